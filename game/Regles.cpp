@@ -1,0 +1,87 @@
+#include "Regles.h"
+
+#include <cstdlib>
+
+namespace Regles {
+
+TBloc Voisinage(int col, int lig, int d) {
+  const auto bas = [d](int x) {
+    return Maxi(0, static_cast<std::int8_t>(static_cast<std::int8_t>(x) - d));
+  };
+  const auto haut = [d](int x) {
+    return Mini(Taille - 1, static_cast<std::int8_t>(static_cast<std::int8_t>(x) + d));
+  };
+  return {bas(col), haut(col), bas(lig), haut(lig)};
+}
+
+void PositionDepart(TPlateau& p) {
+  for (auto& c : p) c = VORPEX_VIDE;
+  Case(p, 0, 0) = VORPEX_JOUEUR1;
+  Case(p, 0, 6) = VORPEX_JOUEUR2;
+  Case(p, 6, 0) = VORPEX_JOUEUR2;
+  Case(p, 6, 6) = VORPEX_JOUEUR1;
+}
+
+bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
+  const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
+  const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
+  if (cd >= Taille || ld >= Taille || ca >= Taille || la >= Taille) return false;
+  return Case(p, cd, ld) == couleur && Case(p, ca, la) == VORPEX_VIDE && std::abs(ca - cd) <= 2 &&
+         std::abs(la - ld) <= 2;
+}
+
+bool EstCopie(TCoup coup) {
+  return std::abs(TCoupColArr(coup) - TCoupColDep(coup)) <= 1 &&
+         std::abs(TCoupLigArr(coup) - TCoupLigDep(coup)) <= 1;
+}
+
+void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m) {
+  const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
+  if (!EstCopie(coup)) Case(p, TCoupColDep(coup), TCoupLigDep(coup)) = VORPEX_VIDE;
+  Case(p, ca, la) = m;
+  const TBloc bloc = Voisinage(ca, la, 1);
+  for (int c = bloc.ColMin; c <= bloc.ColMax; ++c) {
+    for (int l = bloc.LigMin; l <= bloc.LigMax; ++l) {
+      if (Case(p, c, l) == 3 - m) Case(p, c, l) = m;
+    }
+  }
+}
+
+bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
+  for (int c = 0; c < Taille; ++c) {
+    for (int l = 0; l < Taille; ++l) {
+      if (Case(p, c, l) != couleur) continue;
+      const TBloc bloc = Voisinage(c, l, 2);
+      for (int bc = bloc.ColMin; bc <= bloc.ColMax; ++bc) {
+        for (int bl = bloc.LigMin; bl <= bloc.LigMax; ++bl) {
+          if (Case(p, bc, bl) == VORPEX_VIDE) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+TComptes Compte(const TPlateau& p) {
+  TComptes n{0, 0, 0};
+  for (std::uint8_t v : p) {
+    if (v <= 2) ++n[v];
+  }
+  return n;
+}
+
+TSuite ApresCoup(const TPlateau& p, std::uint8_t m) {
+  TSuite suite{Compte(p), static_cast<std::uint8_t>(3 - m), false};
+  suite.Finie = suite.NbPions[0] == 0 || suite.NbPions[1] == 0 || suite.NbPions[2] == 0;
+  if (!PeutJouer(p, suite.Trait)) {
+    suite.Trait = m;
+    if (!PeutJouer(p, m)) suite.Finie = true;
+  }
+  return suite;
+}
+
+std::uint8_t Gagnant(const TComptes& nbPions) {
+  return nbPions[1] > nbPions[2] ? 1 : 2;
+}
+
+}  // namespace Regles

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "vorpex_joueur.h"
+
+// The rules of the game on a board, with no state of their own.
+namespace Regles {
+
+constexpr int Taille = VORPEX_TAILLE;
+
+// NbPions: [0] empty squares, [1] and [2] the pieces of each colour.
+using TComptes = std::array<std::uint8_t, 3>;
+
+// The greater and the smaller of two signed 8-bit values: every neighbourhood range is
+// clamped to the board with them, and x - d below 0 stays negative instead of wrapping.
+constexpr std::int8_t Maxi(std::int8_t a, std::int8_t b) {
+  return a > b ? a : b;
+}
+constexpr std::int8_t Mini(std::int8_t a, std::int8_t b) {
+  return a < b ? a : b;
+}
+
+// The squares within distance d of (col, lig) on both axes, cut at the board's edges.
+struct TBloc {
+  int ColMin, ColMax, LigMin, LigMax;
+};
+TBloc Voisinage(int col, int lig, int d);
+
+inline std::uint8_t& Case(TPlateau& p, int col, int lig) {
+  return p[VorpexIndice(col, lig)];
+}
+inline std::uint8_t Case(const TPlateau& p, int col, int lig) {
+  return p[VorpexIndice(col, lig)];
+}
+
+void PositionDepart(TPlateau& p);
+
+bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur);
+// A copy moves at most one column and one row; anything farther is a jump.
+bool EstCopie(TCoup coup);
+// Plays a legal move of colour m: a jump empties its source, the destination takes m, and
+// every piece of 3 - m around the destination takes m.
+void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m);
+
+bool PeutJouer(const TPlateau& p, std::uint8_t couleur);
+TComptes Compte(const TPlateau& p);
+
+// What follows an accepted move of colour m, from the board after it.
+struct TSuite {
+  TComptes NbPions;
+  std::uint8_t Trait;  // the side to move next: 3 - m, or m again when 3 - m must pass
+  bool Finie;
+};
+TSuite ApresCoup(const TPlateau& p, std::uint8_t m);
+
+// Side 1 wins with strictly more pieces; a tie goes to side 2.
+std::uint8_t Gagnant(const TComptes& nbPions);
+
+}  // namespace Regles

@@ -1,0 +1,62 @@
+#include "Bibliotheque.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+Bibliotheque::Bibliotheque(const std::string& chemin) {
+  if (chemin.empty()) return;
+#ifdef _WIN32
+  FHandle = reinterpret_cast<void*>(LoadLibraryA(chemin.c_str()));
+#else
+  FHandle = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+Bibliotheque::~Bibliotheque() {
+  Libere();
+}
+
+Bibliotheque::Bibliotheque(Bibliotheque&& other) noexcept
+    : FHandle(std::exchange(other.FHandle, nullptr)) {}
+
+Bibliotheque& Bibliotheque::operator=(Bibliotheque&& other) noexcept {
+  if (this != &other) {
+    Libere();
+    FHandle = std::exchange(other.FHandle, nullptr);
+  }
+  return *this;
+}
+
+void* Bibliotheque::Symbole(const char* nom) const {
+  if (!FHandle) return nullptr;
+#ifdef _WIN32
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(FHandle), nom));
+#else
+  return dlsym(FHandle, nom);
+#endif
+}
+
+void Bibliotheque::Libere() {
+  if (!FHandle) return;
+#ifdef _WIN32
+  FreeLibrary(static_cast<HMODULE>(FHandle));
+#else
+  dlclose(FHandle);
+#endif
+  FHandle = nullptr;
+}
+
+const char* Bibliotheque::Suffixe() {
+#if defined(_WIN32)
+  return ".dll";
+#elif defined(__APPLE__)
+  return ".dylib";
+#else
+  return ".so";
+#endif
+}

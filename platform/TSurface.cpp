@@ -1,0 +1,48 @@
+#include "TSurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Couleurs.h"
+
+TSurface::TSurface(QWidget* parent) : QFrame(parent), FCanvas(FImage) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  FCanvas.OnChanged = [this](const QRect& area) {
+    if (!FInPaint) update(area.translated(contentsRect().topLeft()));
+  };
+  FollowClientSize();
+}
+
+void TSurface::FollowClientSize() {
+  const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
+  if (FImage.size() == size) return;
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Couleurs::clWindow());
+  if (!FImage.isNull()) {
+    QPainter p(&image);
+    p.drawImage(0, 0, FImage);
+  }
+  FImage.swap(image);
+}
+
+void TSurface::resizeEvent(QResizeEvent* event) {
+  FollowClientSize();
+  QFrame::resizeEvent(event);
+}
+
+void TSurface::paintEvent(QPaintEvent* event) {
+  FollowClientSize();
+  FInPaint = true;
+  BeforePaint();
+  FInPaint = false;
+  QPainter p(this);
+  const QRect client = contentsRect();
+  p.setClipRect(event->rect() & client);
+  p.drawImage(client.topLeft(), FImage);
+  p.setClipping(false);
+  if (frameWidth() > 0) drawFrame(&p);
+}
+
+void TSurface::Flush() {
+  repaint();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+
+#include "TCanvas.h"
+
+// A control that paints itself at once onto an image of its client area (the frame's
+// contents rectangle) through its Canvas; painting the widget only copies that image to the
+// screen. Client coordinates start at the contents rectangle's top-left corner.
+class TSurface : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TSurface(QWidget* parent = nullptr);
+
+  TCanvas& Canvas() { return FCanvas; }
+  const QImage& Image() const { return FImage; }
+  int ClientWidth() const { return contentsRect().width(); }
+  int ClientHeight() const { return contentsRect().height(); }
+  QPoint ClientPos(const QPoint& widgetPos) const { return widgetPos - contentsRect().topLeft(); }
+  // Brings what the canvas drew to the screen now, not at the next event.
+  void Flush();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // Keeps the image the size of the client area; what it held stays where it was.
+  void resizeEvent(QResizeEvent* event) override;
+
+ protected:
+  // Resizes the image to the client area; call it after changing frame or margins.
+  void FollowClientSize();
+  // Runs at the start of every paint, before the image goes to the screen: the place to
+  // redraw what was invalidated. What it draws needs no further update.
+  virtual void BeforePaint() {}
+
+ private:
+  QImage FImage;
+  TCanvas FCanvas;
+  bool FInPaint = false;
+};
