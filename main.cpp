@@ -1,10 +1,11 @@
 #include <QApplication>
 
-#include "Application.h"
+#include "Programme.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName("Vorpex !");
-  Application::InstallFontSubstitutions();
-  return 0;
+  InitialiseApplication();
+  TProgramme programme;
+  programme.EcrPrin().show();
+  return QApplication::exec();
 }

@@ -1,0 +1,113 @@
+// The game loop: one whole game on the main window's board.
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <cstring>
+
+#include "Application.h"
+#include "Controles.h"
+#include "Horloge.h"
+#include "UF_Vorpex.h"
+
+namespace {
+
+// Adds the time since the matching Demarre to the side's totals; the millisecond total
+// wraps with the 32-bit tick and stays right across a wrap.
+struct Chronometre {
+  TJoueur& J;
+  void Demarre() {
+    J.TempsMs =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(J.TempsMs) - Horloge::TickCount());
+    J.Cycles -= static_cast<std::int64_t>(Horloge::Cycles());
+  }
+  void Arrete() {
+    J.Cycles += static_cast<std::int64_t>(Horloge::Cycles());
+    J.TempsMs =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(J.TempsMs) + Horloge::TickCount());
+  }
+};
+
+// Sets a flag for as long as the scope lasts.
+struct Drapeau {
+  bool& valeur;
+  explicit Drapeau(bool& v) : valeur(v) { valeur = true; }
+  ~Drapeau() { valeur = false; }
+};
+
+}  // namespace
+
+void TEcrPrin::JouePartie() {
+  Drapeau enCours(FPartieEnCours);
+
+  std::memset(Damier, VORPEX_VIDE, sizeof Damier);
+  PoseCase(0, 0, VORPEX_JOUEUR1);
+  PoseCase(0, 6, VORPEX_JOUEUR2);
+  PoseCase(6, 0, VORPEX_JOUEUR2);
+  PoseCase(6, 6, VORPEX_JOUEUR1);
+  JoueurCourant = VORPEX_JOUEUR1;
+  Plateau->Invalidate();
+  Coups->clear();
+  for (int s = 1; s <= 2; ++s) {
+    Joueurs[s].TempsMs = 0;
+    Joueurs[s].Cycles = 0;
+    Joueurs[s].NbCoups = 0;
+  }
+  // Counts from the start position, so that a rejected first move is judged on this game.
+  NbPions = Regles::Compte(Damier);
+  Total1->setText(QString::number(NbPions[1]));
+  Total2->setText(QString::number(NbPions[2]));
+
+  for (bool finie = false; !finie;) {
+    const std::uint8_t s = JoueurCourant;
+    TJoueur& J = Joueurs[s];
+    AQuiLeTour->SetBrushColor(CouleursJoueurs(s));
+    Application::ProcessMessages();
+    if (PartieAbandonnee()) return;
+
+    TPlateau copie;
+    std::memcpy(copie, Damier, sizeof copie);
+    Chronometre chrono{J};
+    chrono.Demarre();
+    if (J.EstVirtuel()) {
+      CoupCourant = J.CalculeCoup(copie, s);
+    } else {
+      Selection = false;
+      AttenteHumain = true;
+      do {
+        Application::WaitMessages();
+        if (Application::Terminated() || PartieAbandonnee()) {
+          AttenteHumain = false;
+          return;
+        }
+        if (J.EstVirtuel()) {
+          // A library was chosen for this side during the wait: it plays this turn.
+          if (Selection) {
+            Selection = false;
+            DessineCase(TCoupColDep(CoupCourant) + 1, TCoupLigDep(CoupCourant) + 1);
+          }
+          CoupCourant = J.CalculeCoup(copie, s);
+          AttenteHumain = false;
+        }
+      } while (AttenteHumain);
+    }
+    chrono.Arrete();
+    ++J.NbCoups;
+
+    if (!Regles::EstLegal(Damier, CoupCourant, s)) {
+      AjouteCoup(CoupCourant, 3);
+      QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Vorpex !"),
+                          J.Nom + QStringLiteral(" a tenté de tricher !"), QMessageBox::Ok, this);
+      message.exec();
+      NbPions[s] = 0;
+      return;
+    }
+
+    JoueCoup(CoupCourant);
+    const Regles::TSuite suite = Regles::ApresCoup(Damier, s);
+    NbPions = suite.NbPions;
+    Total1->setText(QString::number(NbPions[1]));
+    Total2->setText(QString::number(NbPions[2]));
+    JoueurCourant = suite.Trait;
+    finie = suite.Finie;
+  }
+}

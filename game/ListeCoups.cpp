@@ -1,0 +1,64 @@
+// The move list: rows in the colour of the side that played them.
+#include "ListeCoups.h"
+
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "Ansi.h"
+#include "Couleurs.h"
+#include "UF_Vorpex.h"
+
+namespace {
+
+class TDessinCoups : public QStyledItemDelegate {
+ public:
+  explicit TDessinCoups(QListWidget* liste) : QStyledItemDelegate(liste), FListe(liste) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QString texte = index.data(Qt::DisplayRole).toString();
+    const int code = texte.isEmpty() ? 0 : texte.at(0).unicode();
+    painter->save();
+    painter->fillRect(option.rect, CouleursJoueurs(code));
+    painter->setPen(code == 1 ? Couleurs::clBlack() : Couleurs::clWhite());
+    painter->setFont(FListe->font());
+    painter->drawText(option.rect.left() + 2,
+                      option.rect.top() + 1 + QFontMetrics(FListe->font()).ascent(), texte.mid(1));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {FListe->viewport()->width(), 16};
+  }
+
+ private:
+  QListWidget* FListe;
+};
+
+}  // namespace
+
+QListWidget* CreeListeCoups(QWidget* parent) {
+  auto* liste = new QListWidget(parent);
+  liste->setObjectName(QStringLiteral("Coups"));
+  liste->setSelectionMode(QAbstractItemView::SingleSelection);
+  liste->setUniformItemSizes(true);
+  liste->setItemDelegate(new TDessinCoups(liste));
+  liste->setFocusPolicy(Qt::NoFocus);
+  return liste;
+}
+
+QString TexteCoup(TCoup coup, std::uint8_t code) {
+  const auto lettre = [](std::uint8_t ligne) { return static_cast<char>('A' + ligne); };
+  const auto chiffre = [](std::uint8_t colonne) { return static_cast<char>('1' + colonne); };
+  const std::string octets = {
+      static_cast<char>(code),   lettre(TCoupLigDep(coup)), chiffre(TCoupColDep(coup)), '-', '>',
+      lettre(TCoupLigArr(coup)), chiffre(TCoupColArr(coup))};
+  return Ansi::VersQString(octets);
+}
+
+void TEcrPrin::AjouteCoup(TCoup coup, std::uint8_t code) {
+  Coups->addItem(TexteCoup(coup, code));
+  Coups->setCurrentRow(Coups->count() - 1);
+  Coups->scrollToItem(Coups->item(Coups->count() - 1));
+}

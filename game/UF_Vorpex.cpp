@@ -1,0 +1,274 @@
+#include "UF_Vorpex.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTime>
+#include <cstdlib>
+
+#include "Application.h"
+#include "Controles.h"
+#include "Couleurs.h"
+#include "ListeCoups.h"
+#include "UF_APropos.h"
+#include "UF_Result.h"
+
+TPlateau Damier;
+std::uint8_t JoueurCourant;
+TCoup CoupCourant;
+bool AttenteHumain;
+bool Selection;
+Regles::TComptes NbPions;
+TJoueur Joueurs[3];
+int TailleCase;
+int Marge;
+
+QColor CouleursJoueurs(int code) {
+  switch (code) {
+    case 1:
+      return Couleurs::clAqua();
+    case 2:
+      return Couleurs::clGreen();
+    case 3:
+      return Couleurs::clRed();
+    default:
+      return Couleurs::clWindow();
+  }
+}
+
+namespace {
+
+// The client area as designed; FormResize turns it into whole squares.
+constexpr int kClientLargeur = 406;
+constexpr int kClientHauteur = 345;
+// The narrowest client area: squares of 16 pixels.
+constexpr int kClientLargeurMin = 158;
+
+// The state of a program that has just started: an empty board, nobody to move, and the
+// two sides named but played with the mouse.
+void EtatInitial() {
+  for (auto& c : Damier) c = VORPEX_VIDE;
+  JoueurCourant = 0;
+  CoupCourant = 0;
+  AttenteHumain = false;
+  Selection = false;
+  NbPions = {0, 0, 0};
+  for (int s = 1; s <= 2; ++s) {
+    Joueurs[s].Libere();
+    Joueurs[s] = TJoueur{};
+  }
+  Joueurs[1].Nom = QStringLiteral("Joueur 1");
+  Joueurs[2].Nom = QStringLiteral("Joueur 2");
+}
+
+QFont Police(const QString& famille, int hauteur) {
+  QFont font(famille);
+  font.setPixelSize(hauteur);
+  return font;
+}
+
+void Colore(QLabel* label, const QColor& fond, const QColor& texte) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, fond);
+  palette.setColor(QPalette::WindowText, texte);
+  label->setPalette(palette);
+  label->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+TEcrPrin::TEcrPrin(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("EcrPrin"));
+  setWindowTitle(QStringLiteral("Vorpex !"));
+  setFont(Police(QStringLiteral("MS Sans Serif"), 10));
+  EtatInitial();
+  CreeMenus();
+  CreeControles();
+  FormCreate();
+  SetClientSize(kClientLargeur, kClientHauteur);
+  if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+    QRect cadre = frameGeometry();
+    cadre.moveCenter(ecran->availableGeometry().center());
+    move(cadre.topLeft());
+  }
+}
+
+TEcrPrin::~TEcrPrin() {
+  FormDestroy();
+}
+
+void TEcrPrin::CreeMenus() {
+  M_Jeu = menuBar()->addMenu(QStringLiteral("Jeu"));
+  MJ_NouvPartie = M_Jeu->addAction(QStringLiteral("&Nouvelle partie"));
+  MJ_NouvPartie->setShortcut(Qt::Key_F2);
+  connect(MJ_NouvPartie, &QAction::triggered, this, [this] { MJ_NouvPartieClick(); });
+  MJ_Tournoi = M_Jeu->addAction(QStringLiteral("Tournoi"));
+  connect(MJ_Tournoi, &QAction::triggered, this, [this] { MJ_TournoiClick(); });
+  M_Jeu->addSeparator();
+  MJ_Random = M_Jeu->addAction(QStringLiteral("Randomize"));
+  MJ_Random->setShortcut(Qt::CTRL | Qt::Key_R);
+  connect(MJ_Random, &QAction::triggered, this, [this] { MJ_RandomClick(); });
+  M_Jeu->addSeparator();
+  MJ_Quitter = M_Jeu->addAction(QStringLiteral("&Quitter"));
+  MJ_Quitter->setShortcut(Qt::CTRL | Qt::Key_X);
+  connect(MJ_Quitter, &QAction::triggered, this, [this] { MJ_QuitterClick(); });
+
+  for (int side = 1; side <= 2; ++side) {
+    QMenu* menu =
+        menuBar()->addMenu(side == 1 ? QStringLiteral("Joueur1") : QStringLiteral("Joueur2"));
+    menu->setProperty("Tag", side);
+    QAction* humain = AjouteJoueurMenu(menu, QStringLiteral("Humain"));
+    humain->setChecked(true);
+    (side == 1 ? M_J1 : M_J2) = menu;
+    (side == 1 ? MJ1_Hum : MJ2_Hum) = humain;
+  }
+
+  APropos1 = menuBar()->addMenu(QStringLiteral("Aide"));
+  Apropos2 = APropos1->addAction(QStringLiteral("A propos..."));
+  connect(Apropos2, &QAction::triggered, this, [this] { Apropos2Click(); });
+}
+
+void TEcrPrin::CreeControles() {
+  FClient = new QWidget(this);
+  FClient->setMinimumSize(kClientLargeurMin, 0);
+  FClient->installEventFilter(this);
+  setCentralWidget(FClient);
+
+  Plateau = new TDrawGrid(FClient);
+  Plateau->setObjectName(QStringLiteral("Plateau"));
+  Plateau->SetSize(8, 8);
+  Plateau->GridLineWidth = 0;
+  Plateau->setGeometry(0, 0, 321, 345);
+  Plateau->OnDrawCell = [this](int col, int row, const TRect& rect) {
+    PlateauDrawCell(col, row, rect);
+  };
+  Plateau->OnMouseMove = [this](int x, int y) { PlateauMouseMove(x, y); };
+  Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
+
+  Infos = new TPanneau(FClient);
+  Infos->setGeometry(321, 0, 85, 345);
+  const QFont petite = Police(QStringLiteral("MS Sans Serif"), 7);
+  const QFont grande = Police(QStringLiteral("MS Sans Serif"), 32);
+  auto label = [this](const QString& texte, const QRect& place, const QFont& font) {
+    auto* l = new QLabel(texte, Infos);
+    l->setGeometry(place);
+    l->setFont(font);
+    return l;
+  };
+  lblJ1 = label(QStringLiteral("Humain"), {12, 8, 59, 13}, petite);
+  Total1 = label(QStringLiteral("2"), {12, 20, 59, 34}, grande);
+  Total1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Colore(Total1, CouleursJoueurs(1), Couleurs::clWindowText());
+  lblJ2 = label(QStringLiteral("Humain"), {12, 56, 59, 13}, petite);
+  Total2 = label(QStringLiteral("2"), {12, 68, 59, 33}, grande);
+  Total2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Colore(Total2, CouleursJoueurs(2), Couleurs::clWhite());
+
+  Coups = CreeListeCoups(Infos);
+  Coups->setGeometry(12, 112, 59, 169);
+
+  AQuiLeTour = new TForme(Infos);
+  AQuiLeTour->setGeometry(12, 288, 59, 37);
+  AQuiLeTour->SetBrushColor(Couleurs::clSilver());
+}
+
+void TEcrPrin::FormCreate() {
+  ListeJoueurs.clear();
+  ChercheJoueurs();
+}
+
+void TEcrPrin::FormDestroy() {
+  ListeJoueurs.clear();
+  Joueurs[1].Libere();
+  Joueurs[2].Libere();
+}
+
+// The client area lies below the menu bar, which takes the height it needs at that width.
+void TEcrPrin::SetClientSize(int width, int height) {
+  resize(width, height + menuBar()->heightForWidth(width));
+}
+
+bool TEcrPrin::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FClient && event->type() == QEvent::Resize) FormResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TEcrPrin::FormResize() {
+  const int G = Plateau->GridLineWidth;
+  const int E = Plateau->BorderAllowance();
+  TailleCase = (FClient->width() - 14) / 9 - G;
+  const int B = 7 * TailleCase + 8 * G + 14;
+  SetClientSize(2 * TailleCase + B + E, B + E);
+  Plateau->setGeometry(0, 0, B + E, FClient->height());
+  Plateau->SetDefaultRowHeight(TailleCase);
+  Plateau->SetDefaultColWidth(TailleCase);
+  Plateau->SetColWidth(0, 14);
+  Plateau->SetRowHeight(0, 14);
+  Marge = TailleCase / 10;
+  Infos->setGeometry(B + E, 0, FClient->width() - (B + E), FClient->height());
+  const int w = std::max(0, Infos->width() - 24);
+  for (QWidget* control : {static_cast<QWidget*>(lblJ1), static_cast<QWidget*>(Total1),
+                           static_cast<QWidget*>(lblJ2), static_cast<QWidget*>(Total2)}) {
+    control->resize(w, control->height());
+  }
+  Coups->resize(w, std::max(0, Infos->height() - 165));
+  AQuiLeTour->setGeometry(AQuiLeTour->x(), Infos->height() - 49, w, AQuiLeTour->height());
+}
+
+void TEcrPrin::closeEvent(QCloseEvent* event) {
+  Application::Terminate();
+  event->accept();
+}
+
+void TEcrPrin::CommandeDeJeu(std::function<void()> commande) {
+  if (FPartieEnCours) {
+    FAbandon = true;
+    FCommandeEnAttente = std::move(commande);
+    return;
+  }
+  commande();
+  while (FCommandeEnAttente && !Application::Terminated()) {
+    auto suivante = std::move(FCommandeEnAttente);
+    FCommandeEnAttente = nullptr;
+    FAbandon = false;
+    suivante();
+  }
+}
+
+void TEcrPrin::MJ_NouvPartieClick() {
+  CommandeDeJeu([this] {
+    Plateau->OnClick = [this] { PlateauClick(); };
+    JouePartie();
+    Plateau->OnClick = nullptr;
+    if (!PartieAbandonnee() && !Application::Terminated()) {
+      JoueurCourant = Regles::Gagnant(NbPions);
+      AfficheResultat();
+    }
+    Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
+  });
+}
+
+void TEcrPrin::AfficheResultat() {
+  if (!EcrResultat) return;
+  EcrResultat->Remplit(JoueurCourant);
+  EcrResultat->exec();
+}
+
+void TEcrPrin::MJ_TournoiClick() {}
+
+void TEcrPrin::MJ_RandomClick() {
+  const QTime t = QTime::currentTime();
+  std::srand(
+      static_cast<unsigned>(((t.hour() * 60 + t.minute()) * 60 + t.second()) * 1000 + t.msec()));
+}
+
+void TEcrPrin::MJ_QuitterClick() {
+  close();
+}
+
+void TEcrPrin::Apropos2Click() {
+  if (EcrApropos) EcrApropos->exec();
+}

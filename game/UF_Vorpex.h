@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+#include "Joueur.h"
+#include "Regles.h"
+#include "TDrawGrid.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class TForme;
+class TPanneau;
+
+// The game's state, shared by the main window's commands, the game loop and the board view.
+extern TPlateau Damier;
+extern std::uint8_t JoueurCourant;  // 0 before the first game; the winner after a game
+extern TCoup CoupCourant;           // the move of the turn; its source holds the selection
+extern bool AttenteHumain;
+extern bool Selection;
+extern Regles::TComptes NbPions;
+extern TJoueur Joueurs[3];  // sides 1 and 2; entry 0 is unused
+extern int TailleCase;
+extern int Marge;
+
+// Empty square, side 1, side 2, rejected move.
+QColor CouleursJoueurs(int code);
+
+// The main window: the board, the information panel and the menus; it runs the games.
+class TEcrPrin : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TEcrPrin(QWidget* parent = nullptr);
+  ~TEcrPrin() override;
+
+  // Controls, named as designed.
+  QMenu* M_Jeu;
+  QAction* MJ_NouvPartie;
+  QAction* MJ_Tournoi;
+  QAction* MJ_Random;
+  QAction* MJ_Quitter;
+  QMenu* M_J1;
+  QAction* MJ1_Hum;
+  QMenu* M_J2;
+  QAction* MJ2_Hum;
+  QMenu* APropos1;
+  QAction* Apropos2;
+  TDrawGrid* Plateau;
+  TPanneau* Infos;
+  QLabel* lblJ1;
+  QLabel* Total1;
+  QLabel* lblJ2;
+  QLabel* Total2;
+  QListWidget* Coups;
+  TForme* AQuiLeTour;
+
+  // The libraries that discovery found usable, as "name=file".
+  QStringList ListeJoueurs;
+
+  // Commands.
+  void MJ_NouvPartieClick();
+  void MJ_TournoiClick();
+  void MJ_RandomClick();
+  void MJ_QuitterClick();
+  void Apropos2Click();
+
+  // Players.
+  void ChercheJoueurs();
+  void MJ_JoueurClick(QAction* item);
+  void ChoisitJoueur(QMenu* menu, const QString& texte);
+
+  // The game.
+  void JouePartie();
+  bool PartieEnCours() const { return FPartieEnCours; }
+
+  // The board view and the move list.
+  void PlateauDrawCell(int col, int row, const TRect& rect);
+  void DessineCase(int gc, int gr);
+  void PoseCase(int col, int lig, std::uint8_t valeur);
+  void JoueCoup(TCoup coup);
+  void AjouteCoup(TCoup coup, std::uint8_t code);
+
+  // Human input on the board.
+  void PlateauMouseMove(int x, int y);
+  void PlateauClick();
+
+  void FormResize();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreeMenus();
+  void CreeControles();
+  QAction* AjouteJoueurMenu(QMenu* menu, const QString& caption);
+  void FormCreate();
+  void FormDestroy();
+  void SetClientSize(int width, int height);
+  void AfficheResultat();
+  // Runs a command that starts games; while a game runs, that game is ended first and the
+  // command runs once it has unwound, so that no game loop ever runs inside another.
+  void CommandeDeJeu(std::function<void()> commande);
+  bool PartieAbandonnee() const { return FAbandon; }
+
+  QWidget* FClient;
+  bool FPartieEnCours = false;
+  bool FAbandon = false;
+  std::function<void()> FCommandeEnAttente;
+};

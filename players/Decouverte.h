@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Discovery of the virtual players of a folder.
+namespace Decouverte {
+
+// Every entry of the folder whose name ends with the system's library suffix (folders and
+// hidden entries included) is loaded, asked its board size and then its name, and released.
+// Returns "name=file" for each library that exports both and plays on 7 × 7, sorted once
+// without regard to case by the rules of the user's locale.
+QStringList ListeJoueurs(const QString& dossier);
+
+// The player name that a library wrote into its 256-byte buffer as a counted string.
+QString NomCompte(const char* tampon);
+
+// The caption of an entry: its text before the first "=".
+QString NomEntree(const QString& entree);
+// The file of the first entry named nom (without regard to case), or an empty text.
+QString FichierDe(const QStringList& liste, const QString& nom);
+
+}  // namespace Decouverte

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QTextEdit;
+
+// The about window: the program's name and version, a short text and two contact lines.
+// A click on any of its texts closes it.
+class TEcrApropos : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TEcrApropos(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QTextEdit* Memo1;
+
+  void Quitter();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TEcrApropos* EcrApropos;
