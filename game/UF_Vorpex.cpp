@@ -133,8 +133,7 @@ void TEcrPrin::CreeMenus() {
 
 void TEcrPrin::CreeControles() {
   FClient = new QWidget(this);
-  FClient->setMinimumSize(kClientLargeurMin, 0);
-  FClient->installEventFilter(this);
+  setMinimumWidth(kClientLargeurMin);
   setCentralWidget(FClient);
 
   Plateau = new TDrawGrid(FClient);
@@ -191,24 +190,33 @@ void TEcrPrin::SetClientSize(int width, int height) {
   resize(width, height + menuBar()->heightForWidth(width));
 }
 
-bool TEcrPrin::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FClient && event->type() == QEvent::Resize) FormResize();
-  return QMainWindow::eventFilter(watched, event);
+// The window may resize itself again from here, which settles at once.
+void TEcrPrin::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+int TEcrPrin::ClientWidth() const {
+  return width();
+}
+
+int TEcrPrin::ClientHeight() const {
+  return height() - menuBar()->heightForWidth(width());
 }
 
 void TEcrPrin::FormResize() {
   const int G = Plateau->GridLineWidth;
   const int E = Plateau->BorderAllowance();
-  TailleCase = (FClient->width() - 14) / 9 - G;
+  TailleCase = (ClientWidth() - 14) / 9 - G;
   const int B = 7 * TailleCase + 8 * G + 14;
   SetClientSize(2 * TailleCase + B + E, B + E);
-  Plateau->setGeometry(0, 0, B + E, FClient->height());
+  Plateau->setGeometry(0, 0, B + E, ClientHeight());
   Plateau->SetDefaultRowHeight(TailleCase);
   Plateau->SetDefaultColWidth(TailleCase);
   Plateau->SetColWidth(0, 14);
   Plateau->SetRowHeight(0, 14);
   Marge = TailleCase / 10;
-  Infos->setGeometry(B + E, 0, FClient->width() - (B + E), FClient->height());
+  Infos->setGeometry(B + E, 0, ClientWidth() - (B + E), ClientHeight());
   const int w = std::max(0, Infos->width() - 24);
   for (QWidget* control : {static_cast<QWidget*>(lblJ1), static_cast<QWidget*>(Total1),
                            static_cast<QWidget*>(lblJ2), static_cast<QWidget*>(Total2)}) {

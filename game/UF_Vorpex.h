@@ -89,9 +89,12 @@ class TEcrPrin : public QMainWindow {
   void PlateauClick();
 
   void FormResize();
+  // The area below the menu bar, which the board and the information panel share.
+  int ClientWidth() const;
+  int ClientHeight() const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

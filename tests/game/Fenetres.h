@@ -1,0 +1,89 @@
+#pragma once
+
+// What the main window's tests share: the program's windows opened in a fixture folder,
+// animation pauses counted instead of slept, and modal windows closed as they appear.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "Application.h"
+#include "Horloge.h"
+#include "Programme.h"
+#include "TDrawGrid.h"
+
+// Closes every modal window as soon as it shows, and remembers what it said.
+class FermeModales {
+ public:
+  FermeModales() {
+    FTimer.setInterval(5);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      QWidget* modale = QApplication::activeModalWidget();
+      if (!modale) return;
+      if (auto* message = qobject_cast<QMessageBox*>(modale)) {
+        Textes.append(message->text());
+      } else {
+        Textes.append(modale->windowTitle());
+      }
+      modale->close();
+    });
+    FTimer.start();
+  }
+  QStringList Textes;
+
+ private:
+  QTimer FTimer;
+};
+
+class FenetresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDormeur = Horloge::RemplaceDormeur([this](int ms) {
+      ++Pauses;
+      EXPECT_EQ(ms, 10);
+    });
+  }
+  void TearDown() override {
+    Programme.reset();
+    Horloge::RemplaceDormeur(FDormeur);
+    Application::ResetTerminated();
+    QDir::setCurrent(FDossierInitial);
+  }
+
+  // Opens the program with that fixture folder as its working folder.
+  TEcrPrin& Ouvre(const QString& dossier) {
+    const QString chemin = QStringLiteral(VORPEX_FIXTURES_DIR "/") + dossier;
+    EXPECT_TRUE(QDir(chemin).exists()) << chemin.toStdString();
+    QDir::setCurrent(chemin);
+    Programme = std::make_unique<TProgramme>();
+    Programme->EcrPrin().show();
+    return Programme->EcrPrin();
+  }
+
+  QAction* Item(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions()) {
+      if (a->text() == caption) return a;
+    }
+    ADD_FAILURE() << "no item " << caption.toStdString();
+    return nullptr;
+  }
+
+  // A point at the centre of a square (0..6 each) of the board, in widget coordinates.
+  static QPoint CentreCase(TDrawGrid* grille, int col, int lig) {
+    const TRect r = grille->CellRect(col + 1, lig + 1);
+    return grille->contentsRect().topLeft() +
+           QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+
+  std::unique_ptr<TProgramme> Programme;
+  int Pauses = 0;
+
+ private:
+  Horloge::TDormeur FDormeur;
+  QString FDossierInitial = QDir::currentPath();
+};

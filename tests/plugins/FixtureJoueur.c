@@ -1,0 +1,89 @@
+/*
+ * A configurable virtual player for the tests. Compile-time settings:
+ *   FIXTURE_NOM          the name it gives (a C string literal)
+ *   FIXTURE_TAILLE       the board size it claims (7 unless set)
+ *   FIXTURE_SANS_NOM     no GetPlayerName export
+ *   FIXTURE_SANS_CALCUL  no ComputeMove export
+ *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
+ *                        1 from an empty square, 2 onto an occupied square,
+ *                        3 three columns away, 4 a destination column of 7
+ *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
+ *                        folder when the system really loads and unloads it
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include "vorpex_joueur.h"
+
+#ifndef FIXTURE_TAILLE
+#define FIXTURE_TAILLE 7
+#endif
+#ifndef FIXTURE_COUP
+#define FIXTURE_COUP 0
+#endif
+
+#ifdef FIXTURE_JOURNAL
+static void Journal(const char* ligne) {
+  FILE* f = fopen("journal.txt", "a");
+  if (f) {
+    fprintf(f, "%s\n", ligne);
+    fclose(f);
+  }
+}
+__attribute__((constructor)) static void Charge(void) {
+  Journal("charge");
+}
+__attribute__((destructor)) static void Libere(void) {
+  Journal("libere");
+}
+#endif
+
+#ifndef FIXTURE_SANS_NOM
+VORPEX_JOUEUR_API char* VORPEX_APPEL GetPlayerName(char* buffer) {
+  const char* nom = FIXTURE_NOM;
+  const size_t n = strlen(nom);
+  buffer[0] = (char)n;
+  memcpy(buffer + 1, nom, n);
+  return buffer;
+}
+#endif
+
+VORPEX_JOUEUR_API int32_t VORPEX_APPEL GetBoardSize(void) {
+  return FIXTURE_TAILLE;
+}
+
+#ifndef FIXTURE_SANS_CALCUL
+static int Ecart(int a, int b) {
+  return a > b ? a - b : b - a;
+}
+
+static TCoup PremierLegal(const uint8_t* p, uint8_t c) {
+  for (int sc = 0; sc < 7; ++sc)
+    for (int sr = 0; sr < 7; ++sr) {
+      if (p[VorpexIndice(sc, sr)] != c) continue;
+      for (int dc = 0; dc < 7; ++dc)
+        for (int dr = 0; dr < 7; ++dr)
+          if (p[VorpexIndice(dc, dr)] == 0 && Ecart(sc, dc) <= 2 && Ecart(sr, dr) <= 2)
+            return TCoupFait((uint8_t)sc, (uint8_t)sr, (uint8_t)dc, (uint8_t)dr);
+    }
+  return 0xFFFFFFFFu;
+}
+
+VORPEX_JOUEUR_API uint32_t VORPEX_APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
+  const uint8_t c = (uint8_t)(colour & 0xFF);
+  const TCoup legal = PremierLegal(board, c);
+  const uint8_t sc = TCoupColDep(legal), sr = TCoupLigDep(legal);
+  switch (FIXTURE_COUP) {
+    case 1: /* the destination, empty, used as the source */
+      return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), sc, sr);
+    case 2:
+      return TCoupFait(sc, sr, sc, sr);
+    case 3:
+      return TCoupFait(sc, sr, (uint8_t)(sc >= 3 ? sc - 3 : sc + 3), sr);
+    case 4:
+      return TCoupFait(sc, sr, 7, sr);
+    default:
+      return legal;
+  }
+}
+#endif
