@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "Ansi.h"
+#include "Apparence.h"
 #include "UF_Vorpex.h"
 
 TEcrResultat* EcrResultat = nullptr;
@@ -12,10 +13,7 @@ TEcrResultat* EcrResultat = nullptr;
 namespace {
 
 QFont Arial(int hauteur, bool gras = false) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(hauteur);
-  font.setBold(gras);
-  return font;
+  return Police(QStringLiteral("Arial"), hauteur, gras);
 }
 
 }  // namespace
@@ -43,7 +41,6 @@ TEcrResultat::TEcrResultat(QWidget* parent)
   Label1 = label(QStringLiteral("Gagnant :"), 119, 8, Arial(21, true));
   lblGagnant = label(QStringLiteral("lblGagnant"), 120, 48, Arial(21, true));
   lblGagnant->setAlignment(Qt::AlignCenter);
-  lblGagnant->setAutoFillBackground(true);
   Label3 = label(QStringLiteral(" Temps moyen de réflexion par coup :"), 32, 88, Arial(11));
   lblJ1 = label(QStringLiteral("lblJ1"), 24, 112, Arial(11));
   lblJ2 = label(QStringLiteral("lblJ2"), 24, 128, Arial(11));
@@ -56,9 +53,7 @@ TEcrResultat::TEcrResultat(QWidget* parent)
 
 void TEcrResultat::Remplit(int gagnant) {
   lblGagnant->setText(Ansi::MajusculesAscii(Joueurs[gagnant].Nom));
-  QPalette palette = lblGagnant->palette();
-  palette.setColor(QPalette::Window, CouleursJoueurs(gagnant));
-  lblGagnant->setPalette(palette);
+  ColoreFond(lblGagnant, CouleursJoueurs(gagnant));
   lblGagnant->adjustSize();
   lblJ1->setText(LigneResultat(1));
   lblJ1->adjustSize();

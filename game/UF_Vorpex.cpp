@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cstdlib>
 
+#include "Apparence.h"
 #include "Application.h"
 #include "Controles.h"
 #include "Couleurs.h"
@@ -62,20 +63,6 @@ void EtatInitial() {
   }
   Joueurs[1].Nom = QStringLiteral("Joueur 1");
   Joueurs[2].Nom = QStringLiteral("Joueur 2");
-}
-
-QFont Police(const QString& famille, int hauteur) {
-  QFont font(famille);
-  font.setPixelSize(hauteur);
-  return font;
-}
-
-void Colore(QLabel* label, const QColor& fond, const QColor& texte) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, fond);
-  palette.setColor(QPalette::WindowText, texte);
-  label->setPalette(palette);
-  label->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -160,11 +147,11 @@ void TEcrPrin::CreeControles() {
   lblJ1 = label(QStringLiteral("Humain"), {12, 8, 59, 13}, petite);
   Total1 = label(QStringLiteral("2"), {12, 20, 59, 34}, grande);
   Total1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Colore(Total1, CouleursJoueurs(1), Couleurs::clWindowText());
+  ColoreFond(Total1, CouleursJoueurs(1), Couleurs::clWindowText());
   lblJ2 = label(QStringLiteral("Humain"), {12, 56, 59, 13}, petite);
   Total2 = label(QStringLiteral("2"), {12, 68, 59, 33}, grande);
   Total2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Colore(Total2, CouleursJoueurs(2), Couleurs::clWhite());
+  ColoreFond(Total2, CouleursJoueurs(2), Couleurs::clWhite());
 
   Coups = CreeListeCoups(Infos);
   Coups->setGeometry(12, 112, 59, 169);

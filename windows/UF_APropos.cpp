@@ -6,16 +6,15 @@
 #include <QScreen>
 #include <QTextEdit>
 
+#include "Apparence.h"
 #include "Couleurs.h"
 
 TEcrApropos* EcrApropos = nullptr;
 
 namespace {
 
-QFont Police(int hauteur) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(hauteur);
-  return font;
+QFont Police(int hauteur, bool gras = false, bool italique = false) {
+  return ::Police(QStringLiteral("MS Sans Serif"), hauteur, gras, italique);
 }
 
 const char* const kTexte[] = {
@@ -50,15 +49,8 @@ TEcrApropos::TEcrApropos(QWidget* parent)
   Label1 = new QLabel(QStringLiteral("VORPEX V 2.2"), this);
   Label1->setGeometry(0, 0, 443, 29);
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QFont banniere = Police(24);
-  banniere.setBold(true);
-  banniere.setItalic(true);
-  Label1->setFont(banniere);
-  QPalette palette = Label1->palette();
-  palette.setColor(QPalette::Window, Couleurs::clAqua());
-  palette.setColor(QPalette::WindowText, Couleurs::clWindowText());
-  Label1->setPalette(palette);
-  Label1->setAutoFillBackground(true);
+  Label1->setFont(Police(24, true, true));
+  ColoreFond(Label1, Couleurs::clAqua(), Couleurs::clWindowText());
 
   Memo1 = new QTextEdit(this);
   Memo1->setGeometry(17, 40, 409, 217);
