@@ -172,3 +172,22 @@ TEST_F(GridTest, addingAColumnNameLaysTheColumnsOutAgain) {
   grid->ColNames().Add("C");
   EXPECT_EQ(grid->ColWidths(), (std::vector<int32_t>{67, 200, 133}));
 }
+
+TEST_F(GridTest, aTournamentShapedGridGetsItsStoredWidthsBack) {
+  auto g = MakeGrid(717, 141);
+  EXPECT_EQ(g->size(), QSize(721, 145));
+  QStringList names{""};
+  for (int i = 1; i <= 10; ++i) names << QString("Partie %1").arg(i);
+  g->SetColNames(names);
+  const std::vector<int32_t> widths = {67, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65};
+  ASSERT_TRUE(g->SetColWidths(widths));
+  EXPECT_EQ(g->ColWidths(), widths);
+  EXPECT_EQ(g->ColNames()[10], "Partie 10");
+  EXPECT_FALSE(g->SetColWidths({100, 100}));
+
+  // Ten games do not fit: the scroll bar takes its width from the columns.
+  g->SetRowCount(10);
+  EXPECT_EQ(g->VisibleRows(), 6);
+  EXPECT_EQ(g->Column(10).Right, g->ClientWidth());
+  EXPECT_LT(g->ClientWidth(), 717);
+}
