@@ -8,13 +8,13 @@
 TSurface::TSurface(QWidget* parent) : QFrame(parent), FCanvas(FImage) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   FCanvas.OnChanged = [this](const QRect& area) {
-    if (!FInPaint) update(area.translated(contentsRect().topLeft()));
+    if (!FInPaint) update(area.translated(ClientRect().topLeft()));
   };
   FollowClientSize();
 }
 
 void TSurface::FollowClientSize() {
-  const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
+  const QSize size = ClientRect().size().expandedTo(QSize(1, 1));
   if (FImage.size() == size) return;
   QImage image(size, QImage::Format_RGB32);
   image.fill(Couleurs::clWindow());
@@ -23,6 +23,13 @@ void TSurface::FollowClientSize() {
     p.drawImage(0, 0, FImage);
   }
   FImage.swap(image);
+}
+
+void TSurface::SetClientMargins(const QMargins& margins) {
+  if (margins == FClientMargins) return;
+  FClientMargins = margins;
+  FollowClientSize();
+  update();
 }
 
 void TSurface::resizeEvent(QResizeEvent* event) {
@@ -36,7 +43,7 @@ void TSurface::paintEvent(QPaintEvent* event) {
   BeforePaint();
   FInPaint = false;
   QPainter p(this);
-  const QRect client = contentsRect();
+  const QRect client = ClientRect();
   p.setClipRect(event->rect() & client);
   p.drawImage(client.topLeft(), FImage);
   p.setClipping(false);

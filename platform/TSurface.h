@@ -15,9 +15,11 @@ class TSurface : public QFrame {
 
   TCanvas& Canvas() { return FCanvas; }
   const QImage& Image() const { return FImage; }
-  int ClientWidth() const { return contentsRect().width(); }
-  int ClientHeight() const { return contentsRect().height(); }
-  QPoint ClientPos(const QPoint& widgetPos) const { return widgetPos - contentsRect().topLeft(); }
+  // The client area in widget coordinates: the contents rectangle less the client margins.
+  QRect ClientRect() const { return contentsRect().marginsRemoved(FClientMargins); }
+  int ClientWidth() const { return ClientRect().width(); }
+  int ClientHeight() const { return ClientRect().height(); }
+  QPoint ClientPos(const QPoint& widgetPos) const { return widgetPos - ClientRect().topLeft(); }
   // Brings what the canvas drew to the screen now, not at the next event.
   void Flush();
 
@@ -29,6 +31,9 @@ class TSurface : public QFrame {
  protected:
   // Resizes the image to the client area; call it after changing frame or margins.
   void FollowClientSize();
+  // Keeps room inside the frame for children that are not part of the client area, such as
+  // a scroll bar, and resizes the image accordingly.
+  void SetClientMargins(const QMargins& margins);
   // Runs at the start of every paint, before the image goes to the screen: the place to
   // redraw what was invalidated. What it draws needs no further update.
   virtual void BeforePaint() {}
@@ -36,5 +41,6 @@ class TSurface : public QFrame {
  private:
   QImage FImage;
   TCanvas FCanvas;
+  QMargins FClientMargins;
   bool FInPaint = false;
 };

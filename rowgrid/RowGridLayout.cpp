@@ -1,0 +1,134 @@
+#include "RowGridLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t MinColWidth = 14;
+constexpr int32_t MinFirstColWidth = 2;
+constexpr int32_t MinStoredWidth = 10;
+constexpr int32_t GrabLeft = 4;
+constexpr int32_t GrabRight = 2;
+
+int32_t RoundHalfEven(double v) {
+  // The default rounding mode of the floating-point unit rounds halves to even.
+  return static_cast<int32_t>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void LayoutColumns(std::vector<TColumn>& Cols, int32_t ClientWidth) {
+  int32_t sum = 0, widest = 0;
+  std::size_t widestCol = 0;
+  for (std::size_t j = 0; j < Cols.size(); ++j) {
+    const int32_t width =
+        RoundHalfEven(static_cast<double>(ClientWidth) * static_cast<double>(Cols[j].Fraction));
+    sum += width;
+    Cols[j].Right = sum;
+    if (j == 0 || width > widest) {
+      widest = width;
+      widestCol = j;
+    }
+  }
+  const int32_t missing = ClientWidth - sum;
+  for (std::size_t j = widestCol; j < Cols.size(); ++j) Cols[j].Right += missing;
+}
+
+std::vector<float> FractionsFromWidths(std::vector<int32_t> Widths) {
+  double sum = 0;
+  for (std::size_t i = 0; i < Widths.size(); ++i) {
+    if (i > 0) Widths[i] = std::max(Widths[i], MinStoredWidth);
+    sum += Widths[i];
+  }
+  std::vector<float> fractions(Widths.size(), 1.0f / static_cast<float>(Widths.size()));
+  if (sum <= 0) return fractions;
+  for (std::size_t i = 0; i < Widths.size(); ++i) {
+    fractions[i] = static_cast<float>(Widths[i] / sum);
+  }
+  return fractions;
+}
+
+std::vector<int32_t> WidthsOfColumns(const std::vector<TColumn>& Cols) {
+  std::vector<int32_t> widths;
+  int32_t left = 0;
+  for (const TColumn& col : Cols) {
+    widths.push_back(col.Right - left);
+    left = col.Right;
+  }
+  return widths;
+}
+
+int32_t ColumnLeft(const std::vector<TColumn>& Cols, int32_t Col) {
+  return Col <= 0 ? 0 : Cols[static_cast<std::size_t>(Col - 1)].Right;
+}
+
+int32_t ColumnAt(const std::vector<TColumn>& Cols, int32_t X) {
+  const auto it =
+      std::find_if(Cols.begin(), Cols.end(), [X](const TColumn& col) { return col.Right > X; });
+  return static_cast<int32_t>(it - Cols.begin());
+}
+
+int32_t RowAt(int32_t Y, int32_t RowHeight, int32_t TopRow) {
+  return Y < RowHeight ? -1 : Y / RowHeight + TopRow - 1;
+}
+
+int32_t VisibleRowsFor(int32_t ClientHeight, int32_t RowHeight) {
+  return std::max(ClientHeight / RowHeight - 1, 0);
+}
+
+int32_t ClampTopRow(int32_t Top, int32_t RowTotal, int32_t VisibleRows) {
+  return std::max(std::min(Top, RowTotal - VisibleRows), 0);
+}
+
+std::optional<int32_t> ScrollTarget(TScrollCode Code, int32_t Pos, int32_t TopRow,
+                                    int32_t VisibleRows, int32_t RowTotal) {
+  switch (Code) {
+    case TScrollCode::LineUp:
+      return TopRow - 1;
+    case TScrollCode::LineDown:
+      return TopRow + 1;
+    case TScrollCode::PageUp:
+      return TopRow - VisibleRows;
+    case TScrollCode::PageDown:
+      return TopRow + VisibleRows;
+    case TScrollCode::ThumbPosition:
+    case TScrollCode::ThumbTrack:
+      return Pos;
+    case TScrollCode::Top:
+      return 0;
+    case TScrollCode::Bottom:
+      return RowTotal - VisibleRows;
+    case TScrollCode::EndScroll:
+      return std::nullopt;
+  }
+  return TopRow;
+}
+
+std::optional<int32_t> BorderAt(const std::vector<TColumn>& Cols, int32_t X) {
+  for (std::size_t c = 0; c + 1 < Cols.size(); ++c) {
+    const int32_t e = Cols[c].Right;
+    if (e - GrabLeft < X && X < e + GrabRight) return static_cast<int32_t>(c);
+  }
+  return std::nullopt;
+}
+
+int32_t ClampSizingX(const std::vector<TColumn>& Cols, int32_t Col, int32_t X) {
+  X = std::max(X, Col == 0 ? MinFirstColWidth : ColumnLeft(Cols, Col) + MinColWidth);
+  return std::min(X, Cols[static_cast<std::size_t>(Col) + 1].Right - MinColWidth);
+}
+
+void ApplyBorderDrag(std::vector<TColumn>& Cols, int32_t Col, int32_t X, int32_t ClientWidth) {
+  TColumn& left = Cols[static_cast<std::size_t>(Col)];
+  TColumn& right = Cols[static_cast<std::size_t>(Col) + 1];
+  const int32_t L = ColumnLeft(Cols, Col), R1 = left.Right, R2 = right.Right;
+  // A column without width is given the share that its new pixels have of the client.
+  auto resized = [ClientWidth](const TColumn& col, int32_t newWidth, int32_t oldWidth) {
+    if (oldWidth <= 0)
+      return static_cast<float>(static_cast<double>(newWidth) / std::max(ClientWidth, 1));
+    return static_cast<float>(static_cast<double>(newWidth) * col.Fraction / oldWidth);
+  };
+  const float leftFraction = resized(left, X - L, R1 - L);
+  right.Fraction = resized(right, R2 - X, R2 - R1);
+  left.Fraction = leftFraction;
+}

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ColNameStrings.h"
+#include "RowGridLayout.h"
+#include "RowGridModel.h"
+#include "TSurface.h"
+
+class QLineEdit;
+class QScrollBar;
+class TRowGrid;
+
+enum class TBorderStyle { bsNone, bsSingle };
+
+// What a cell format handler may change before the cell is drawn. Brush, Font and FontColor
+// are the canvas's own; Text changes the display only, never the stored cell.
+struct TDrawCellInfo {
+  int32_t Row;
+  int32_t Col;
+  QString Text;
+  TBrush& Brush;
+  QFont& Font;
+  QColor& FontColor;
+  uint8_t HAlign = 0;  // 0 left, 1 right (both 2 pixels from the edge), 2 centred
+  uint8_t VAlign = 2;  // 0 top (2 pixels below the edge), 1 bottom, 2 centred
+};
+
+// The key record of a sort. Row is the row's index before the sort.
+struct TSortElement {
+  QString KeyText;
+  int32_t KeyNum = 0;
+  int32_t Row = 0;
+};
+
+using TNotifyEvent = std::function<void(TRowGrid* Sender)>;
+using TIndexEvent = std::function<void(TRowGrid* Sender, int32_t Index)>;
+using TCoordEvent = std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col)>;
+using TCoordCheck = std::function<bool(TRowGrid* Sender, int32_t Row, int32_t Col)>;
+using TRowCheck = std::function<bool(TRowGrid* Sender, int32_t Row)>;
+using TSelectCellEvent =
+    std::function<void(TRowGrid* Sender, int32_t NewRow, int32_t NewCol, bool& CanSelect)>;
+using TCreateEditor = std::function<QWidget*(TRowGrid* Sender, int32_t Col)>;
+using TEnterEditProc =
+    std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col, QString& Text)>;
+using TExitEditProc =
+    std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col, QString& NewText)>;
+using TGetFormatDrawCellEvent = std::function<void(TRowGrid* Sender, TDrawCellInfo& Infos)>;
+using TSortGetKeyFunc = std::function<void(int32_t ACol, TSortElement& Item)>;
+using TSortCompFunc = std::function<int32_t(const TSortElement& Item1, const TSortElement& Item2)>;
+using TSortInsSepFunc = std::function<bool(const TSortElement& Item1, const TSortElement& Item2)>;
+using TPasteFunc = std::function<bool(TRow& RowToPaste)>;
+// Key is a Qt key code; a handler that sets it to 0 stops the grid's own handling.
+using TKeyEvent = std::function<void(TRowGrid* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+// Key is the typed character; the grid opens its editor for printable characters.
+using TKeyPressEvent = std::function<void(TRowGrid* Sender, QChar& Key)>;
+// X and Y are client coordinates.
+using TMouseEvent = std::function<void(TRowGrid* Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TMouseMoveEvent =
+    std::function<void(TRowGrid* Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+// A table organised by rows: a header row with the column names, then data rows of text
+// cells, the last one always blank. Columns share the client width in proportions; there is
+// only vertical scrolling. The grid draws at once on its own surface whatever an operation
+// changes; painting the widget only copies that surface.
+class TRowGrid : public TSurface {
+  Q_OBJECT
+ public:
+  explicit TRowGrid(QWidget* parent = nullptr);
+  ~TRowGrid() override;
+
+  // Properties.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(int32_t Value);
+  TColNameStrings& ColNames() { return *FColNames; }
+  const TColNameStrings& ColNames() const { return *FColNames; }
+  void SetColNames(const QStringList& Names) { FColNames->Assign(Names); }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  int32_t RowCount() const { return FModel.RowTotal() - 1; }
+  void SetRowCount(int32_t Value);
+  bool SortEnable() const { return FSortEnable; }
+  void SetSortEnable(bool Value);
+  int32_t ClipBoardId() const { return FClipBoardId; }
+  void SetClipBoardId(int32_t Value) { FClipBoardId = Value; }
+  // Column widths in pixels, as the last layout made them; setting them keeps only their
+  // proportions. Widths after the first are at least 10.
+  std::vector<int32_t> ColWidths() const { return WidthsOfColumns(FModel.Columns()); }
+  bool SetColWidths(const std::vector<int32_t>& Widths);
+
+  // While the grid is being loaded from a stored layout, changes are not notified.
+  void BeginLoad() { ++FLoading; }
+  void EndLoad() { FLoading = std::max(FLoading - 1, 0); }
+  bool Loading() const { return FLoading > 0; }
+  bool Modified() const { return FModified; }
+
+  // State.
+  int32_t Row() const { return FRow; }
+  int32_t Col() const { return FCol; }
+  int32_t TopRow() const { return FTopRow; }
+  int32_t VisibleRows() const { return FVisibleRows; }
+  int32_t RowTotal() const { return FModel.RowTotal(); }
+  int32_t RowCapacity() const { return FModel.RowCapacity(); }
+  int32_t ColCount() const { return FModel.ColCount(); }
+  const TColumn& Column(int32_t Col) const { return FModel.Column(Col); }
+  TRow RowRef(int32_t Row) const { return FModel.RowRef(Row); }
+  QString CellText(int32_t Row, int32_t Col) const { return FModel.CellText(Row, Col); }
+  int32_t SortCol() const { return FSortCol; }
+  bool SortDescending() const { return FSortDescending; }
+  int32_t HeaderDownCol() const { return FHeaderDownCol; }
+  bool Sizing() const { return FSizing; }
+  QScrollBar* ScrollBar() const { return FScrollBar; }
+  QWidget* Editor() const { return FEditor; }
+
+  // Rows and cells.
+  void ResizeRows(int32_t N);
+  int32_t DataRow() const { return FModel.DataRow(); }
+  TRow DataRowRef() const { return FModel.DataRowRef(); }
+  void SetDataRow(int32_t Row) { FModel.SetDataRow(Row); }
+  TSavedDataRow SaveDataRow() const { return FModel.SaveDataRow(); }
+  void RestoreDataRow(const TSavedDataRow& Saved) { FModel.RestoreDataRow(Saved); }
+  void SetCell(int32_t Col, const QString& Text);
+  QString GetCell(int32_t Col) const { return FModel.GetCell(Col); }
+  bool IsRowEmpty(int32_t Row);
+  void CheckAppendRow();
+  void MoveRow(int32_t From, int32_t To) { FModel.MoveRow(From, To); }
+  void SetRow(int32_t NewRow);
+  bool CanSelectCell(int32_t Row, int32_t Col);
+  virtual void DoChange();
+  void SetColCount(int32_t N) { FModel.SetColCount(N); }
+  void ColNamesChanged();
+
+  // Drawing and scrolling.
+  void Paint();
+  void PaintRows();
+  void PaintRow(int32_t Row) { PaintRowRange(Row, Row); }
+  void PaintRowRange(int32_t First, int32_t Last);
+  void PaintCell(int32_t Row, int32_t Col);
+  virtual void PaintHeader();
+  TRect CellRect(int32_t Row, int32_t Col) const;
+  void LayoutColumns();
+  void UpdateScrollBar();
+  void SetTopRow(int32_t N);
+  // A vertical scroll request; Pos is the thumb position for the thumb codes.
+  void VScroll(TScrollCode Code, int32_t Pos = 0);
+
+  // Input.
+  // Row -1 is the header; Col is ColCount() at or beyond the last column's right edge.
+  void MouseToCell(int X, int Y, int32_t& Col, int32_t& Row) const;
+  void GoToRow(int32_t Row);
+
+  // Editing and row commands.
+  bool Editing() const;
+  virtual void ShowEditor();
+  void PlaceEditor();
+  virtual void InsertRow(int32_t Row);
+  virtual void DeleteRow(int32_t Row);
+  virtual void SortRows(int32_t ACol);
+  virtual void CopyToClipboard();
+  virtual void CutToClipboard();
+  virtual void PasteFromClipboard();
+
+  // Events; each is called only when set.
+  TGetFormatDrawCellEvent OnGetCellFormat;
+  TCoordCheck OnFilter;  // kept for the application; the grid never calls it
+  TNotifyEvent OnChange;
+  TNotifyEvent OnModifiedToggle;
+  TRowCheck OnRowEmptyCheck;
+  TIndexEvent OnInitNewRow;
+  TIndexEvent OnInsertRow;
+  TRowCheck OnDeleteRowQuery;
+  TIndexEvent OnDeleteRow;
+  TSelectCellEvent OnSelectCell;
+  TIndexEvent OnColChange;  // kept for the application; the grid never calls it
+  TIndexEvent OnRowChange;
+  TCreateEditor OnCreateEdit;
+  TEnterEditProc OnEnterEdit;
+  TExitEditProc OnValidEdit;
+  TCoordEvent OnExitEdit;
+  TIndexEvent OnSortStart;
+  TIndexEvent OnSortEnd;
+  TSortGetKeyFunc OnSortGetKey;
+  TSortCompFunc OnSortCompare;
+  TSortInsSepFunc OnSortInsSep;
+  TPasteFunc OnPasteRow;
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+ protected:
+  virtual void DrawCell(int32_t Row, int32_t Col, const TRect& Rect);
+
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void SizeChanged();
+  void ApplyBorder();
+  void PlaceScrollBar();
+  void ScrollBarAction(int Action);
+  void FitRowHeightToFont();
+  void CopyFontToCanvas();
+  QColor CellColour(int32_t Row, int32_t Col) const;
+  void DrawSortMark(int32_t L);
+  void DrawSizingLine();
+  void HeaderMouseDown(int X, int32_t Col);
+  void RowMouseDown(Qt::KeyboardModifiers Shift, int32_t Row, int32_t Col);
+  void EndBorderDrag();
+  void HeaderClick(int X, int Y);
+  void CtrlKeyDown(int Key);
+  void PlainKeyDown(int Key);
+  void DeleteKey();
+  void StepCol(int Step);
+  void SeekCol(int32_t From, int Step);
+  void TypeToEdit(QChar Key);
+  QLineEdit* EditControl() const;
+
+  TRowGridModel FModel;
+  std::unique_ptr<TColNameStrings> FColNames;
+  QScrollBar* FScrollBar = nullptr;
+  QPointer<QWidget> FEditor;
+
+  TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
+  bool FCtl3D = true;
+  int32_t FDefaultRowHeight = 18;
+  QColor FColorEvenRow, FColorOddRow, FColorHeader, FColorCurRow, FColorCurCell, FColorEditor,
+      FColorMarkedRow;
+  int32_t FTopRow = 0;
+  int32_t FVisibleRows = 0;
+  bool FSizing = false;
+  bool FPressOutside = false;
+  int32_t FSizingX = 0;
+  TPenMode FSavedPenMode = TPenMode::Copy;
+  bool FReadOnly = false;
+  bool FModified = false;
+  int FLoading = 0;
+  int32_t FCol = 0;
+  int32_t FRow = 0;
+  int32_t FHeaderDownCol = 0;
+  bool FSortEnable = false;
+  int32_t FSortCol = 0;
+  bool FSortDescending = false;
+  int32_t FClipBoardId = 0;
+};
+
+// Puts the grid's data cursor back however the scope ends, handlers' exceptions included.
+class TDataRowGuard {
+ public:
+  explicit TDataRowGuard(TRowGrid& Grid) : FGrid(Grid), FSaved(Grid.SaveDataRow()) {}
+  ~TDataRowGuard() { FGrid.RestoreDataRow(FSaved); }
+  TDataRowGuard(const TDataRowGuard&) = delete;
+  TDataRowGuard& operator=(const TDataRowGuard&) = delete;
+
+ private:
+  TRowGrid& FGrid;
+  TSavedDataRow FSaved;
+};
