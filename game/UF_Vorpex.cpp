@@ -16,6 +16,7 @@
 #include "ListeCoups.h"
 #include "UF_APropos.h"
 #include "UF_Result.h"
+#include "UF_Tournoi.h"
 
 TPlateau Damier;
 std::uint8_t JoueurCourant;
@@ -164,9 +165,15 @@ void TEcrPrin::CreeControles() {
 void TEcrPrin::FormCreate() {
   ListeJoueurs.clear();
   ChercheJoueurs();
+  FEcrTournoi = std::make_unique<TEcrTournoi>();
+  QStringList joueurs;
+  for (qsizetype i = 1; i < M_J1->actions().size(); ++i) joueurs.append(M_J1->actions()[i]->text());
+  FEcrTournoi->RemplitJoueurs(joueurs);
+  FEcrTournoi->OnGo = [this](TEcrTournoi*) { LancerTournoi(); };
 }
 
 void TEcrPrin::FormDestroy() {
+  FEcrTournoi.reset();
   ListeJoueurs.clear();
   Joueurs[1].Libere();
   Joueurs[2].Libere();
@@ -252,7 +259,11 @@ void TEcrPrin::AfficheResultat() {
   EcrResultat->exec();
 }
 
-void TEcrPrin::MJ_TournoiClick() {}
+void TEcrPrin::MJ_TournoiClick() {
+  FEcrTournoi->show();
+  FEcrTournoi->raise();
+  FEcrTournoi->activateWindow();
+}
 
 void TEcrPrin::MJ_RandomClick() {
   const QTime t = QTime::currentTime();

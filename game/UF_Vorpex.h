@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "Joueur.h"
 #include "Regles.h"
@@ -15,6 +16,7 @@ class QListWidget;
 class QMenu;
 class TForme;
 class TPanneau;
+class TEcrTournoi;
 
 // The game's state, shared by the main window's commands, the game loop and the board view.
 extern TPlateau Damier;
@@ -61,6 +63,8 @@ class TEcrPrin : public QMainWindow {
   // The libraries that discovery found usable, as "name=file".
   QStringList ListeJoueurs;
 
+  TEcrTournoi* EcrTournoi() const { return FEcrTournoi.get(); }
+
   // Commands.
   void MJ_NouvPartieClick();
   void MJ_TournoiClick();
@@ -75,6 +79,7 @@ class TEcrPrin : public QMainWindow {
 
   // The game.
   void JouePartie();
+  void LancerTournoi();
   bool PartieEnCours() const { return FPartieEnCours; }
 
   // The board view and the move list.
@@ -111,6 +116,7 @@ class TEcrPrin : public QMainWindow {
   bool PartieAbandonnee() const { return FAbandon; }
 
   QWidget* FClient;
+  std::unique_ptr<TEcrTournoi> FEcrTournoi;
   bool FPartieEnCours = false;
   bool FAbandon = false;
   std::function<void()> FCommandeEnAttente;

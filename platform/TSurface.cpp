@@ -8,7 +8,10 @@
 TSurface::TSurface(QWidget* parent) : QFrame(parent), FCanvas(FImage) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   FCanvas.OnChanged = [this](const QRect& area) {
-    if (!FInPaint) update(area.translated(ClientRect().topLeft()));
+    if (FInPaint) return;
+    const QRect zone = area.translated(ClientRect().topLeft());
+    FAChanger |= zone;
+    update(zone);
   };
   FollowClientSize();
 }
@@ -42,6 +45,7 @@ void TSurface::paintEvent(QPaintEvent* event) {
   FInPaint = true;
   BeforePaint();
   FInPaint = false;
+  FAChanger = QRect();
   QPainter p(this);
   const QRect client = ClientRect();
   p.setClipRect(event->rect() & client);
@@ -51,5 +55,5 @@ void TSurface::paintEvent(QPaintEvent* event) {
 }
 
 void TSurface::Flush() {
-  repaint();
+  if (!FAChanger.isEmpty()) repaint(FAChanger);
 }

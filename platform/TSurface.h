@@ -42,5 +42,6 @@ class TSurface : public QFrame {
   QImage FImage;
   TCanvas FCanvas;
   QMargins FClientMargins;
+  QRect FAChanger;  // what the canvas changed since the last paint, in widget coordinates
   bool FInPaint = false;
 };

@@ -1,0 +1,59 @@
+// The tournament: ten games between a tested player and a reference player, five with
+// each colour, written into the tournament window's grid after each game.
+#include "Tournoi.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "Application.h"
+#include "UC_RowGrid.h"
+#include "UF_Tournoi.h"
+#include "UF_Vorpex.h"
+
+QString TexteMcycles(std::int64_t cycles, const QLocale& locale) {
+  QLocale format = locale;
+  format.setNumberOptions(QLocale::OmitGroupSeparator);
+  return format.toString(static_cast<double>(cycles) * 0.000001, 'f', 2);
+}
+
+void TEcrPrin::LancerTournoi() {
+  CommandeDeJeu([this] {
+    TRowGrid* grille = FEcrTournoi->Resultats;
+    grille->SetRowCount(0);
+    grille->SetRowCount(4);
+    const QString etiquettes[] = {QStringLiteral("J1, pions"), QStringLiteral("J2, pions"),
+                                  QStringLiteral("J1, Mcycles"), QStringLiteral("J2, Mcycles")};
+    for (int ligne = 0; ligne < 4; ++ligne) {
+      grille->SetDataRow(ligne);
+      grille->SetCell(0, etiquettes[ligne]);
+    }
+
+    // One run at a time; a side left to the mouse plays with it.
+    FEcrTournoi->btnGo->setEnabled(false);
+    const auto gestionnaire = Plateau->OnClick;
+    Plateau->OnClick = [this] { PlateauClick(); };
+
+    const QString teste = FEcrTournoi->cbSelJoueur->currentText();
+    const QString reference = FEcrTournoi->cbSelRef->currentText();
+    for (int partie = 1; partie <= 10; ++partie) {
+      if (partie == 1 || partie == 6) {
+        ChoisitJoueur(M_J1, partie == 1 ? teste : reference);
+        ChoisitJoueur(M_J2, partie == 1 ? reference : teste);
+      }
+      JouePartie();
+      if (PartieAbandonnee() || Application::Terminated()) break;
+      // The "J1" rows follow the tested player, whichever side it played.
+      const int j1 = partie <= 5 ? 1 : 2, j2 = 3 - j1;
+      const QString cellules[] = {QString::number(NbPions[j1]), QString::number(NbPions[j2]),
+                                  TexteMcycles(Joueurs[j1].Cycles),
+                                  TexteMcycles(Joueurs[j2].Cycles)};
+      for (int ligne = 0; ligne < 4; ++ligne) {
+        grille->SetDataRow(ligne);
+        grille->SetCell(partie, cellules[ligne]);
+      }
+    }
+
+    Plateau->OnClick = gestionnaire;
+    FEcrTournoi->btnGo->setEnabled(true);
+  });
+}
