@@ -18,10 +18,13 @@ QComboBox* ListeJoueurs(QWidget* parent, const QRect& place) {
   return liste;
 }
 
+// A right-aligned label sized to its text: it keeps its right edge and grows to the left.
 QLabel* Etiquette(QWidget* parent, const QString& texte, const QRect& place) {
   auto* label = new QLabel(texte, parent);
-  label->setGeometry(place);
   label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  label->adjustSize();
+  const int largeur = std::max(place.width(), label->width());
+  label->setGeometry(place.right() + 1 - largeur, place.top(), largeur, place.height());
   return label;
 }
 
@@ -69,7 +72,8 @@ TEcrTournoi::TEcrTournoi(QWidget* parent)
       new QLabel(QStringLiteral("Pour copier les résultats dans le presse papier : Ctrl-Clic "
                                 "sur les lignes à copier, puis Ctrl-C. Collez où vous voulez !"),
                  this);
-  Label2->setGeometry(8, 192, 531, 13);
+  Label2->move(8, 192);
+  Label2->adjustSize();
 
   setTabOrder(cbSelJoueur, btnGo);
   setTabOrder(btnGo, btnQuitte);
