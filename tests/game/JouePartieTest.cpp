@@ -136,6 +136,13 @@ TEST_F(JouePartie, AHumanPlaysByClickingTheBoard) {
   EXPECT_TRUE(scenario.Fini());
   EXPECT_EQ(Joueurs[1].NbCoups + Joueurs[2].NbCoups, ecr.Coups->count());
   EXPECT_EQ(modales.Textes, QStringList{"Bravo !"});
+
+  // Outside a human's wait a press selects nothing.
+  const TCoup avant = CoupCourant;
+  ecr.Plateau->SetCurrent(1, 1);
+  ecr.PlateauClick();
+  EXPECT_FALSE(Selection);
+  EXPECT_EQ(CoupCourant, avant);
 }
 
 TEST_F(JouePartie, QuittingDuringAHumanWaitEndsTheGameAtOnce) {
