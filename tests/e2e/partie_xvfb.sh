@@ -41,25 +41,42 @@ pixel() {
 
 # No window manager here: give the window the keyboard focus ourselves.
 xdotool windowfocus --sync "$win"
+aqua() { case "$1" in srgb\(0,255,255\)|cyan) return 0 ;; *) return 1 ;; esac; }
+
 xdotool mousemove $(carre 3 3)
 xdotool key F2
-sleep 0.5
+# The game has started when the turn indicator, bottom right, shows side 1's colour.
+tour_x=$((X + 7 * 43 + 14 + 4 + 12 + 20))
+tour_y=$((Y + menu + client - 49 + 18))
+for _ in $(seq 40); do
+  import -window root "$out/partie.png"
+  aqua "$(pixel $tour_x $tour_y)" && break
+  sleep 0.25
+done
 xdotool mousemove $(carre 0 0) click 1
 sleep 0.2
 xdotool mousemove $(carre 1 1) click 1
-sleep 1.5
-import -window root "$out/partie.png"
 
-status=0
-for sq in "0 0" "1 1" "6 6"; do
-  p=$(pixel $(carre $sq))
-  echo "square $sq: $p"
-  case "$p" in srgb\(0,255,255\)|cyan) ;; *) echo "expected an aqua piece"; status=1 ;; esac
-done
-# The move list's first row, right of its text: aqua.
+# The move list's first row, right of its text.
 liste_x=$((X + 7 * 43 + 14 + 4 + 12 + 52))
 liste_y=$((Y + menu + 112 + 8))
-p=$(pixel $liste_x $liste_y)
-echo "move list row 0: $p"
-case "$p" in srgb\(0,255,255\)|cyan) ;; *) echo "expected the first row in aqua"; status=1 ;; esac
-exit $status
+# A third aqua piece on B2 and the move in the list, once the animation is over.
+verifie() {
+  import -window root "$out/partie.png"
+  local ok=0
+  for sq in "0 0" "1 1" "6 6"; do
+    p=$(pixel $(carre $sq))
+    echo "square $sq: $p"
+    aqua "$p" || ok=1
+  done
+  p=$(pixel $liste_x $liste_y)
+  echo "move list row 0: $p"
+  aqua "$p" || ok=1
+  return $ok
+}
+for _ in $(seq 20); do
+  sleep 0.5
+  verifie && exit 0
+done
+echo "the move A1->B2 did not show: a third aqua piece on B2 and an aqua first row expected"
+exit 1
