@@ -163,6 +163,7 @@ void TEcrPrin::CreeControles() {
 }
 
 void TEcrPrin::FormCreate() {
+  Plateau->Canvas().Pen = {Couleurs::clBlack(), TPenMode::Copy};
   ListeJoueurs.clear();
   ChercheJoueurs();
   FEcrTournoi = std::make_unique<TEcrTournoi>();
