@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,6 @@ struct Resultat {
   std::vector<TCoup> Ties;
 };
 
-using Recherche = Resultat (*)(const TPlateau&, std::uint8_t);
-
 Resultat ParOracle(const TPlateau& board, std::uint8_t colour) {
   static Oracle oracle;
   const int score = oracle.Search(board, colour);
@@ -30,6 +29,12 @@ Resultat ParFerrox(const TPlateau& board, std::uint8_t colour) {
   const int score = Ferrox::Search(board, colour, ties);
   return {score, {ties.Moves.begin(), ties.Moves.begin() + ties.TieCount}};
 }
+
+struct Recherche {
+  const char* Nom;
+  Resultat (*Cherche)(const TPlateau&, std::uint8_t);
+  friend std::ostream& operator<<(std::ostream& os, const Recherche& r) { return os << r.Nom; }
+};
 
 // Seven rows A..G, each character a column 1..7: '.' empty, 'x' colour 1, 'o' colour 2.
 struct Plateau {
@@ -115,7 +120,7 @@ class SearchTest : public testing::TestWithParam<Recherche> {};
 TEST_P(SearchTest, TiesInScanOrder) {
   for (const Cas& cas : Tableau) {
     SCOPED_TRACE(cas.Nom);
-    const Resultat r = GetParam()(Plateau(cas.Lignes).p, cas.Couleur);
+    const Resultat r = GetParam().Cherche(Plateau(cas.Lignes).p, cas.Couleur);
     EXPECT_EQ(Texte(r.Ties), Texte(cas.Ties));
     if (!cas.Ties.empty()) {
       EXPECT_EQ(r.Score, cas.Score);
@@ -135,14 +140,16 @@ TEST_P(SearchTest, EveryCopyTiesWhenTheOpponentCannotMove) {
     }
   }
   ASSERT_GT(copies.size(), 101u);
-  const Resultat r = GetParam()(p.p, 1);
+  const Resultat r = GetParam().Cherche(p.p, 1);
   EXPECT_EQ(r.Score, 127);
   EXPECT_EQ(Texte(r.Ties), Texte(copies));
 }
 
-INSTANTIATE_TEST_SUITE_P(Search, SearchTest, testing::Values(&ParFerrox, &ParOracle),
+INSTANTIATE_TEST_SUITE_P(Search, SearchTest,
+                         testing::Values(Recherche{"Ferrox", &ParFerrox},
+                                         Recherche{"Oracle", &ParOracle}),
                          [](const testing::TestParamInfo<Recherche>& info) {
-                           return info.param == &ParFerrox ? "Ferrox" : "Oracle";
+                           return info.param.Nom;
                          });
 
 }  // namespace
