@@ -6,7 +6,7 @@
 
 namespace {
 
-// One per loaded copy of the library, zero at load: two hosts' sides that load the same
+// One per loaded copy of the library, zero at load: two sides of a host that load the same
 // file share it, and a fresh load starts the sequence again.
 Ferrox::TEtat Etat;
 

@@ -61,7 +61,7 @@ std::mt19937 Generateur(std::uint32_t sel) {
       sel + 7919u * static_cast<std::uint32_t>(testing::UnitTest::GetInstance()->random_seed()));
 }
 
-// The literal search costs milliseconds in the middle of a game and microseconds near its
+// The plain search costs milliseconds in the middle of a game and microseconds near its
 // ends, so each game gives its first two positions, its last ten for both colours, and every
 // other game one position in between.
 TEST(Identity, RandomGames) {
