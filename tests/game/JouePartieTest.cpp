@@ -43,9 +43,10 @@ QString Ligne(QListWidget* liste, int i) {
 using JouePartie = FenetresTest;
 
 TEST_F(JouePartie, TwoLibrariesPlayAWholeGameWithoutInput) {
-  TEcrPrin& ecr = Ouvre("divers");
-  ecr.ChoisitJoueur(ecr.M_J1, "Premier");
-  ecr.ChoisitJoueur(ecr.M_J2, "Double");
+  TEcrPrin& ecr = Ouvre("ferrox");
+  ecr.ChoisitJoueur(ecr.M_J1, "Ferrox (V1.1)");
+  ecr.ChoisitJoueur(ecr.M_J2, "Ferrox (V1.1)");
+  EXPECT_EQ(Joueurs[1].HLib.Handle(), Joueurs[2].HLib.Handle()) << "one loaded copy";
   FermeModales modales;
   ecr.MJ_NouvPartieClick();
 

@@ -66,7 +66,7 @@ TEST_F(Tournoi, TheWindowIsLaidOutAsDesigned) {
 TEST_F(Tournoi, TenGamesFillTheGridFollowingTheTestedPlayer) {
   // Under French settings the decimal separator is a comma.
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  TEcrTournoi* tournoi = Ouvre("divers", "Premier", "Double");
+  TEcrTournoi* tournoi = Ouvre("ferrox", "Ferrox (V1.1)", "Ferrox (V1.1)");
   TEcrPrin& ecr = Programme->EcrPrin();
   bool goPendant = true;
   QTimer::singleShot(0, [&] { goPendant = tournoi->btnGo->isEnabled(); });
@@ -83,6 +83,7 @@ TEST_F(Tournoi, TenGamesFillTheGridFollowingTheTestedPlayer) {
   for (int partie = 1; partie <= 10; ++partie) {
     const int j1 = grille->CellText(0, partie).toInt(), j2 = grille->CellText(1, partie).toInt();
     EXPECT_TRUE(j1 + j2 <= 49 && j1 + j2 > 0) << partie;
+    EXPECT_TRUE(j1 + j2 == 49 || j1 == 0 || j2 == 0 || partie == 10) << partie;
     EXPECT_TRUE(mcycles.match(grille->CellText(2, partie)).hasMatch()) << partie;
     EXPECT_TRUE(mcycles.match(grille->CellText(3, partie)).hasMatch()) << partie;
   }
@@ -94,11 +95,22 @@ TEST_F(Tournoi, TenGamesFillTheGridFollowingTheTestedPlayer) {
   EXPECT_FALSE(goPendant) << "Go ! waits for the end of the run";
   EXPECT_TRUE(tournoi->btnGo->isEnabled());
   // The reference stays on side 1 and the tested player on side 2.
-  EXPECT_EQ(Joueurs[1].Nom, "Double");
-  EXPECT_EQ(Joueurs[2].Nom, "Premier");
-  EXPECT_TRUE(Item(ecr.M_J1, "Double")->isChecked());
-  EXPECT_TRUE(Item(ecr.M_J2, "Premier")->isChecked());
+  EXPECT_TRUE(Item(ecr.M_J1, "Ferrox (V1.1)")->isChecked());
+  EXPECT_TRUE(Item(ecr.M_J2, "Ferrox (V1.1)")->isChecked());
+  EXPECT_TRUE(Joueurs[1].EstVirtuel() && Joueurs[2].EstVirtuel());
   QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Tournoi, TheJ1RowsFollowTheTestedPlayerAcrossTheSwap) {
+  TEcrTournoi* tournoi = Ouvre("ferrox", "Ferrox (V1.1)", "Naif");
+  tournoi->btnGo->click();
+  TRowGrid* grille = tournoi->Resultats;
+  for (int partie = 1; partie <= 10; ++partie) {
+    EXPECT_GT(grille->CellText(0, partie).toInt(), grille->CellText(1, partie).toInt())
+        << "the searching player beats the naive one, game " << partie;
+  }
+  EXPECT_EQ(Joueurs[1].Nom, "Naif");
+  EXPECT_EQ(Joueurs[2].Nom, "Ferrox (V1.1)");
 }
 
 TEST_F(Tournoi, MegacyclesFollowTheLocale) {
