@@ -58,6 +58,14 @@ void TRowGridModel::MoveRow(int32_t From, int32_t To) {
   }
 }
 
+void TRowGridModel::ReplaceRow(int32_t Row, std::unique_ptr<TRowBlock> Block) {
+  if (!ValidRow(Row) || !Block) return;
+  Block->Cells.resize(static_cast<std::size_t>(FColCount));
+  if (FDataRowRef == FRows[Row].get()) FDataRowRef = Block.get();
+  FRows[Row] = std::move(Block);
+  ++FReleases;
+}
+
 void TRowGridModel::SetDataRow(int32_t Row) {
   if (!ValidRow(Row)) return;
   FDataRow = Row;

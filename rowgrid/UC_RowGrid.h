@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 #include "RowGridModel.h"
 #include "TSurface.h"
 
-class QLineEdit;
 class QScrollBar;
 class TRowGrid;
 
@@ -165,6 +165,9 @@ class TRowGrid : public TSurface {
   bool Editing() const;
   virtual void ShowEditor();
   void PlaceEditor();
+  // Puts a fresh row, or Block, before the row at Row (the blank row included), keeping the
+  // current row's index; raises OnInsertRow but neither paints nor notifies a change.
+  void InsertRowData(int32_t Row, std::unique_ptr<TRowBlock> Block = nullptr);
   virtual void InsertRow(int32_t Row);
   virtual void DeleteRow(int32_t Row);
   virtual void SortRows(int32_t ACol);
@@ -235,6 +238,9 @@ class TRowGrid : public TSurface {
   void SeekCol(int32_t From, int Step);
   void TypeToEdit(QChar Key);
   QLineEdit* EditControl() const;
+  void RowsChanged(int32_t FirstRow);
+
+  friend class TRowGridEdit;
 
   TRowGridModel FModel;
   std::unique_ptr<TColNameStrings> FColNames;
@@ -262,6 +268,32 @@ class TRowGrid : public TSurface {
   int32_t FSortCol = 0;
   bool FSortDescending = false;
   int32_t FClipBoardId = 0;
+};
+
+// The grid's own editor: loads the current cell's text when it gets the focus, stores a
+// changed text when it loses it, whatever takes the focus away. Enter keeps the text, Escape
+// drops it; both give the focus back to the grid.
+class TRowGridEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TRowGridEdit(TRowGrid* Grid);
+
+  TRowGrid* OwnerGrid() const { return FOwnerGrid; }
+  // The text the edit started with, after OnEnterEdit; a change is measured against it.
+  QString OldText() const { return FOldText; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Validate();
+
+  TRowGrid* FOwnerGrid;
+  QString FOldText;
+
+  friend class TRowGrid;
 };
 
 // Puts the grid's data cursor back however the scope ends, handlers' exceptions included.
