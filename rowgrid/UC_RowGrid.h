@@ -13,6 +13,7 @@
 #include "ColNameStrings.h"
 #include "RowGridLayout.h"
 #include "RowGridModel.h"
+#include "RowGridQuickSort.h"
 #include "TSurface.h"
 
 class QScrollBar;
@@ -33,13 +34,6 @@ struct TDrawCellInfo {
   uint8_t VAlign = 2;  // 0 top (2 pixels below the edge), 1 bottom, 2 centred
 };
 
-// The key record of a sort. Row is the row's index before the sort.
-struct TSortElement {
-  QString KeyText;
-  int32_t KeyNum = 0;
-  int32_t Row = 0;
-};
-
 using TNotifyEvent = std::function<void(TRowGrid* Sender)>;
 using TIndexEvent = std::function<void(TRowGrid* Sender, int32_t Index)>;
 using TCoordEvent = std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col)>;
@@ -54,7 +48,6 @@ using TExitEditProc =
     std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col, QString& NewText)>;
 using TGetFormatDrawCellEvent = std::function<void(TRowGrid* Sender, TDrawCellInfo& Infos)>;
 using TSortGetKeyFunc = std::function<void(int32_t ACol, TSortElement& Item)>;
-using TSortCompFunc = std::function<int32_t(const TSortElement& Item1, const TSortElement& Item2)>;
 using TSortInsSepFunc = std::function<bool(const TSortElement& Item1, const TSortElement& Item2)>;
 using TPasteFunc = std::function<bool(TRow& RowToPaste)>;
 // Key is a Qt key code; a handler that sets it to 0 stops the grid's own handling.
@@ -239,6 +232,9 @@ class TRowGrid : public TSurface {
   void TypeToEdit(QChar Key);
   QLineEdit* EditControl() const;
   void RowsChanged(int32_t FirstRow);
+  std::vector<TSortElement> GatherSortKeys(int32_t ACol);
+  void PlaceSortedRows(const std::vector<TSortElement>& Items);
+  void FindRowAgain(TRow Current, int32_t Distance);
 
   friend class TRowGridEdit;
 
