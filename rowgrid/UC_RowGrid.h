@@ -64,6 +64,11 @@ using TMouseMoveEvent =
 // cells, the last one always blank. Columns share the client width in proportions; there is
 // only vertical scrolling. The grid draws at once on its own surface whatever an operation
 // changes; painting the widget only copies that surface.
+//
+// Ctrl+C copies the marked rows to the clipboard, as text and as whole rows, whatever the
+// ClipBoardId. Ctrl+X and Ctrl+V need a nonzero ClipBoardId and a writable grid: cutting
+// deletes the copied rows, and pasting takes only rows that a grid of the same ClipBoardId
+// copied. With the editor open the three keys act on its text.
 class TRowGrid : public TSurface {
   Q_OBJECT
  public:
@@ -231,10 +236,14 @@ class TRowGrid : public TSurface {
   void SeekCol(int32_t From, int Step);
   void TypeToEdit(QChar Key);
   QLineEdit* EditControl() const;
+  enum class TEditCommand { Copy, Cut, Paste };
+  void EditCommand(TEditCommand Command);
   void RowsChanged(int32_t FirstRow);
   std::vector<TSortElement> GatherSortKeys(int32_t ACol);
   void PlaceSortedRows(const std::vector<TSortElement>& Items);
   void FindRowAgain(TRow Current, int32_t Distance);
+  std::vector<TRow> MarkedRows() const;
+  void InsertPastedRows(std::vector<std::unique_ptr<TRowBlock>> Rows);
 
   friend class TRowGridEdit;
 
@@ -265,6 +274,9 @@ class TRowGrid : public TSurface {
   bool FSortDescending = false;
   int32_t FClipBoardId = 0;
 };
+
+// How the clipboard knows the private format of whole rows.
+const QString& RowDataClipboardFormat();
 
 // The grid's own editor: loads the current cell's text when it gets the focus, stores a
 // changed text when it loses it, whatever takes the focus away. Enter keeps the text, Escape

@@ -6,18 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "RowBytes.h"
 #include "RowGridRowData.h"
 
 namespace {
-
-QByteArray Int32(int32_t v) {
-  QByteArray out;
-  for (int i = 0; i < 4; ++i) out.append(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-  return out;
-}
-QByteArray Text(const char* s) {
-  return QByteArray(s, static_cast<qsizetype>(strlen(s)) + 1);
-}
 
 struct Rows {
   std::vector<std::unique_ptr<TRowBlock>> blocks;
