@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ColNameStrings.h"
+#include "FormStream.h"
 #include "RowGridLayout.h"
 #include "RowGridModel.h"
 #include "RowGridQuickSort.h"
@@ -65,11 +66,24 @@ using TMouseMoveEvent =
 // only vertical scrolling. The grid draws at once on its own surface whatever an operation
 // changes; painting the widget only copies that surface.
 //
+// A window loads a grid as its stored form would: the published properties first, since the
+// column names fix the column count, then the grid's own "ColWidths", the pixel widths the
+// columns had when the form was stored, of which only the proportions are kept:
+//
+//   grid->BeginLoad();
+//   grid->SetColNames({"", "Partie 1", ...});
+//   TReader reader(PropertiesFromText("ColWidths = (67, 65, ...)"));
+//   reader.ReadProperties(*grid);  // raises EReadError when the widths do not match
+//   grid->EndLoad();
+//
+// TWriter::WriteProperties(*grid) stores the widths of the moment; PropertiesToText shows
+// them in the text form.
+//
 // Ctrl+C copies the marked rows to the clipboard, as text and as whole rows, whatever the
 // ClipBoardId. Ctrl+X and Ctrl+V need a nonzero ClipBoardId and a writable grid: cutting
 // deletes the copied rows, and pasting takes only rows that a grid of the same ClipBoardId
 // copied. With the editor open the three keys act on its text.
-class TRowGrid : public TSurface {
+class TRowGrid : public TSurface, public TPersistent {
   Q_OBJECT
  public:
   explicit TRowGrid(QWidget* parent = nullptr);
@@ -172,6 +186,11 @@ class TRowGrid : public TSurface {
   virtual void CopyToClipboard();
   virtual void CutToClipboard();
   virtual void PasteFromClipboard();
+
+  // The stored form's "ColWidths".
+  void DefineProperties(TFiler& Filer) override;
+  void ReadColWidths(TReader& Reader);
+  void WriteColWidths(TWriter& Writer);
 
   // Events; each is called only when set.
   TGetFormatDrawCellEvent OnGetCellFormat;
