@@ -1,6 +1,8 @@
 #include "RowGridModel.h"
 
 #include <algorithm>
+#include <cassert>
+#include <unordered_map>
 
 TRowGridModel::TRowGridModel() {
   SetColCount(1);
@@ -55,6 +57,26 @@ void TRowGridModel::MoveRow(int32_t From, int32_t To) {
     std::rotate(from, from + 1, to + 1);
   } else {
     std::rotate(to, from, from + 1);
+  }
+}
+
+void TRowGridModel::ReplaceRow(int32_t Row, std::unique_ptr<TRowBlock> Block) {
+  if (!ValidRow(Row) || !Block) return;
+  Block->Cells.resize(static_cast<std::size_t>(FColCount));
+  if (FDataRowRef == FRows[Row].get()) FDataRowRef = Block.get();
+  FRows[Row] = std::move(Block);
+  ++FReleases;
+}
+
+void TRowGridModel::ArrangeRows(const std::vector<TRow>& Order) {
+  const std::size_t n = Order.size();
+  assert(n <= FRows.size());
+  std::unordered_map<TRow, std::unique_ptr<TRowBlock>> taken;
+  for (std::size_t k = 0; k < n; ++k) taken.emplace(FRows[k].get(), std::move(FRows[k]));
+  for (std::size_t k = 0; k < n; ++k) {
+    auto& block = taken.at(Order[k]);
+    assert(block);
+    FRows[k] = std::move(block);
   }
 }
 

@@ -55,6 +55,11 @@ class TRowGridModel {
   void ResizeRows(int32_t N, const std::function<void(int32_t)>& NewRow = {});
   // Takes the reference at From out of the list and puts it back at To.
   void MoveRow(int32_t From, int32_t To);
+  // Releases the block at Row and puts Block, given the model's column count, in its place;
+  // a cursor on the released block moves to Block.
+  void ReplaceRow(int32_t Row, std::unique_ptr<TRowBlock> Block);
+  // Puts the first Order.size() rows in the order given; Order names each of them once.
+  void ArrangeRows(const std::vector<TRow>& Order);
 
   int32_t DataRow() const { return FDataRow; }
   TRow DataRowRef() const { return FDataRowRef; }

@@ -39,7 +39,11 @@ TRowGrid::TRowGrid(QWidget* parent)
   Canvas().Font = initial;
 }
 
-TRowGrid::~TRowGrid() = default;
+// The editor is destroyed with the grid's children, after the grid itself: it must no longer
+// reach back into the grid when it loses the focus then.
+TRowGrid::~TRowGrid() {
+  if (auto* edit = qobject_cast<TRowGridEdit*>(FEditor.data())) edit->FOwnerGrid = nullptr;
+}
 
 bool TRowGrid::event(QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

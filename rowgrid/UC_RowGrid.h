@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -10,11 +11,12 @@
 #include <optional>
 
 #include "ColNameStrings.h"
+#include "FormStream.h"
 #include "RowGridLayout.h"
 #include "RowGridModel.h"
+#include "RowGridQuickSort.h"
 #include "TSurface.h"
 
-class QLineEdit;
 class QScrollBar;
 class TRowGrid;
 
@@ -33,13 +35,6 @@ struct TDrawCellInfo {
   uint8_t VAlign = 2;  // 0 top (2 pixels below the edge), 1 bottom, 2 centred
 };
 
-// The key record of a sort. Row is the row's index before the sort.
-struct TSortElement {
-  QString KeyText;
-  int32_t KeyNum = 0;
-  int32_t Row = 0;
-};
-
 using TNotifyEvent = std::function<void(TRowGrid* Sender)>;
 using TIndexEvent = std::function<void(TRowGrid* Sender, int32_t Index)>;
 using TCoordEvent = std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col)>;
@@ -54,7 +49,6 @@ using TExitEditProc =
     std::function<void(TRowGrid* Sender, int32_t Row, int32_t Col, QString& NewText)>;
 using TGetFormatDrawCellEvent = std::function<void(TRowGrid* Sender, TDrawCellInfo& Infos)>;
 using TSortGetKeyFunc = std::function<void(int32_t ACol, TSortElement& Item)>;
-using TSortCompFunc = std::function<int32_t(const TSortElement& Item1, const TSortElement& Item2)>;
 using TSortInsSepFunc = std::function<bool(const TSortElement& Item1, const TSortElement& Item2)>;
 using TPasteFunc = std::function<bool(TRow& RowToPaste)>;
 // Key is a Qt key code; a handler that sets it to 0 stops the grid's own handling.
@@ -71,7 +65,25 @@ using TMouseMoveEvent =
 // cells, the last one always blank. Columns share the client width in proportions; there is
 // only vertical scrolling. The grid draws at once on its own surface whatever an operation
 // changes; painting the widget only copies that surface.
-class TRowGrid : public TSurface {
+//
+// A window loads a grid as its stored form would: the published properties first, since the
+// column names fix the column count, then the grid's own "ColWidths", the pixel widths the
+// columns had when the form was stored, of which only the proportions are kept:
+//
+//   grid->BeginLoad();
+//   grid->SetColNames({"", "Partie 1", ...});
+//   TReader reader(PropertiesFromText("ColWidths = (67, 65, ...)"));
+//   reader.ReadProperties(*grid);  // raises EReadError when the widths do not match
+//   grid->EndLoad();
+//
+// TWriter::WriteProperties(*grid) stores the widths of the moment; PropertiesToText shows
+// them in the text form.
+//
+// Ctrl+C copies the marked rows to the clipboard, as text and as whole rows, whatever the
+// ClipBoardId. Ctrl+X and Ctrl+V need a nonzero ClipBoardId and a writable grid: cutting
+// deletes the copied rows, and pasting takes only rows that a grid of the same ClipBoardId
+// copied. With the editor open the three keys act on its text.
+class TRowGrid : public TSurface, public TPersistent {
   Q_OBJECT
  public:
   explicit TRowGrid(QWidget* parent = nullptr);
@@ -165,12 +177,20 @@ class TRowGrid : public TSurface {
   bool Editing() const;
   virtual void ShowEditor();
   void PlaceEditor();
+  // Puts a fresh row, or Block, before the row at Row (the blank row included), keeping the
+  // current row's index; raises OnInsertRow but neither paints nor notifies a change.
+  void InsertRowData(int32_t Row, std::unique_ptr<TRowBlock> Block = nullptr);
   virtual void InsertRow(int32_t Row);
   virtual void DeleteRow(int32_t Row);
   virtual void SortRows(int32_t ACol);
   virtual void CopyToClipboard();
   virtual void CutToClipboard();
   virtual void PasteFromClipboard();
+
+  // The stored form's "ColWidths".
+  void DefineProperties(TFiler& Filer) override;
+  void ReadColWidths(TReader& Reader);
+  void WriteColWidths(TWriter& Writer);
 
   // Events; each is called only when set.
   TGetFormatDrawCellEvent OnGetCellFormat;
@@ -235,6 +255,16 @@ class TRowGrid : public TSurface {
   void SeekCol(int32_t From, int Step);
   void TypeToEdit(QChar Key);
   QLineEdit* EditControl() const;
+  enum class TEditCommand { Copy, Cut, Paste };
+  void EditCommand(TEditCommand Command);
+  void RowsChanged(int32_t FirstRow);
+  std::vector<TSortElement> GatherSortKeys(int32_t ACol);
+  void PlaceSortedRows(const std::vector<TSortElement>& Items);
+  void FindRowAgain(TRow Current, int32_t Distance);
+  std::vector<TRow> MarkedRows() const;
+  void InsertPastedRows(std::vector<std::unique_ptr<TRowBlock>> Rows);
+
+  friend class TRowGridEdit;
 
   TRowGridModel FModel;
   std::unique_ptr<TColNameStrings> FColNames;
@@ -262,6 +292,35 @@ class TRowGrid : public TSurface {
   int32_t FSortCol = 0;
   bool FSortDescending = false;
   int32_t FClipBoardId = 0;
+};
+
+// How the clipboard knows the private format of whole rows.
+const QString& RowDataClipboardFormat();
+
+// The grid's own editor: loads the current cell's text when it gets the focus, stores a
+// changed text when it loses it, whatever takes the focus away. Enter keeps the text, Escape
+// drops it; both give the focus back to the grid.
+class TRowGridEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TRowGridEdit(TRowGrid* Grid);
+
+  TRowGrid* OwnerGrid() const { return FOwnerGrid; }
+  // The text the edit started with, after OnEnterEdit; a change is measured against it.
+  QString OldText() const { return FOldText; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Validate();
+
+  TRowGrid* FOwnerGrid;
+  QString FOldText;
+
+  friend class TRowGrid;
 };
 
 // Puts the grid's data cursor back however the scope ends, handlers' exceptions included.

@@ -13,9 +13,24 @@ inline void PrintTo(const QColor& c, std::ostream* os) {
   *os << c.name().toStdString();
 }
 
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+
 // A palette colour as a pixel of the surface holds it.
 inline QColor Exact(const QColor& c) {
   return QColor(c.rgb());
+}
+
+// The pixels of a rectangle that differ from a background colour.
+inline QRect Ink(const TRowGrid& g, const TRect& area, const QColor& background) {
+  QRect ink;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      if (QColor(g.Image().pixel(x, y)) != background) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
 }
 
 // The grid's fixed colours.
@@ -69,6 +84,12 @@ class GridTest : public ::testing::Test {
   static QColor CellColour(const TRowGrid& g, int32_t row, int32_t col) {
     const QPoint p = FillPoint(g, row, col);
     return Pixel(g, p.x(), p.y());
+  }
+  // Whether the surface shows some text in a cell, inside its focus rectangle.
+  static bool ShowsText(const TRowGrid& g, int32_t row, int32_t col) {
+    const TRect r = g.CellRect(row, col);
+    return !Ink(g, {r.Left + 2, r.Top + 2, r.Right - 3, r.Bottom - 1}, CellColour(g, row, col))
+                .isEmpty();
   }
 
   // Widget coordinates of a client point, for mouse events.

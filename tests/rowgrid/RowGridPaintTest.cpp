@@ -7,17 +7,6 @@
 
 namespace {
 
-// The pixels of a rectangle that differ from a background colour.
-QRect Ink(const TRowGrid& g, const TRect& area, const QColor& background) {
-  QRect ink;
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    for (int x = area.Left; x < area.Right; ++x) {
-      if (QColor(g.Image().pixel(x, y)) != background) ink |= QRect(x, y, 1, 1);
-    }
-  }
-  return ink;
-}
-
 TRect HeaderCell(const TRowGrid& g, int32_t col) {
   const int32_t left = col == 0 ? 0 : g.Column(col - 1).Right;
   return {left, 0, g.Column(col).Right, g.DefaultRowHeight()};
