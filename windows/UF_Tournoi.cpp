@@ -61,12 +61,15 @@ TEcrTournoi::TEcrTournoi(QWidget* parent)
   Resultats->setFocusPolicy(Qt::ClickFocus);
   Resultats->SetReadOnly(false);
   Resultats->SetSortEnable(false);
+  // The column names and widths as the window's stored layout holds them.
+  Resultats->BeginLoad();
   QStringList noms = {QString()};
   for (int partie = 1; partie <= 10; ++partie) noms.append(QStringLiteral("Partie %1").arg(partie));
   Resultats->SetColNames(noms);
-  std::vector<int32_t> largeurs(11, 65);
-  largeurs[0] = 67;
-  Resultats->SetColWidths(largeurs);
+  TReader stockage(PropertiesFromText(
+      QStringLiteral("ColWidths = (67, 65, 65, 65, 65, 65, 65, 65, 65, 65, 65)")));
+  stockage.ReadProperties(*Resultats);
+  Resultats->EndLoad();
 
   Label2 =
       new QLabel(QStringLiteral("Pour copier les résultats dans le presse papier : Ctrl-Clic "

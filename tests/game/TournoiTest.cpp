@@ -1,4 +1,5 @@
 // The tournament window and its runner.
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +141,29 @@ TEST_F(Tournoi, ACheatingTestedPlayerLosesEveryGameAndTheRunGoesOn) {
   }
   EXPECT_EQ(modales.Textes.size(), 10);
   EXPECT_EQ(modales.Textes.front(), QString::fromUtf8("Tricheur 2 a tenté de tricher !"));
+}
+
+TEST_F(Tournoi, MarkedResultRowsAreCopiedButNeverCutNorPasted) {
+  TEcrTournoi* tournoi = Ouvre("tricheurs", "Tricheur 2", "Honnete");
+  FermeModales modales;
+  tournoi->btnGo->click();
+  TRowGrid* grille = tournoi->Resultats;
+  const auto centre = [grille](int ligne, int col) {
+    const TRect r = grille->CellRect(ligne, col);
+    return grille->ClientRect().topLeft() + QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  QTest::mouseClick(grille, Qt::LeftButton, Qt::ControlModifier, centre(0, 3));
+  QTest::mouseClick(grille, Qt::LeftButton, Qt::ControlModifier, centre(2, 5));
+  QTest::keyClick(grille, Qt::Key_C, Qt::ControlModifier);
+  const QString attendu = Ligne(grille, 0).join('\t') + '\n' + Ligne(grille, 2).join('\t');
+  EXPECT_EQ(QApplication::clipboard()->text(), attendu);
+  EXPECT_TRUE(attendu.startsWith("J1, pions\t0\t0"));
+
+  QTest::keyClick(grille, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(grille, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(grille->RowCount(), 4);
+  EXPECT_EQ(Ligne(grille, 0)[0], "J1, pions");
+  EXPECT_EQ(Ligne(grille, 2)[0], "J1, Mcycles");
 }
 
 TEST_F(Tournoi, EmptyFieldsPlayTheCurrentPlayersWithoutSwapping) {
