@@ -18,9 +18,7 @@ QFont Arial(int hauteur, bool gras = false) {
 
 }  // namespace
 
-TEcrResultat::TEcrResultat(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TEcrResultat::TEcrResultat(QWidget* parent) : QDialog(parent, Qt::Dialog | BordureFixe) {
   setObjectName(QStringLiteral("EcrResultat"));
   setWindowTitle(QStringLiteral("Bravo !"));
   setFont(Arial(11));

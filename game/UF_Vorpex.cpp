@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTime>
 #include <cstdlib>
 
@@ -77,11 +76,7 @@ TEcrPrin::TEcrPrin(QWidget* parent) : QMainWindow(parent) {
   CreeControles();
   FormCreate();
   SetClientSize(kClientLargeur, kClientHauteur);
-  if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-    QRect cadre = frameGeometry();
-    cadre.moveCenter(ecran->availableGeometry().center());
-    move(cadre.topLeft());
-  }
+  CentreSurEcran(this);
 }
 
 TEcrPrin::~TEcrPrin() {

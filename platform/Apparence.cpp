@@ -1,5 +1,7 @@
 #include "Apparence.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 QFont Police(const QString& famille, int hauteur, bool gras, bool italique) {
@@ -16,4 +18,12 @@ void ColoreFond(QWidget* controle, const QColor& fond, const QColor& texte) {
   if (texte.isValid()) palette.setColor(QPalette::WindowText, texte);
   controle->setPalette(palette);
   controle->setAutoFillBackground(true);
+}
+
+void CentreSurEcran(QWidget* fenetre) {
+  const QScreen* ecran = QGuiApplication::primaryScreen();
+  if (!ecran) return;
+  QRect cadre = fenetre->frameGeometry();
+  cadre.moveCenter(ecran->availableGeometry().center());
+  fenetre->move(cadre.topLeft());
 }

@@ -1,9 +1,7 @@
 #include "UF_APropos.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTextEdit>
 
 #include "Apparence.h"
@@ -38,9 +36,7 @@ const char* const kTexte[] = {
 
 }  // namespace
 
-TEcrApropos::TEcrApropos(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+TEcrApropos::TEcrApropos(QWidget* parent) : QDialog(parent, Qt::Dialog | BordureFixe) {
   setObjectName(QStringLiteral("EcrApropos"));
   setWindowTitle(QStringLiteral("A propos de moi :"));
   setFont(Police(11));
@@ -80,11 +76,7 @@ TEcrApropos::TEcrApropos(QWidget* parent)
   }
   connect(Memo1, &QTextEdit::textChanged, this, &TEcrApropos::Quitter);
 
-  if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-    QRect cadre = frameGeometry();
-    cadre.moveCenter(ecran->availableGeometry().center());
-    move(cadre.topLeft());
-  }
+  CentreSurEcran(this);
 }
 
 void TEcrApropos::Quitter() {

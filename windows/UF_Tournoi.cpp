@@ -37,8 +37,7 @@ QPushButton* Bouton(QWidget* parent, const QString& texte, const QRect& place) {
 }  // namespace
 
 TEcrTournoi::TEcrTournoi(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | BordureFixe) {
   setObjectName(QStringLiteral("EcrTournoi"));
   setWindowTitle(QStringLiteral("EcrTournoi"));
   setFont(Police(QStringLiteral("MS Sans Serif"), 11));
