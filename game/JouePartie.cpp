@@ -36,6 +36,11 @@ struct Drapeau {
 
 }  // namespace
 
+void TEcrPrin::AfficheComptes() {
+  Total1->setText(QString::number(NbPions[1]));
+  Total2->setText(QString::number(NbPions[2]));
+}
+
 void TEcrPrin::JouePartie() {
   Drapeau enCours(FPartieEnCours);
 
@@ -54,8 +59,7 @@ void TEcrPrin::JouePartie() {
   }
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
-  Total1->setText(QString::number(NbPions[1]));
-  Total2->setText(QString::number(NbPions[2]));
+  AfficheComptes();
 
   for (bool finie = false; !finie;) {
     const std::uint8_t s = JoueurCourant;
@@ -105,8 +109,7 @@ void TEcrPrin::JouePartie() {
     JoueCoup(CoupCourant);
     const Regles::TSuite suite = Regles::ApresCoup(Damier, s);
     NbPions = suite.NbPions;
-    Total1->setText(QString::number(NbPions[1]));
-    Total2->setText(QString::number(NbPions[2]));
+    AfficheComptes();
     JoueurCourant = suite.Trait;
     finie = suite.Finie;
   }

@@ -110,6 +110,8 @@ class TEcrPrin : public QMainWindow {
   void FormDestroy();
   void SetClientSize(int width, int height);
   void AfficheResultat();
+  // The two piece counts of the information panel, from NbPions.
+  void AfficheComptes();
   // Runs a command that starts games; while a game runs, that game is ended first and the
   // command runs once it has unwound, so that no game loop ever runs inside another.
   void CommandeDeJeu(std::function<void()> commande);

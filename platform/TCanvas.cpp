@@ -101,25 +101,25 @@ int TCanvas::TextHeight(const QString&) const {
   return QFontMetrics(Font).height();
 }
 
-void TCanvas::TextOut(int x, int y, const QString& text) {
-  const QRect cell(x, y, TextWidth(text), TextHeight(text));
+// Writes text whose cell's top-left corner is (x, y), over the background area filled with
+// the brush unless the brush is clear. A valid clip keeps everything inside it.
+void TCanvas::EcritTexte(const QRect& fond, const QRect& clip, int x, int y, const QString& text) {
   QPainter p(&FSurface);
-  if (Brush.Style == TBrushStyle::Solid) p.fillRect(cell, Brush.Color);
+  if (clip.isValid()) p.setClipRect(clip);
+  if (Brush.Style == TBrushStyle::Solid) p.fillRect(fond, Brush.Color);
   p.setFont(Font);
   p.setPen(FontColor);
   p.drawText(x, y + QFontMetrics(Font).ascent(), text);
-  Changed(cell);
+  Changed(clip.isValid() ? clip : fond);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+  EcritTexte(QRect(x, y, TextWidth(text), TextHeight(text)), QRect(), x, y, text);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
   if (rect.IsEmpty()) return;
-  QPainter p(&FSurface);
-  p.setClipRect(rect.ToQRect());
-  if (Brush.Style == TBrushStyle::Solid) p.fillRect(rect.ToQRect(), Brush.Color);
-  p.setFont(Font);
-  p.setPen(FontColor);
-  p.drawText(x, y + QFontMetrics(Font).ascent(), text);
-  Changed(rect.ToQRect());
+  EcritTexte(rect.ToQRect(), rect.ToQRect(), x, y, text);
 }
 
 void TCanvas::DrawTextEllipsis(const TRect& rect, const QString& text) {
@@ -127,16 +127,8 @@ void TCanvas::DrawTextEllipsis(const TRect& rect, const QString& text) {
   const QFontMetrics metrics(Font);
   const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.Width());
   const int y = rect.Top + (rect.Height() - metrics.height()) / 2;
-  QPainter p(&FSurface);
-  p.setClipRect(rect.ToQRect());
-  if (Brush.Style == TBrushStyle::Solid) {
-    p.fillRect(QRect(rect.Left, y, metrics.horizontalAdvance(shown), metrics.height()),
-               Brush.Color);
-  }
-  p.setFont(Font);
-  p.setPen(FontColor);
-  p.drawText(rect.Left, y + metrics.ascent(), shown);
-  Changed(rect.ToQRect());
+  EcritTexte(QRect(rect.Left, y, metrics.horizontalAdvance(shown), metrics.height()),
+             rect.ToQRect(), rect.Left, y, shown);
 }
 
 void TCanvas::DrawEdge(const TRect& rect, bool raised, bool soft, bool middle) {

@@ -68,6 +68,7 @@ class TCanvas {
  private:
   void Plot(int x, int y, const QColor& colour, TPenMode mode);
   void Line(int x0, int y0, int x1, int y1);
+  void EcritTexte(const QRect& fond, const QRect& clip, int x, int y, const QString& text);
   void Changed(const QRect& area);
 
   QImage& FSurface;
