@@ -56,8 +56,9 @@ QString NomEntree(const QString& entree) {
 
 QString FichierDe(const QStringList& liste, const QString& nom) {
   for (const QString& entree : liste) {
-    if (NomEntree(entree).compare(nom, Qt::CaseInsensitive) == 0) {
-      return entree.mid(NomEntree(entree).size() + 1);
+    const QString nomEntree = NomEntree(entree);
+    if (nomEntree.compare(nom, Qt::CaseInsensitive) == 0) {
+      return entree.mid(nomEntree.size() + 1);
     }
   }
   return {};
