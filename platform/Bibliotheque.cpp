@@ -9,11 +9,19 @@
 #endif
 
 Bibliotheque::Bibliotheque(const std::string& chemin) {
-  if (chemin.empty()) return;
+  if (chemin.empty()) {
+    FErreur = "no file name";
+    return;
+  }
 #ifdef _WIN32
   FHandle = reinterpret_cast<void*>(LoadLibraryA(chemin.c_str()));
+  if (!FHandle) FErreur = "LoadLibrary error " + std::to_string(GetLastError());
 #else
   FHandle = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!FHandle) {
+    const char* message = dlerror();
+    FErreur = message ? message : "dlopen failed";
+  }
 #endif
 }
 
@@ -22,12 +30,13 @@ Bibliotheque::~Bibliotheque() {
 }
 
 Bibliotheque::Bibliotheque(Bibliotheque&& other) noexcept
-    : FHandle(std::exchange(other.FHandle, nullptr)) {}
+    : FHandle(std::exchange(other.FHandle, nullptr)), FErreur(std::move(other.FErreur)) {}
 
 Bibliotheque& Bibliotheque::operator=(Bibliotheque&& other) noexcept {
   if (this != &other) {
     Libere();
     FHandle = std::exchange(other.FHandle, nullptr);
+    FErreur = std::move(other.FErreur);
   }
   return *this;
 }

@@ -16,6 +16,8 @@ class Bibliotheque {
   Bibliotheque& operator=(const Bibliotheque&) = delete;
 
   bool Chargee() const { return FHandle != nullptr; }
+  // Why the last load by this object failed, in the system loader's words; empty otherwise.
+  const std::string& Erreur() const { return FErreur; }
   explicit operator bool() const { return Chargee(); }
   // The system's handle, null when nothing is loaded.
   void* Handle() const { return FHandle; }
@@ -34,4 +36,5 @@ class Bibliotheque {
 
  private:
   void* FHandle = nullptr;
+  std::string FErreur;
 };

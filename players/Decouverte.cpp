@@ -3,43 +3,35 @@
 #include <QCollator>
 #include <QDir>
 #include <algorithm>
-#include <array>
 
 #include "Ansi.h"
-#include "Bibliotheque.h"
-#include "vorpex_joueur.h"
+#include "Examen.h"
 
 namespace Decouverte {
 
 namespace {
 
 // The entry for one library file, or an empty text when it is not a usable player.
-QString Examine(const QString& chemin, const QString& fichier) {
-  const Bibliotheque lib(QFile::encodeName(chemin).toStdString());
-  if (!lib) return {};
-  const auto nom = lib.Fonction<TGetPlayerName>("GetPlayerName");
-  const auto taille = lib.Fonction<TGetBoardSize>("GetBoardSize");
-  if (!nom || !taille || taille() != VORPEX_TAILLE) return {};
-  std::array<char, VORPEX_TAILLE_NOM> tampon{};
-  nom(tampon.data());
-  return NomCompte(tampon.data()) + "=" + fichier;
+QString Entree(const QString& chemin, const QString& fichier, std::ostream& refus) {
+  const Examen::TExamen examen = Examen::Examine(QFile::encodeName(chemin).toStdString());
+  if (!examen.Utilisable()) {
+    refus << "Vorpex : " << QFile::encodeName(fichier).toStdString()
+          << " ignoré : " << examen.Raison() << std::endl;
+    return {};
+  }
+  return Ansi::VersQString(examen.Nom.Nom) + "=" + fichier;
 }
 
 }  // namespace
 
-QString NomCompte(const char* tampon) {
-  const auto longueur = static_cast<unsigned char>(tampon[0]);
-  return Ansi::VersQString(std::string(tampon + 1, longueur));
-}
-
-QStringList ListeJoueurs(const QString& dossier) {
+QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
   const QDir dir(dossier);
   const QStringList fichiers = dir.entryList(
       {QStringLiteral("*") + Bibliotheque::Suffixe()},
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   QStringList liste;
   for (const QString& fichier : fichiers) {
-    const QString entree = Examine(dir.filePath(fichier), fichier);
+    const QString entree = Entree(dir.filePath(fichier), fichier, refus);
     if (!entree.isEmpty()) liste.append(entree);
   }
   QCollator collator;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <iostream>
 
 // Discovery of the virtual players of a folder.
 namespace Decouverte {
@@ -9,11 +10,9 @@ namespace Decouverte {
 // Every entry of the folder whose name ends with the system's library suffix (folders and
 // hidden entries included) is loaded, asked its board size and then its name, and released.
 // Returns "name=file" for each library that exports both and plays on 7 × 7, sorted once
-// without regard to case by the rules of the user's locale.
-QStringList ListeJoueurs(const QString& dossier);
-
-// The player name that a library wrote into its 256-byte buffer as a counted string.
-QString NomCompte(const char* tampon);
+// without regard to case by the rules of the user's locale. Each library refused is told to
+// `refus` in one line, with its file and the reason.
+QStringList ListeJoueurs(const QString& dossier, std::ostream& refus = std::cerr);
 
 // The caption of an entry: its text before the first "=".
 QString NomEntree(const QString& entree);

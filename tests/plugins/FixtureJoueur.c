@@ -4,6 +4,8 @@
  *   FIXTURE_TAILLE       the board size it claims (7 unless set)
  *   FIXTURE_SANS_NOM     no GetPlayerName export
  *   FIXTURE_SANS_CALCUL  no ComputeMove export
+ *   FIXTURE_NOM_ECRIT    how many bytes GetPlayerName writes in all: the name, then 'x' up to
+ *                        that count (past the 256 bytes of the buffer when above 256)
  *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
  *                        1 from an empty square, 2 onto an occupied square,
  *                        3 three columns away, 4 a destination column of 7
@@ -44,6 +46,9 @@ VORPEX_JOUEUR_API char* VORPEX_APPEL GetPlayerName(char* buffer) {
   const size_t n = strlen(nom);
   buffer[0] = (char)n;
   memcpy(buffer + 1, nom, n);
+#ifdef FIXTURE_NOM_ECRIT
+  memset(buffer + 1 + n, 'x', FIXTURE_NOM_ECRIT - 1 - n);
+#endif
   return buffer;
 }
 #endif

@@ -1,0 +1,65 @@
+// Discovery on real libraries: which are offered, and why the others are not.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <sstream>
+
+#include "Decouverte.h"
+#include "Examen.h"
+
+namespace {
+
+QString Dossier(const char* nom) {
+  return QDir(VORPEX_FIXTURES_DIR).filePath(nom);
+}
+
+std::string Chemin(const char* dossier, const char* fichier) {
+  return QDir(Dossier(dossier)).filePath(fichier).toStdString();
+}
+
+}  // namespace
+
+TEST(Decouverte, TellsOneLinePerRefusedLibraryWithItsFileAndReason) {
+  std::ostringstream refus;
+  Decouverte::ListeJoueurs(Dossier("divers"), refus);
+  const std::string texte = refus.str();
+  const char* attendus[] = {
+      "Vorpex : sansnom.so ignoré : n'exporte pas GetPlayerName\n",
+      "Vorpex : taille8.so ignoré : GetBoardSize rend 8 au lieu de 7\n",
+      "Vorpex : x.so ignoré : ne se charge pas (",
+      "Vorpex : y.so ignoré : ne se charge pas (",
+  };
+  for (const char* ligne : attendus) EXPECT_NE(texte.find(ligne), std::string::npos) << ligne;
+  EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 4) << texte;
+}
+
+TEST(Decouverte, RefusesANameWrittenPastTheBufferAndKeepsOneThatFills) {
+  std::ostringstream refus;
+  const QStringList liste = Decouverte::ListeJoueurs(Dossier("noms"), refus);
+  EXPECT_EQ(liste, QStringList{"Juste=nom256.so"});
+  EXPECT_EQ(refus.str(),
+            "Vorpex : nom300.so ignoré : GetPlayerName écrit au-delà des 256 octets de son "
+            "tampon\n");
+}
+
+TEST(Examen, ReportsWritesPastTheCountedNameAndPastTheBuffer) {
+  struct Cas {
+    const char* fichier;
+    Examen::TVerdict verdict;
+    bool auDelaDuCompte, auDelaDes256;
+  };
+  const Cas cas[] = {
+      {"nom256.so", Examen::TVerdict::Utilisable, true, false},
+      {"nom300.so", Examen::TVerdict::NomDebordant, true, true},
+  };
+  for (const Cas& c : cas) {
+    const Examen::TExamen examen = Examen::Examine(Chemin("noms", c.fichier));
+    EXPECT_EQ(examen.Verdict, c.verdict) << c.fichier;
+    EXPECT_EQ(examen.Nom.AuDelaDuCompte, c.auDelaDuCompte) << c.fichier;
+    EXPECT_EQ(examen.Nom.AuDelaDes256, c.auDelaDes256) << c.fichier;
+  }
+  const Examen::TExamen premier = Examen::Examine(Chemin("divers", "premier.so"));
+  EXPECT_TRUE(premier.Utilisable());
+  EXPECT_EQ(premier.Nom.Nom, "Premier");
+  EXPECT_FALSE(premier.Nom.AuDelaDuCompte);
+}
