@@ -112,7 +112,7 @@ grappe_ecrit_conf() {
   local d=$GRAPPE_DOSSIER noeud ports
   noeud=$(slurmd -C | head -n 1 | sed 's/^NodeName=[^ ]* //')
   [ -n "$noeud" ] || return 1
-  ports=($(grappe_ports_libres 2))
+  mapfile -t ports < <(grappe_ports_libres 2)
   cat >"$d/slurm.conf" <<EOF
 ClusterName=vorpex
 SlurmctldHost=localhost(127.0.0.1)
@@ -207,12 +207,12 @@ grappe_demarre() {
   # The controller's first scheduling pass waits for its default batch delay whatever
   # the configuration says; a first job takes that wait here, and proves jobs run.
   local sonde
-  sonde=$(sbatch --parsable --output=/dev/null --wrap=true) &&
-    grappe_attends_job "$sonde" 30 || {
+  if ! sonde=$(sbatch --parsable --output=/dev/null --wrap=true) ||
+    ! grappe_attends_job "$sonde" 30; then
     grappe_journaux
     grappe_saute "the Slurm cluster cannot run a job"
     return
-  }
+  fi
 }
 
 # Waits until the job (every task of an array) has ended; succeeds when all completed.
