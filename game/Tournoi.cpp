@@ -33,10 +33,11 @@ void TEcrPrin::LancerTournoi() {
     const auto gestionnaire = Plateau->OnClick;
     Plateau->OnClick = [this] { PlateauClick(); };
 
-    const QString teste = FEcrTournoi->cbSelJoueur->currentText();
-    const QString reference = FEcrTournoi->cbSelRef->currentText();
     for (int partie = 1; partie <= 10; ++partie) {
       if (partie == 1 || partie == 6) {
+        // Read at each half, so that an edit made during the first half is used for the swap.
+        const QString teste = FEcrTournoi->cbSelJoueur->currentText();
+        const QString reference = FEcrTournoi->cbSelRef->currentText();
         ChoisitJoueur(M_J1, partie == 1 ? teste : reference);
         ChoisitJoueur(M_J2, partie == 1 ? reference : teste);
       }
