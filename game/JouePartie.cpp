@@ -66,7 +66,8 @@ void TEcrPrin::JouePartie() {
     TJoueur& J = Joueurs[s];
     AQuiLeTour->SetBrushColor(CouleursJoueurs(s));
     Application::ProcessMessages();
-    if (PartieAbandonnee()) return;
+    // The program is ending: no game goes on without its window, between libraries too.
+    if (PartieAbandonnee() || Application::Terminated()) return;
 
     TPlateau copie;
     std::memcpy(copie, Damier, sizeof copie);

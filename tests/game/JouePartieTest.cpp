@@ -184,3 +184,30 @@ TEST_F(JouePartie, ANewGameDuringAGameReplacesIt) {
   EXPECT_EQ(modales.Textes, QStringList{"Bravo !"}) << "one result, for the game that ended";
   EXPECT_FALSE(ecr.PartieEnCours());
 }
+
+TEST_F(JouePartie, QuittingDuringAGameBetweenLibrariesEndsItAtTheNextTurn) {
+  TEcrPrin& ecr = Ouvre("sauteurs");
+  ecr.ChoisitJoueur(ecr.M_J1, "Sauteur");
+  ecr.ChoisitJoueur(ecr.M_J2, "Sauteur");
+  // These two jump back and forth for ever; the pump of each turn runs this timer.
+  int coupsAuDepart = -1;
+  QTimer pompe;
+  QObject::connect(&pompe, &QTimer::timeout, [&] {
+    const int coups = ecr.Coups->count();
+    if (coupsAuDepart < 0 && coups >= 6) {
+      coupsAuDepart = coups;
+      ecr.MJ_Quitter->trigger();
+    } else if (coupsAuDepart >= 0 && coups > coupsAuDepart + 20) {
+      ecr.MJ_NouvPartie->trigger();  // the game went on: end it some other way
+    }
+  });
+  pompe.start(0);
+  FermeModales modales;
+  ecr.MJ_NouvPartieClick();
+  pompe.stop();
+  EXPECT_TRUE(Application::Terminated());
+  EXPECT_FALSE(ecr.isVisible());
+  EXPECT_EQ(ecr.Coups->count(), coupsAuDepart) << "no move after the quit";
+  EXPECT_TRUE(modales.Textes.isEmpty()) << "no result for a game cut short";
+  EXPECT_FALSE(ecr.PartieEnCours());
+}
