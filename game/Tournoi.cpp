@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "ModeClic.h"
 #include "UC_RowGrid.h"
 #include "UF_Tournoi.h"
 #include "UF_Vorpex.h"
@@ -30,8 +31,7 @@ void TEcrPrin::LancerTournoi() {
 
     // One run at a time; a side left to the mouse plays with it.
     FEcrTournoi->btnGo->setEnabled(false);
-    const auto gestionnaire = Plateau->OnClick;
-    Plateau->OnClick = [this] { PlateauClick(); };
+    const TModeClic saisie(Plateau, [this] { PlateauClick(); });
 
     for (int partie = 1; partie <= 10; ++partie) {
       if (partie == 1 || partie == 6) {
@@ -54,7 +54,6 @@ void TEcrPrin::LancerTournoi() {
       }
     }
 
-    Plateau->OnClick = gestionnaire;
     FEcrTournoi->btnGo->setEnabled(true);
   });
 }

@@ -13,6 +13,7 @@
 #include "Controles.h"
 #include "Couleurs.h"
 #include "ListeCoups.h"
+#include "ModeClic.h"
 #include "UF_APropos.h"
 #include "UF_Result.h"
 #include "UF_Tournoi.h"
@@ -146,7 +147,7 @@ void TEcrPrin::CreeControles() {
     PlateauDrawCell(col, row, rect);
   };
   Plateau->OnMouseMove = [this](int x, int y) { PlateauMouseMove(x, y); };
-  Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
+  Plateau->OnClick = [this] { MJ_NouvPartieClick(); };  // at rest; TModeClic changes it
 
   Infos = new TPanneau(FClient);
   Infos->setGeometry(321, 0, 85, 345);
@@ -268,14 +269,15 @@ void TEcrPrin::CommandeDeJeu(std::function<void()> commande) {
 
 void TEcrPrin::MJ_NouvPartieClick() {
   CommandeDeJeu([this] {
-    Plateau->OnClick = [this] { PlateauClick(); };
-    JouePartie();
-    Plateau->OnClick = nullptr;
+    {
+      const TModeClic saisie(Plateau, [this] { PlateauClick(); });
+      JouePartie();
+    }
     if (!PartieAbandonnee() && !Application::Terminated()) {
       JoueurCourant = Regles::Gagnant(NbPions);
+      const TModeClic aucun(Plateau, nullptr);
       AfficheResultat();
     }
-    Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
   });
 }
 

@@ -211,3 +211,24 @@ TEST_F(JouePartie, QuittingDuringAGameBetweenLibrariesEndsItAtTheNextTurn) {
   EXPECT_TRUE(modales.Textes.isEmpty()) << "no result for a game cut short";
   EXPECT_FALSE(ecr.PartieEnCours());
 }
+
+TEST_F(JouePartie, AtRestAClickOnTheBoardStartsAGameAndUnderTheResultItDoesNothing) {
+  TEcrPrin& ecr = Ouvre("tricheurs");
+  ecr.ChoisitJoueur(ecr.M_J1, "Tricheur 1");  // each game ends at its first move
+  ecr.ChoisitJoueur(ecr.M_J2, "Honnete");
+  QStringList vues;
+  QTimer modales;
+  QObject::connect(&modales, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale) return;
+    if (modale == EcrResultat) vues.append(ecr.Plateau->OnClick ? "clic" : "aucun");
+    modale->close();
+  });
+  modales.start(5);
+  for (int partie = 1; partie <= 2; ++partie) {
+    QTest::mouseClick(ecr.Plateau, Qt::LeftButton, {}, CentreCase(ecr.Plateau, 3, 3));
+    EXPECT_EQ(vues.size(), partie) << "a game and its result";
+  }
+  EXPECT_EQ(vues, (QStringList{"aucun", "aucun"}));
+  EXPECT_FALSE(ecr.PartieEnCours());
+}
