@@ -3,13 +3,12 @@
 
 namespace {
 
-// A press on (c, r) would complete the move from the selected piece.
+// A press on (c, r) would complete the move from the selected piece: an empty square within
+// reach. The source is not looked at again, since the board cannot change during the wait.
 bool EstDestination(int c, int r) {
-  return Selection &&
-         Regles::EstLegal(Damier,
-                          TCoupFait(TCoupColDep(CoupCourant), TCoupLigDep(CoupCourant),
-                                    static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)),
-                          JoueurCourant);
+  return Selection && Regles::Case(Damier, c, r) == VORPEX_VIDE &&
+         Regles::APortee(TCoupFait(TCoupColDep(CoupCourant), TCoupLigDep(CoupCourant),
+                                   static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)));
 }
 
 }  // namespace
