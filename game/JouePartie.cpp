@@ -44,12 +44,9 @@ void TEcrPrin::AfficheComptes() {
 void TEcrPrin::JouePartie() {
   Drapeau enCours(FPartieEnCours);
 
-  std::memset(Damier, VORPEX_VIDE, sizeof Damier);
-  PoseCase(0, 0, VORPEX_JOUEUR1);
-  PoseCase(0, 6, VORPEX_JOUEUR2);
-  PoseCase(6, 0, VORPEX_JOUEUR2);
-  PoseCase(6, 6, VORPEX_JOUEUR1);
+  Regles::PositionDepart(Damier);
   JoueurCourant = VORPEX_JOUEUR1;
+  // Repainted whole from Damier at the first turn's pump, before anything else is drawn.
   Plateau->Invalidate();
   Coups->clear();
   for (int s = 1; s <= 2; ++s) {
@@ -66,7 +63,8 @@ void TEcrPrin::JouePartie() {
     TJoueur& J = Joueurs[s];
     AQuiLeTour->SetBrushColor(CouleursJoueurs(s));
     Application::ProcessMessages();
-    if (PartieAbandonnee()) return;
+    // The program is ending: no game goes on without its window, between libraries too.
+    if (PartieAbandonnee() || Application::Terminated()) return;
 
     TPlateau copie;
     std::memcpy(copie, Damier, sizeof copie);

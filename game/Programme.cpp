@@ -24,5 +24,6 @@ TProgramme::~TProgramme() {
 void InitialiseApplication() {
   QCoreApplication::setApplicationName(QStringLiteral("Vorpex !"));
   QCoreApplication::setApplicationVersion(QStringLiteral(VORPEX_VERSION));
+  QApplication::setWindowIcon(IconeVorpex());
   Application::InstallFontSubstitutions();
 }

@@ -22,12 +22,16 @@ void PositionDepart(TPlateau& p) {
   Case(p, 6, 6) = VORPEX_JOUEUR1;
 }
 
+bool APortee(TCoup coup) {
+  return std::abs(TCoupColArr(coup) - TCoupColDep(coup)) <= 2 &&
+         std::abs(TCoupLigArr(coup) - TCoupLigDep(coup)) <= 2;
+}
+
 bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
   const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
   const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
   if (cd >= Taille || ld >= Taille || ca >= Taille || la >= Taille) return false;
-  return Case(p, cd, ld) == couleur && Case(p, ca, la) == VORPEX_VIDE && std::abs(ca - cd) <= 2 &&
-         std::abs(la - ld) <= 2;
+  return Case(p, cd, ld) == couleur && Case(p, ca, la) == VORPEX_VIDE && APortee(coup);
 }
 
 bool EstCopie(TCoup coup) {
@@ -35,16 +39,22 @@ bool EstCopie(TCoup coup) {
          std::abs(TCoupLigArr(coup) - TCoupLigDep(coup)) <= 1;
 }
 
-void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m) {
-  const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
-  if (!EstCopie(coup)) Case(p, TCoupColDep(coup), TCoupLigDep(coup)) = VORPEX_VIDE;
-  Case(p, ca, la) = m;
-  const TBloc bloc = Voisinage(ca, la, 1);
+TConversions Conversions(const TPlateau& p, TCoup coup, std::uint8_t m) {
+  TConversions conversions;
+  const TBloc bloc = Voisinage(TCoupColArr(coup), TCoupLigArr(coup), 1);
   for (int c = bloc.ColMin; c <= bloc.ColMax; ++c) {
     for (int l = bloc.LigMin; l <= bloc.LigMax; ++l) {
-      if (Case(p, c, l) == 3 - m) Case(p, c, l) = m;
+      if (Case(p, c, l) == 3 - m) conversions.Ajoute({c, l});
     }
   }
+  return conversions;
+}
+
+void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m) {
+  const TConversions conversions = Conversions(p, coup, m);
+  if (!EstCopie(coup)) Case(p, TCoupColDep(coup), TCoupLigDep(coup)) = VORPEX_VIDE;
+  Case(p, TCoupColArr(coup), TCoupLigArr(coup)) = m;
+  for (const TCase& c : conversions) Case(p, c.Col, c.Lig) = m;
 }
 
 bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {

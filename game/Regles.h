@@ -37,11 +37,33 @@ inline std::uint8_t Case(const TPlateau& p, int col, int lig) {
 
 void PositionDepart(TPlateau& p);
 
+// The destination lies at most two columns and two rows from the source.
+bool APortee(TCoup coup);
 bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur);
 // A copy moves at most one column and one row; anything farther is a jump.
 bool EstCopie(TCoup coup);
+
+struct TCase {
+  int Col, Lig;
+  bool operator==(const TCase&) const = default;
+};
+// The squares that a move converts: at most the eight around its destination.
+class TConversions {
+ public:
+  const TCase* begin() const { return FCases.data(); }
+  const TCase* end() const { return FCases.data() + FNombre; }
+  int size() const { return FNombre; }
+  void Ajoute(TCase c) { FCases[FNombre++] = c; }
+
+ private:
+  std::array<TCase, 8> FCases{};
+  int FNombre = 0;
+};
+// The pieces of 3 - m around the destination of a legal move of colour m, column by column
+// and, within a column, row by row.
+TConversions Conversions(const TPlateau& p, TCoup coup, std::uint8_t m);
 // Plays a legal move of colour m: a jump empties its source, the destination takes m, and
-// every piece of 3 - m around the destination takes m.
+// so does every square of Conversions.
 void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m);
 
 bool PeutJouer(const TPlateau& p, std::uint8_t couleur);

@@ -1,12 +1,14 @@
 // Human moves with the mouse: the cursor tells what a press would do, clicks build the move.
-#include <cstdlib>
-
 #include "UF_Vorpex.h"
 
 namespace {
 
-bool APortee(int c, int r) {
-  return std::abs(c - TCoupColDep(CoupCourant)) <= 2 && std::abs(r - TCoupLigDep(CoupCourant)) <= 2;
+// A press on (c, r) would complete the move from the selected piece: an empty square within
+// reach. The source is not looked at again, since the board cannot change during the wait.
+bool EstDestination(int c, int r) {
+  return Selection && Regles::Case(Damier, c, r) == VORPEX_VIDE &&
+         Regles::APortee(TCoupFait(TCoupColDep(CoupCourant), TCoupLigDep(CoupCourant),
+                                   static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)));
 }
 
 }  // namespace
@@ -18,7 +20,7 @@ void TEcrPrin::PlateauMouseMove(int x, int y) {
   bool main = false;
   if (c >= 0 && r >= 0) {
     const std::uint8_t v = Regles::Case(Damier, c, r);
-    main = v == JoueurCourant || (Selection && v == VORPEX_VIDE && APortee(c, r));
+    main = v == JoueurCourant || EstDestination(c, r);
   }
   Plateau->setCursor(main ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
 }
@@ -42,7 +44,7 @@ void TEcrPrin::PlateauClick() {
                             TCoupColArr(CoupCourant), TCoupLigArr(CoupCourant));
     Selection = true;
     DessineCase(c + 1, r + 1);
-  } else if (Selection && v == VORPEX_VIDE && APortee(c, r)) {
+  } else if (EstDestination(c, r)) {
     CoupCourant = TCoupFait(static_cast<std::uint8_t>(cd), static_cast<std::uint8_t>(ld),
                             static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r));
     Selection = false;

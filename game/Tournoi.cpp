@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "Application.h"
+#include "ModeClic.h"
 #include "UC_RowGrid.h"
 #include "UF_Tournoi.h"
 #include "UF_Vorpex.h"
@@ -30,13 +31,13 @@ void TEcrPrin::LancerTournoi() {
 
     // One run at a time; a side left to the mouse plays with it.
     FEcrTournoi->btnGo->setEnabled(false);
-    const auto gestionnaire = Plateau->OnClick;
-    Plateau->OnClick = [this] { PlateauClick(); };
+    const TModeClic saisie(Plateau, [this] { PlateauClick(); });
 
-    const QString teste = FEcrTournoi->cbSelJoueur->currentText();
-    const QString reference = FEcrTournoi->cbSelRef->currentText();
     for (int partie = 1; partie <= 10; ++partie) {
       if (partie == 1 || partie == 6) {
+        // Read at each half, so that an edit made during the first half is used for the swap.
+        const QString teste = FEcrTournoi->cbSelJoueur->currentText();
+        const QString reference = FEcrTournoi->cbSelRef->currentText();
         ChoisitJoueur(M_J1, partie == 1 ? teste : reference);
         ChoisitJoueur(M_J2, partie == 1 ? reference : teste);
       }
@@ -53,7 +54,6 @@ void TEcrPrin::LancerTournoi() {
       }
     }
 
-    Plateau->OnClick = gestionnaire;
     FEcrTournoi->btnGo->setEnabled(true);
   });
 }

@@ -18,7 +18,7 @@ QFont Arial(int hauteur, bool gras = false) {
 
 }  // namespace
 
-TEcrResultat::TEcrResultat(QWidget* parent) : QDialog(parent, Qt::Dialog | BordureFixe) {
+TEcrResultat::TEcrResultat(QWidget* parent) : TDialogueFixe(parent) {
   setObjectName(QStringLiteral("EcrResultat"));
   setWindowTitle(QStringLiteral("Bravo !"));
   setFont(Arial(11));

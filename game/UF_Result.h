@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogueFixe.h"
 
 class QFrame;
 class QLabel;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // The result of a game: the winner in capitals on its colour, and each side's mean
 // thinking time per move.
-class TEcrResultat : public QDialog {
+class TEcrResultat : public TDialogueFixe {
   Q_OBJECT
  public:
   explicit TEcrResultat(QWidget* parent = nullptr);

@@ -13,6 +13,7 @@
 #include "Controles.h"
 #include "Couleurs.h"
 #include "ListeCoups.h"
+#include "ModeClic.h"
 #include "UF_APropos.h"
 #include "UF_Result.h"
 #include "UF_Tournoi.h"
@@ -40,6 +41,14 @@ QColor CouleursJoueurs(int code) {
   }
 }
 
+QIcon IconeVorpex() {
+  QIcon icone;
+  for (int taille : {16, 32, 48}) {
+    icone.addFile(QStringLiteral(":/icone/vorpex-%1.png").arg(taille), QSize(taille, taille));
+  }
+  return icone;
+}
+
 namespace {
 
 // The client area as designed; FormResize turns it into whole squares.
@@ -65,18 +74,28 @@ void EtatInitial() {
   Joueurs[2].Nom = QStringLiteral("Joueur 2");
 }
 
+// The side of a square and of the board (seven squares and the header strip) for a client
+// width of nine squares and the header strip.
+struct TMesures {
+  int Case, Cote;
+};
+TMesures Mesures(int largeurClient, int G) {
+  const int T = (largeurClient - 14) / 9 - G;
+  return {T, 7 * T + 8 * G + 14};
+}
+
 }  // namespace
 
 TEcrPrin::TEcrPrin(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("EcrPrin"));
   setWindowTitle(QStringLiteral("Vorpex !"));
+  setWindowIcon(IconeVorpex());
   setFont(Police(QStringLiteral("MS Sans Serif"), 10));
   EtatInitial();
   CreeMenus();
   CreeControles();
   FormCreate();
   SetClientSize(kClientLargeur, kClientHauteur);
-  CentreSurEcran(this);
 }
 
 TEcrPrin::~TEcrPrin() {
@@ -128,7 +147,7 @@ void TEcrPrin::CreeControles() {
     PlateauDrawCell(col, row, rect);
   };
   Plateau->OnMouseMove = [this](int x, int y) { PlateauMouseMove(x, y); };
-  Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
+  Plateau->OnClick = [this] { MJ_NouvPartieClick(); };  // at rest; TModeClic changes it
 
   Infos = new TPanneau(FClient);
   Infos->setGeometry(321, 0, 85, 345);
@@ -195,25 +214,37 @@ int TEcrPrin::ClientHeight() const {
 }
 
 void TEcrPrin::FormResize() {
-  const int G = Plateau->GridLineWidth;
   const int E = Plateau->BorderAllowance();
-  TailleCase = (ClientWidth() - 14) / 9 - G;
-  const int B = 7 * TailleCase + 8 * G + 14;
-  SetClientSize(2 * TailleCase + B + E, B + E);
-  Plateau->setGeometry(0, 0, B + E, ClientHeight());
+  const TMesures voulues = Mesures(ClientWidth(), Plateau->GridLineWidth);
+  // The window may refuse this size or change it (its minimum), and may have been laid out
+  // again from inside this call: the layout follows the width it has now.
+  SetClientSize(2 * voulues.Case + voulues.Cote + E, voulues.Cote + E);
+  const TMesures m = Mesures(ClientWidth(), Plateau->GridLineWidth);
+  TailleCase = m.Case;
+  Plateau->setGeometry(0, 0, m.Cote + E, ClientHeight());
   Plateau->SetDefaultRowHeight(TailleCase);
   Plateau->SetDefaultColWidth(TailleCase);
   Plateau->SetColWidth(0, 14);
   Plateau->SetRowHeight(0, 14);
   Marge = TailleCase / 10;
-  Infos->setGeometry(B + E, 0, ClientWidth() - (B + E), ClientHeight());
+  Infos->setGeometry(m.Cote + E, 0, ClientWidth() - (m.Cote + E), ClientHeight());
   const int w = std::max(0, Infos->width() - 24);
   for (QWidget* control : {static_cast<QWidget*>(lblJ1), static_cast<QWidget*>(Total1),
                            static_cast<QWidget*>(lblJ2), static_cast<QWidget*>(Total2)}) {
     control->resize(w, control->height());
   }
   Coups->resize(w, std::max(0, Infos->height() - 165));
+  Coups->scrollToBottom();
   AQuiLeTour->setGeometry(AQuiLeTour->x(), Infos->height() - 49, w, AQuiLeTour->height());
+}
+
+// Centred at the first show only: the size that FormResize settles on and the frame that the
+// system adds are both known then.
+void TEcrPrin::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FCentree) return;
+  FCentree = true;
+  CentreSurEcran(this);
 }
 
 void TEcrPrin::closeEvent(QCloseEvent* event) {
@@ -238,14 +269,15 @@ void TEcrPrin::CommandeDeJeu(std::function<void()> commande) {
 
 void TEcrPrin::MJ_NouvPartieClick() {
   CommandeDeJeu([this] {
-    Plateau->OnClick = [this] { PlateauClick(); };
-    JouePartie();
-    Plateau->OnClick = nullptr;
+    {
+      const TModeClic saisie(Plateau, [this] { PlateauClick(); });
+      JouePartie();
+    }
     if (!PartieAbandonnee() && !Application::Terminated()) {
       JoueurCourant = Regles::Gagnant(NbPions);
+      const TModeClic aucun(Plateau, nullptr);
       AfficheResultat();
     }
-    Plateau->OnClick = [this] { MJ_NouvPartieClick(); };
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -31,6 +32,9 @@ extern int Marge;
 
 // Empty square, side 1, side 2, rejected move.
 QColor CouleursJoueurs(int code);
+
+// The program's icon: a piece of each side on the board.
+QIcon IconeVorpex();
 
 // The main window: the board, the information panel and the menus; it runs the games.
 class TEcrPrin : public QMainWindow {
@@ -100,6 +104,7 @@ class TEcrPrin : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -121,5 +126,6 @@ class TEcrPrin : public QMainWindow {
   std::unique_ptr<TEcrTournoi> FEcrTournoi;
   bool FPartieEnCours = false;
   bool FAbandon = false;
+  bool FCentree = false;
   std::function<void()> FCommandeEnAttente;
 };

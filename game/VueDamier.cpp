@@ -1,4 +1,6 @@
 // The board view: the squares and headers of the grid, and the animation of a move.
+#include <cstring>
+
 #include "Couleurs.h"
 #include "Horloge.h"
 #include "UF_Vorpex.h"
@@ -63,17 +65,23 @@ void TEcrPrin::JoueCoup(TCoup coup) {
   const std::uint8_t m = JoueurCourant;
   const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
   const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
-  const Regles::TBloc bloc = Regles::Voisinage(ca, la, 1);
+  // The rules make the board after the move; the animation reveals it square by square.
+  TPlateau apres;
+  std::memcpy(apres, Damier, sizeof apres);
+  Regles::AppliqueCoup(apres, coup, m);
+  const Regles::TConversions convertis = Regles::Conversions(Damier, coup, m);
+  const auto revele = [&apres](int c, int l) {
+    Regles::Case(Damier, c, l) = Regles::Case(apres, c, l);
+  };
   AjouteCoup(coup, m);
 
   // The inset counters of the animation are bytes: outside these sizes the move is simply
   // put on the board.
   if (TailleCase < 2 || TailleCase > 511) {
-    Regles::AppliqueCoup(Damier, coup, m);
+    std::memcpy(Damier, apres, sizeof Damier);
     DessineCase(cd + 1, ld + 1);
-    for (int c = bloc.ColMin; c <= bloc.ColMax; ++c) {
-      for (int l = bloc.LigMin; l <= bloc.LigMax; ++l) DessineCase(c + 1, l + 1);
-    }
+    DessineCase(ca + 1, la + 1);
+    for (const Regles::TCase& k : convertis) DessineCase(k.Col + 1, k.Lig + 1);
     Plateau->Flush();
     return;
   }
@@ -87,7 +95,7 @@ void TEcrPrin::JoueCoup(TCoup coup) {
   canvas.Pen = {Couleurs::clBlack(), TPenMode::Copy};
 
   if (!Regles::EstCopie(coup)) {
-    Regles::Case(Damier, cd, ld) = VORPEX_VIDE;
+    revele(cd, ld);
     const TRect r = Plateau->CellRect(cd + 1, ld + 1);
     canvas.Brush = {Couleurs::clWindow(), TBrushStyle::Solid};
     canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
@@ -99,35 +107,28 @@ void TEcrPrin::JoueCoup(TCoup coup) {
       canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
     }
   } else {
-    PoseCase(cd, ld, m);
+    PoseCase(cd, ld, Regles::Case(apres, cd, ld));
   }
 
-  Regles::Case(Damier, ca, la) = m;
+  revele(ca, la);
   canvas.Brush = {CouleursJoueurs(m), TBrushStyle::Solid};
   for (int r = R0; r >= Marge; --r) {
     ellipse(ca, la, r);
     Pause(Plateau);
   }
 
-  auto pourChaqueAdversaire = [&](auto&& action) {
-    for (int c = bloc.ColMin; c <= bloc.ColMax; ++c) {
-      for (int l = bloc.LigMin; l <= bloc.LigMax; ++l) {
-        if (Regles::Case(Damier, c, l) == 3 - m) action(c, l);
-      }
-    }
-  };
   canvas.Brush.Style = TBrushStyle::Clear;
   canvas.Pen.Color = CouleursJoueurs(m);
   for (int r = R0; r >= Marge; --r) {
-    pourChaqueAdversaire([&](int c, int l) { ellipse(c, l, r); });
+    for (const Regles::TCase& k : convertis) ellipse(k.Col, k.Lig, r);
     Pause(Plateau);
   }
 
   canvas.Brush = {CouleursJoueurs(m), TBrushStyle::Solid};
   canvas.Pen.Color = Couleurs::clBlack();
-  pourChaqueAdversaire([&](int c, int l) {
-    ellipse(c, l, Marge);
-    Regles::Case(Damier, c, l) = m;
-  });
+  for (const Regles::TCase& k : convertis) {
+    ellipse(k.Col, k.Lig, Marge);
+    revele(k.Col, k.Lig);
+  }
   Plateau->Flush();
 }

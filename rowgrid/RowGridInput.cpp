@@ -145,11 +145,15 @@ void TRowGrid::GoToRow(int32_t Row) {
 namespace {
 
 // The character that the key would type, as the system delivers it: Ctrl turns letters into
-// control codes and types nothing else.
+// control codes and types nothing else; Alt makes a menu or command key, which types
+// nothing. Ctrl with Alt is the AltGr of some keyboards, which types its characters.
 std::optional<QChar> TypedChar(const QKeyEvent* event) {
   if (event->text().isEmpty()) return std::nullopt;
   QChar ch = event->text().front();
   const auto mods = event->modifiers();
+#ifndef Q_OS_MACOS  // there Alt is the Option key, which types characters
+  if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return std::nullopt;
+#endif
   if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier)) {
     const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
     if (!letter && ch.unicode() >= 0x20) return std::nullopt;

@@ -36,7 +36,7 @@ const char* const kTexte[] = {
 
 }  // namespace
 
-TEcrApropos::TEcrApropos(QWidget* parent) : QDialog(parent, Qt::Dialog | BordureFixe) {
+TEcrApropos::TEcrApropos(QWidget* parent) : TDialogueFixe(parent) {
   setObjectName(QStringLiteral("EcrApropos"));
   setWindowTitle(QStringLiteral("A propos de moi :"));
   setFont(Police(11));

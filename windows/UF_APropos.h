@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "DialogueFixe.h"
 
 class QLabel;
 class QTextEdit;
 
 // The about window: the program's name and version, a short text and two contact lines.
 // A click on any of its texts closes it.
-class TEcrApropos : public QDialog {
+class TEcrApropos : public TDialogueFixe {
   Q_OBJECT
  public:
   explicit TEcrApropos(QWidget* parent = nullptr);

@@ -1,9 +1,13 @@
 // The main window: discovery of the players, their choice, and the layout.
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QScreen>
+#include <QWindow>
 
 #include "Controles.h"
+#include "Couleurs.h"
 #include "Fenetres.h"
 
 namespace {
@@ -110,6 +114,34 @@ TEST_F(EcrPrin, EveryLoadOfALibraryIsReleasedExactlyOnce) {
   EXPECT_EQ(journal(), (QStringList{"charge", "libere", "charge", "libere", "charge", "libere"}));
 }
 
+namespace {
+
+// The layout that the window's client width gives: whole squares, the board one square
+// board high, and the panel two squares wide beside it.
+void VerifieDisposition(TEcrPrin& ecr, const std::string& quand) {
+  SCOPED_TRACE(quand);
+  const int T = (ecr.ClientWidth() - 14) / 9;
+  const int E = ecr.Plateau->BorderAllowance();
+  const int B = 7 * T + 14;
+  EXPECT_EQ(TailleCase, T);
+  EXPECT_EQ(Marge, T / 10);
+  EXPECT_EQ(ecr.ClientWidth(), 2 * T + B + E);
+  EXPECT_EQ(ecr.ClientHeight(), B + E);
+  EXPECT_EQ(ecr.Plateau->geometry(), QRect(0, 0, B + E, B + E));
+  EXPECT_EQ(ecr.Plateau->ClientWidth(), B);
+  EXPECT_EQ(ecr.Plateau->CellRect(7, 7), (TRect{14 + 6 * T, 14 + 6 * T, B, B}));
+  EXPECT_EQ(ecr.Infos->geometry(), QRect(B + E, 0, 2 * T, B + E));
+  for (QWidget* controle : {static_cast<QWidget*>(ecr.lblJ1), static_cast<QWidget*>(ecr.Total1),
+                            static_cast<QWidget*>(ecr.lblJ2), static_cast<QWidget*>(ecr.Total2),
+                            static_cast<QWidget*>(ecr.Coups)}) {
+    EXPECT_EQ(controle->width(), 2 * T - 24) << controle->objectName().toStdString();
+  }
+  EXPECT_EQ(ecr.Coups->height(), std::max(0, B + E - 165));
+  EXPECT_EQ(ecr.AQuiLeTour->geometry(), QRect(12, B + E - 49, 2 * T - 24, 37));
+}
+
+}  // namespace
+
 TEST_F(EcrPrin, ResizeKeepsWholeSquaresAndTheBoardProportions) {
   TEcrPrin& ecr = Ouvre("divers");
   EXPECT_EQ(TailleCase, 43);
@@ -133,4 +165,61 @@ TEST_F(EcrPrin, ResizeKeepsWholeSquaresAndTheBoardProportions) {
   ecr.resize(20, 300);  // narrower than the narrowest window: squares of 16 remain
   EXPECT_EQ(TailleCase, 16);
   EXPECT_EQ(ecr.size(), avant);
+}
+
+// The system may impose any size on the window, below its minimum too, as a window manager
+// that ignores the minimum or a tool that resizes it directly does.
+TEST_F(EcrPrin, AnySequenceOfSizesEndsInTheLayoutOfTheFinalWidth) {
+  TEcrPrin& ecr = Ouvre("divers");
+  VerifieDisposition(ecr, "as opened");
+  const QSize tailles[] = {{100, 300}, {140, 300}, {600, 500}, {158, 40},
+                           {20, 20},   {413, 391}, {300, 900}, {100, 300}};
+  for (const QSize& taille : tailles) {
+    ecr.windowHandle()->resize(taille);
+    QApplication::processEvents();
+    VerifieDisposition(ecr, std::to_string(taille.width()) + "x" + std::to_string(taille.height()));
+    EXPECT_GE(ecr.ClientWidth(), 158);
+  }
+}
+
+TEST_F(EcrPrin, TheWindowOpensCentredOnTheSizeItIsShownWith) {
+  TEcrPrin& ecr = Ouvre("divers");
+  QApplication::processEvents();
+  const QRect ecran = ecr.screen()->availableGeometry();
+  EXPECT_EQ(ecr.frameGeometry().center(), ecran.center());
+}
+
+TEST_F(EcrPrin, TheIconShowsTwoPiecesOfThePlayersColoursOnTheBoardsWhite) {
+  TEcrPrin& ecr = Ouvre("divers");
+  InitialiseApplication();
+  for (const QIcon& icone : {ecr.windowIcon(), QApplication::windowIcon()}) {
+    for (int taille : {16, 32}) {
+      SCOPED_TRACE(taille);
+      EXPECT_TRUE(icone.availableSizes().contains(QSize(taille, taille))) << "drawn, not scaled";
+      const QImage image = icone.pixmap(taille).toImage();
+      ASSERT_EQ(image.size(), QSize(taille, taille));
+      // Side 1's piece at the top left, side 2's at the bottom right, as on the board.
+      const int q = taille / 4;
+      EXPECT_EQ(image.pixelColor(q + 1, q + 1), Couleurs::clAqua());
+      EXPECT_EQ(image.pixelColor(3 * q - 1, 3 * q - 1), Couleurs::clGreen());
+      EXPECT_EQ(image.pixelColor(3 * q - 1, q + 1), Couleurs::clWhite());
+      EXPECT_EQ(image.pixelColor(q + 1, 3 * q - 1), Couleurs::clWhite());
+    }
+  }
+}
+
+TEST_F(EcrPrin, TheMoveListKeepsItsLastRowInViewAfterAResize) {
+  TEcrPrin& ecr = Ouvre("divers");
+  for (int i = 0; i < 60; ++i) ecr.AjouteCoup(TCoupFait(0, 0, 1, 1), 1 + i % 2);
+  QApplication::processEvents();
+  const auto derniereVisible = [&ecr] {
+    const QRect ligne = ecr.Coups->visualItemRect(ecr.Coups->item(ecr.Coups->count() - 1));
+    return ligne.top() >= 0 && ligne.bottom() <= ecr.Coups->viewport()->rect().bottom();
+  };
+  ASSERT_TRUE(derniereVisible());
+  for (int largeur : {600, 300, 800, 405}) {
+    ecr.resize(largeur, ecr.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(derniereVisible()) << largeur;
+  }
 }

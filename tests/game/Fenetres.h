@@ -12,11 +12,23 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
 
 #include "Application.h"
 #include "Horloge.h"
 #include "Programme.h"
 #include "TDrawGrid.h"
+
+// Geometry in failure messages as numbers, not bytes.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
+}
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+  *os << "QPoint(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QSize& s, std::ostream* os) {
+  *os << "QSize(" << s.width() << " x " << s.height() << ")";
+}
 
 // Closes every modal window as soon as it shows, and remembers what it said.
 class FermeModales {

@@ -184,3 +184,51 @@ TEST_F(JouePartie, ANewGameDuringAGameReplacesIt) {
   EXPECT_EQ(modales.Textes, QStringList{"Bravo !"}) << "one result, for the game that ended";
   EXPECT_FALSE(ecr.PartieEnCours());
 }
+
+TEST_F(JouePartie, QuittingDuringAGameBetweenLibrariesEndsItAtTheNextTurn) {
+  TEcrPrin& ecr = Ouvre("sauteurs");
+  ecr.ChoisitJoueur(ecr.M_J1, "Sauteur");
+  ecr.ChoisitJoueur(ecr.M_J2, "Sauteur");
+  // These two jump back and forth for ever; the pump of each turn runs this timer.
+  int coupsAuDepart = -1;
+  QTimer pompe;
+  QObject::connect(&pompe, &QTimer::timeout, [&] {
+    const int coups = ecr.Coups->count();
+    if (coupsAuDepart < 0 && coups >= 6) {
+      coupsAuDepart = coups;
+      ecr.MJ_Quitter->trigger();
+    } else if (coupsAuDepart >= 0 && coups > coupsAuDepart + 20) {
+      ecr.MJ_NouvPartie->trigger();  // the game went on: end it some other way
+    }
+  });
+  pompe.start(0);
+  FermeModales modales;
+  ecr.MJ_NouvPartieClick();
+  pompe.stop();
+  EXPECT_TRUE(Application::Terminated());
+  EXPECT_FALSE(ecr.isVisible());
+  EXPECT_EQ(ecr.Coups->count(), coupsAuDepart) << "no move after the quit";
+  EXPECT_TRUE(modales.Textes.isEmpty()) << "no result for a game cut short";
+  EXPECT_FALSE(ecr.PartieEnCours());
+}
+
+TEST_F(JouePartie, AtRestAClickOnTheBoardStartsAGameAndUnderTheResultItDoesNothing) {
+  TEcrPrin& ecr = Ouvre("tricheurs");
+  ecr.ChoisitJoueur(ecr.M_J1, "Tricheur 1");  // each game ends at its first move
+  ecr.ChoisitJoueur(ecr.M_J2, "Honnete");
+  QStringList vues;
+  QTimer modales;
+  QObject::connect(&modales, &QTimer::timeout, [&] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale) return;
+    if (modale == EcrResultat) vues.append(ecr.Plateau->OnClick ? "clic" : "aucun");
+    modale->close();
+  });
+  modales.start(5);
+  for (int partie = 1; partie <= 2; ++partie) {
+    QTest::mouseClick(ecr.Plateau, Qt::LeftButton, {}, CentreCase(ecr.Plateau, 3, 3));
+    EXPECT_EQ(vues.size(), partie) << "a game and its result";
+  }
+  EXPECT_EQ(vues, (QStringList{"aucun", "aucun"}));
+  EXPECT_FALSE(ecr.PartieEnCours());
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Regles;
 
@@ -151,6 +152,10 @@ TEST(Regles, ConversionAtACornerIsClipped) {
                  ".......",  //
                  ".......",  //
                  "......o"});
+  // Column by column, and row by row within a column.
+  const TConversions convertis = Conversions(avant.p, Coup(0, 2, 0, 0), 1);
+  EXPECT_EQ(std::vector<TCase>(convertis.begin(), convertis.end()),
+            (std::vector<TCase>{{0, 1}, {1, 0}, {1, 1}}));
   AppliqueCoup(avant.p, Coup(0, 2, 0, 0), 1);  // C1 -> A1, a jump
   Plateau attendu({"xxo....",                  //
                    "xx.....",                  //

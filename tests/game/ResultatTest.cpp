@@ -82,3 +82,21 @@ TEST_F(Resultat, TheAboutWindowClosesOnAClickOnAnyOfItsTexts) {
     EXPECT_FALSE(ecr->isVisible());
   }
 }
+
+TEST_F(Resultat, EscapeClosesNeitherTheResultNorTheAboutWindow) {
+  Ouvre("divers");
+  EcrResultat->Remplit(1);
+  for (QDialog* fenetre : {static_cast<QDialog*>(EcrResultat), static_cast<QDialog*>(EcrApropos)}) {
+    bool ouverte = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* cible = fenetre->focusWidget() ? fenetre->focusWidget() : fenetre;
+      QTest::keyClick(cible, Qt::Key_Escape);
+      QTest::keyClick(fenetre, Qt::Key_Escape);
+      ouverte = fenetre->isVisible();
+      fenetre->close();  // as the title bar's close button does
+    });
+    fenetre->exec();
+    EXPECT_TRUE(ouverte) << fenetre->objectName().toStdString();
+    EXPECT_FALSE(fenetre->isVisible());
+  }
+}

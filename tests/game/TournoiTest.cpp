@@ -181,3 +181,22 @@ TEST_F(Tournoi, EmptyFieldsPlayTheCurrentPlayersWithoutSwapping) {
   }
   EXPECT_EQ(Joueurs[1].Nom, "Tricheur 1");
 }
+
+TEST_F(Tournoi, TheSecondHalfReadsThePlayerFieldsAgain) {
+  TEcrTournoi* tournoi = Ouvre("tricheurs", "Tricheur 2", "Honnete");
+  // An edit made while the first game runs: the tested player becomes an honest one.
+  QTimer pompe;
+  QObject::connect(&pompe, &QTimer::timeout, [&] {
+    if (Programme->EcrPrin().PartieEnCours()) tournoi->cbSelJoueur->setEditText("Honnete");
+  });
+  pompe.start(0);
+  FermeModales modales;
+  tournoi->btnGo->click();
+  pompe.stop();
+  TRowGrid* grille = tournoi->Resultats;
+  for (int partie = 1; partie <= 10; ++partie) {
+    EXPECT_EQ(grille->CellText(0, partie) == "0", partie <= 5) << "game " << partie;
+  }
+  EXPECT_EQ(Joueurs[1].Nom, "Honnete");
+  EXPECT_EQ(Joueurs[2].Nom, "Honnete");
+}

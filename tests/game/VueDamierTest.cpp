@@ -2,6 +2,7 @@
 // cursor over the board.
 #include <QListWidget>
 #include <cstring>
+#include <random>
 
 #include "Couleurs.h"
 #include "Fenetres.h"
@@ -116,6 +117,28 @@ TEST_F(VueDamier, SquaresTooLargeForTheAnimationAreSetAtOnce) {
   EXPECT_EQ(Pauses, 0);
   EXPECT_EQ(Regles::Compte(Damier), (Regles::TComptes{45, 2, 2}));
   EXPECT_EQ(Regles::Case(Damier, 4, 0), 2);
+}
+
+TEST_F(VueDamier, TheAnimatedMoveLeavesTheBoardTheRulesMake) {
+  std::mt19937 alea(20240611);
+  const int taille = TailleCase;
+  for (int essai = 0; essai < 200; ++essai) {
+    for (auto& c : Damier) c = static_cast<std::uint8_t>(alea() % 3);
+    const auto m = static_cast<std::uint8_t>(1 + alea() % 2);
+    TCoup coup;
+    do {
+      coup = TCoupFait(alea() % 7, alea() % 7, alea() % 7, alea() % 7);
+    } while (!Regles::EstLegal(Damier, coup, m));
+    TPlateau attendu;
+    std::memcpy(attendu, Damier, sizeof attendu);
+    Regles::AppliqueCoup(attendu, coup, m);
+    JoueurCourant = m;
+    TailleCase = essai % 4 == 3 ? 600 : taille;  // now and then, squares too large to animate
+    Ecr().JoueCoup(coup);
+    TailleCase = taille;
+    ASSERT_EQ(std::memcmp(Damier, attendu, sizeof attendu), 0)
+        << "move " << std::hex << coup << " of colour " << int{m} << ", try " << essai;
+  }
 }
 
 TEST_F(VueDamier, MoveListRowsCarryTheirColour) {

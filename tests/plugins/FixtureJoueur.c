@@ -9,6 +9,9 @@
  *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
  *                        1 from an empty square, 2 onto an occupied square,
  *                        3 three columns away, 4 a destination column of 7
+ *   FIXTURE_SAUTE        jumps its first piece in scan order two columns right, or two
+ *                        left when that square is taken: from the start position two of
+ *                        them jump back and forth and the game never ends
  *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
  *                        folder when the system really loads and unloads it
  */
@@ -74,8 +77,23 @@ static TCoup PremierLegal(const uint8_t* p, uint8_t c) {
   return 0xFFFFFFFFu;
 }
 
+#ifdef FIXTURE_SAUTE
+static TCoup Saut(const uint8_t* p, uint8_t c) {
+  for (int sc = 0; sc < 7; ++sc)
+    for (int sr = 0; sr < 7; ++sr) {
+      if (p[VorpexIndice(sc, sr)] != c) continue;
+      const int dc = sc + 2 <= 6 && p[VorpexIndice(sc + 2, sr)] == 0 ? sc + 2 : sc - 2;
+      return TCoupFait((uint8_t)sc, (uint8_t)sr, (uint8_t)dc, (uint8_t)sr);
+    }
+  return 0xFFFFFFFFu;
+}
+#endif
+
 VORPEX_JOUEUR_API uint32_t VORPEX_APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   const uint8_t c = (uint8_t)(colour & 0xFF);
+#ifdef FIXTURE_SAUTE
+  return Saut(board, c);
+#endif
   const TCoup legal = PremierLegal(board, c);
   const uint8_t sc = TCoupColDep(legal), sr = TCoupLigDep(legal);
   switch (FIXTURE_COUP) {

@@ -341,6 +341,24 @@ TEST_F(InputTest, nothingOpensOnAReadOnlyGridOrForControlKeys) {
   EXPECT_FALSE(spy->Editing());
 }
 
+TEST_F(InputTest, altWithALetterIsACommandKeyNeverTyping) {
+  QLineEdit* editor = SupplyEditor();
+  std::vector<QChar> typed;
+  spy->OnKeyPress = [&](TRowGrid*, QChar& ch) { typed.push_back(ch); };
+  QTest::keyClick(spy.get(), Qt::Key_A, Qt::AltModifier);
+  QTest::keyClick(spy.get(), 'a', Qt::AltModifier);
+  QTest::keyClick(spy.get(), '1', Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(spy->Editing());
+  EXPECT_EQ(editor->text(), "abc");
+  EXPECT_TRUE(typed.empty());
+
+  Key(*spy, Qt::Key_C, Qt::ControlModifier);  // Ctrl keeps its commands
+  EXPECT_EQ(spy->calls, std::vector<std::string>{"copy"});
+  QTest::keyClick(spy.get(), 'a');
+  EXPECT_TRUE(spy->Editing());
+  EXPECT_EQ(editor->text(), "a");
+}
+
 TEST_F(InputTest, aKeyDownHandlerThatClearsTheKeyStopsTheGrid) {
   std::vector<int> seen;
   spy->OnKeyDown = [&](TRowGrid*, int& key, Qt::KeyboardModifiers) {
