@@ -21,17 +21,24 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --name '^Vorpex !$' 2>/dev/null | head -n 1 || true)
+  win=$(xdotool search --onlyvisible --name '^Vorpex !$' 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
 [ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
-sleep 0.5
 
-eval "$(xdotool getwindowgeometry --shell "$win")"
 # Opened in the middle of the 1024 x 768 screen (no window manager here, hence no frame).
-dx=$((2 * X + WIDTH - 1024)) dy=$((2 * Y + HEIGHT - 768))
-[ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ] || {
+# A busy machine may show the window a moment before it has its size: wait for that.
+centre() {
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  dx=$((2 * X + WIDTH - 1024)) dy=$((2 * Y + HEIGHT - 768))
+  [ "$WIDTH" -gt 1 ] && [ ${dx#-} -le 2 ] && [ ${dy#-} -le 2 ]
+}
+for _ in $(seq 50); do
+  centre && break
+  sleep 0.1
+done
+centre || {
   echo "the window is at $X,$Y, $WIDTH x $HEIGHT: not centred"
   exit 1
 }
