@@ -1,5 +1,7 @@
 #include "X86.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "PeFile.h"
@@ -37,167 +39,115 @@ constexpr Form Invalid() {
   return {false, false, Imm::None, Flow::Stop};
 }
 
-Form OneByte(std::uint8_t op) {
-  if (op < 0x40) {
-    switch (op & 7) {
-      case 4:
-        return Plain(Imm::Byte);
-      case 5:
-        return Plain(Imm::Full);
-      case 6:
-      case 7:
-        return Plain();
-      default:
-        return WithModRm();
-    }
+// The first range that holds an opcode gives its form; an opcode in none is invalid.
+struct Range {
+  std::uint8_t First, Last;
+  Form Is;
+};
+
+template <std::size_t N>
+Form Lookup(const Range (&map)[N], std::uint8_t op) {
+  for (const Range& r : map) {
+    if (op >= r.First && op <= r.Last) return r.Is;
   }
-  if (op < 0x62) return Plain();  // inc, dec, push, pop, pusha, popa
-  if (op >= 0x70 && op <= 0x7F) return Plain(Imm::Byte, Flow::Branch);
-  if (op >= 0x84 && op <= 0x8F) return WithModRm();
-  if (op >= 0x90 && op <= 0x9F) return op == 0x9A ? Plain(Imm::Far) : Plain();
-  if (op >= 0xA0 && op <= 0xA3) return Plain(Imm::Moffs);
-  if (op >= 0xA4 && op <= 0xAF)
-    return op == 0xA8 ? Plain(Imm::Byte) : op == 0xA9 ? Plain(Imm::Full) : Plain();
-  if (op >= 0xB0 && op <= 0xBF) return Plain(op < 0xB8 ? Imm::Byte : Imm::Full);
-  if (op >= 0xD0 && op <= 0xD3) return WithModRm();
-  if (op >= 0xD8 && op <= 0xDF) return WithModRm();  // x87
-  if (op >= 0xE0 && op <= 0xE3) return Plain(Imm::Byte, Flow::Branch);
-  if (op >= 0xE4 && op <= 0xE7) return Plain(Imm::Byte);
-  if (op >= 0xEC && op <= 0xEF) return Plain();
-  if (op >= 0xF8 && op <= 0xFD) return Plain();
-  switch (op) {
-    case 0x62:
-    case 0x63:
-      return WithModRm();
-    case 0x68:
-      return Plain(Imm::Full);
-    case 0x69:
-      return WithModRm(Imm::Full);
-    case 0x6A:
-      return Plain(Imm::Byte);
-    case 0x6B:
-      return WithModRm(Imm::Byte);
-    case 0x6C:
-    case 0x6D:
-    case 0x6E:
-    case 0x6F:
-      return Plain();
-    case 0x80:
-    case 0x82:
-    case 0x83:
-    case 0xC0:
-    case 0xC1:
-    case 0xC6:
-      return WithModRm(Imm::Byte);
-    case 0x81:
-    case 0xC7:
-      return WithModRm(Imm::Full);
-    case 0xC2:
-      return Plain(Imm::Word, Flow::Return);
-    case 0xC3:
-      return Plain(Imm::None, Flow::Return);
-    case 0xC4:
-    case 0xC5:
-      return WithModRm();  // les, lds; the VEX forms are refused in Decode
-    case 0xC8:
-      return Plain(Imm::Enter);
-    case 0xC9:
-    case 0xCE:
-    case 0xF1:
-    case 0xF5:
-    case 0xD6:
-    case 0xD7:
-      return Plain();
-    case 0xCA:
-      return Plain(Imm::Word, Flow::Stop);
-    case 0xCB:
-    case 0xCC:
-    case 0xCF:
-    case 0xF4:
-      return Plain(Imm::None, Flow::Stop);
-    case 0xCD:
-    case 0xD4:
-    case 0xD5:
-      return Plain(Imm::Byte);
-    case 0xE8:
-      return Plain(Imm::Full);  // a call comes back
-    case 0xE9:
-      return Plain(Imm::Full, Flow::Jump);
-    case 0xEA:
-      return Plain(Imm::Far, Flow::Indirect);
-    case 0xEB:
-      return Plain(Imm::Byte, Flow::Jump);
-    case 0xF6:
-    case 0xF7:
-      return WithModRm(Imm::Group3);
-    case 0xFE:
-    case 0xFF:
-      return WithModRm();
-    default:
-      return Invalid();
-  }
+  return Invalid();
 }
 
-Form TwoByte(std::uint8_t op) {
-  if (op >= 0x80 && op <= 0x8F) return Plain(Imm::Full, Flow::Branch);
-  if (op >= 0xC8 && op <= 0xCF) return Plain();  // bswap
-  switch (op) {
-    case 0x04:
-    case 0x0A:
-    case 0x0C:
-    case 0x24:
-    case 0x25:
-    case 0x26:
-    case 0x27:
-    case 0x36:
-    case 0x39:
-    case 0x3B:
-    case 0x3C:
-    case 0x3D:
-    case 0x3E:
-    case 0x3F:
-    case 0x7A:
-    case 0x7B:
-      return Invalid();
-    case 0x05:
-    case 0x06:
-    case 0x07:
-    case 0x08:
-    case 0x09:
-    case 0x0E:
-    case 0x30:
-    case 0x31:
-    case 0x32:
-    case 0x33:
-    case 0x34:
-    case 0x35:
-    case 0x37:
-    case 0x77:
-    case 0xA0:
-    case 0xA1:
-    case 0xA2:
-    case 0xA8:
-    case 0xA9:
-    case 0xAA:
-      return Plain();
-    case 0x0B:
-      return Plain(Imm::None, Flow::Stop);  // ud2
-    case 0x0F:
-    case 0x70:
-    case 0x71:
-    case 0x72:
-    case 0x73:
-    case 0xA4:
-    case 0xAC:
-    case 0xBA:
-    case 0xC2:
-    case 0xC4:
-    case 0xC5:
-    case 0xC6:
-      return WithModRm(Imm::Byte);
-    default:
-      return WithModRm();
-  }
+constexpr Form P = Plain(), M = WithModRm();
+constexpr Form Ib = Plain(Imm::Byte), Iz = Plain(Imm::Full);
+constexpr Form MIb = WithModRm(Imm::Byte), MIz = WithModRm(Imm::Full);
+constexpr Form Stop = Plain(Imm::None, Flow::Stop);
+
+// 40..FF; the prefixes never reach it. 00..3F are the eight arithmetic groups.
+constexpr Range OneByteMap[] = {
+    {0x40, 0x61, P},  // inc, dec, push, pop, pusha, popa
+    {0x62, 0x63, M},
+    {0x68, 0x68, Iz},
+    {0x69, 0x69, MIz},
+    {0x6A, 0x6A, Ib},
+    {0x6B, 0x6B, MIb},
+    {0x6C, 0x6F, P},
+    {0x70, 0x7F, Plain(Imm::Byte, Flow::Branch)},
+    {0x81, 0x81, MIz},
+    {0x80, 0x83, MIb},
+    {0x84, 0x8F, M},
+    {0x9A, 0x9A, Plain(Imm::Far)},
+    {0x90, 0x9F, P},
+    {0xA0, 0xA3, Plain(Imm::Moffs)},
+    {0xA8, 0xA8, Ib},
+    {0xA9, 0xA9, Iz},
+    {0xA4, 0xAF, P},
+    {0xB0, 0xB7, Ib},
+    {0xB8, 0xBF, Iz},
+    {0xC0, 0xC1, MIb},
+    {0xC2, 0xC2, Plain(Imm::Word, Flow::Return)},
+    {0xC3, 0xC3, Plain(Imm::None, Flow::Return)},
+    {0xC4, 0xC5, M},  // les, lds; their VEX forms are refused in Decode
+    {0xC6, 0xC6, MIb},
+    {0xC7, 0xC7, MIz},
+    {0xC8, 0xC8, Plain(Imm::Enter)},
+    {0xC9, 0xC9, P},
+    {0xCA, 0xCA, Plain(Imm::Word, Flow::Stop)},  // far returns, int3
+    {0xCB, 0xCC, Stop},
+    {0xCD, 0xCD, Ib},
+    {0xCE, 0xCE, P},
+    {0xCF, 0xCF, Stop},
+    {0xD0, 0xD3, M},
+    {0xD4, 0xD5, Ib},
+    {0xD6, 0xD7, P},
+    {0xD8, 0xDF, M},  // x87
+    {0xE0, 0xE3, Plain(Imm::Byte, Flow::Branch)},
+    {0xE4, 0xE7, Ib},
+    {0xE8, 0xE8, Iz},  // a call comes back
+    {0xE9, 0xE9, Plain(Imm::Full, Flow::Jump)},
+    {0xEA, 0xEA, Plain(Imm::Far, Flow::Indirect)},
+    {0xEB, 0xEB, Plain(Imm::Byte, Flow::Jump)},
+    {0xEC, 0xEF, P},
+    {0xF1, 0xF1, P},
+    {0xF4, 0xF4, Stop},
+    {0xF5, 0xF5, P},
+    {0xF6, 0xF7, WithModRm(Imm::Group3)},
+    {0xF8, 0xFD, P},
+    {0xFE, 0xFF, M},
+};
+
+// 0F xx; 0F 38 and 0F 3A lead to three-byte opcodes, read in Decode.
+constexpr Range TwoByteMap[] = {
+    {0x00, 0x03, M},
+    {0x05, 0x09, P},
+    {0x0B, 0x0B, Stop},  // ud2
+    {0x0D, 0x0D, M},
+    {0x0E, 0x0E, P},
+    {0x0F, 0x0F, MIb},  // 3DNow!
+    {0x10, 0x23, M},
+    {0x28, 0x2F, M},
+    {0x30, 0x35, P},
+    {0x37, 0x37, P},
+    {0x40, 0x6F, M},
+    {0x70, 0x73, MIb},
+    {0x74, 0x76, M},
+    {0x77, 0x77, P},
+    {0x78, 0x79, M},
+    {0x7C, 0x7F, M},
+    {0x80, 0x8F, Plain(Imm::Full, Flow::Branch)},
+    {0x90, 0x9F, M},
+    {0xA0, 0xA2, P},
+    {0xA4, 0xA4, MIb},
+    {0xA8, 0xAA, P},
+    {0xAC, 0xAC, MIb},
+    {0xA3, 0xAF, M},
+    {0xBA, 0xBA, MIb},
+    {0xB0, 0xBF, M},
+    {0xC2, 0xC2, MIb},
+    {0xC4, 0xC6, MIb},
+    {0xC0, 0xC7, M},
+    {0xC8, 0xCF, P},  // bswap
+    {0xD0, 0xFF, M},
+};
+
+Form OneByte(std::uint8_t op) {
+  constexpr Form Groups[8] = {M, M, M, M, Ib, Iz, P, P};
+  return op < 0x40 ? Groups[op & 7] : Lookup(OneByteMap, op);
 }
 
 // The bytes of a ModR/M operand with its SIB byte and displacement, from the ModR/M byte
@@ -231,96 +181,92 @@ std::int32_t Signed(std::span<const std::uint8_t> c, std::size_t at, std::uint32
 }
 
 bool IsPrefix(std::uint8_t b) {
-  switch (b) {
-    case 0x26:
-    case 0x2E:
-    case 0x36:
-    case 0x3E:
-    case 0x64:
-    case 0x65:
-    case 0x66:
-    case 0x67:
-    case 0xF0:
-    case 0xF2:
-    case 0xF3:
-      return true;
-    default:
-      return false;
+  constexpr std::uint8_t Prefixes[] = {0x26, 0x2E, 0x36, 0x3E, 0x64, 0x65,
+                                       0x66, 0x67, 0xF0, 0xF2, 0xF3};
+  return std::find(std::begin(Prefixes), std::end(Prefixes), b) != std::end(Prefixes);
+}
+
+constexpr std::size_t kMaxLength = 15;
+
+// The prefixes and the opcode bytes of an instruction: where its operands start, and what
+// they are.
+struct Opcode {
+  std::size_t Next = 0;
+  std::uint8_t Op = 0;  // the first opcode byte
+  Form Is;
+  bool Operand16 = false, Address16 = false;
+};
+
+std::optional<Opcode> ReadOpcode(std::span<const std::uint8_t> c) {
+  Opcode o;
+  std::size_t& at = o.Next;
+  for (; at < c.size() && at < kMaxLength && IsPrefix(c[at]); ++at) {
+    o.Operand16 |= c[at] == 0x66;
+    o.Address16 |= c[at] == 0x67;
   }
+  if (at >= c.size()) return std::nullopt;
+  o.Op = c[at++];
+  if (o.Op != 0x0F) {
+    o.Is = OneByte(o.Op);
+    return o;
+  }
+  if (at >= c.size()) return std::nullopt;
+  const std::uint8_t op2 = c[at++];
+  if (op2 == 0x38 || op2 == 0x3A) {
+    if (at++ >= c.size()) return std::nullopt;
+    o.Is = WithModRm(op2 == 0x3A ? Imm::Byte : Imm::None);
+  } else {
+    o.Is = Lookup(TwoByteMap, op2);
+  }
+  return o;
+}
+
+std::uint32_t ImmediateSize(const Opcode& o, std::uint8_t reg) {
+  const std::uint32_t full = o.Operand16 ? 2 : 4;
+  switch (o.Is.Immediate) {
+    case Imm::None:
+      return 0;
+    case Imm::Byte:
+      return 1;
+    case Imm::Word:
+      return 2;
+    case Imm::Full:
+      return full;
+    case Imm::Enter:
+      return 3;
+    case Imm::Far:
+      return full + 2;
+    case Imm::Moffs:
+      return o.Address16 ? 2 : 4;
+    case Imm::Group3:
+      return reg > 1 ? 0 : o.Op == 0xF6 ? 1 : full;
+  }
+  return 0;
 }
 
 }  // namespace
 
 std::optional<Instruction> Decode(std::span<const std::uint8_t> c) {
-  constexpr std::size_t kMaxLength = 15;
-  std::size_t at = 0;
-  bool operand16 = false, address16 = false;
-  for (; at < c.size() && at < kMaxLength && IsPrefix(c[at]); ++at) {
-    operand16 |= c[at] == 0x66;
-    address16 |= c[at] == 0x67;
-  }
-  if (at >= c.size()) return std::nullopt;
-  const std::uint8_t op = c[at++];
-  Form form;
-  if (op != 0x0F) {
-    form = OneByte(op);
-  } else {
-    if (at >= c.size()) return std::nullopt;
-    const std::uint8_t op2 = c[at++];
-    if (op2 == 0x38 || op2 == 0x3A) {
-      if (at++ >= c.size()) return std::nullopt;
-      form = WithModRm(op2 == 0x3A ? Imm::Byte : Imm::None);
-    } else {
-      form = TwoByte(op2);
-    }
-  }
-  if (!form.Valid) return std::nullopt;
-
+  const auto o = ReadOpcode(c);
+  if (!o || !o->Is.Valid) return std::nullopt;
+  std::size_t at = o->Next;
   Instruction ins;
-  ins.Kind = form.Kind;
+  ins.Kind = o->Is.Kind;
   std::uint8_t reg = 0;
-  if (form.ModRm) {
+  if (o->Is.ModRm) {
     if (at >= c.size()) return std::nullopt;
-    const std::uint8_t modrm = c[at];
+    const std::uint8_t modrm = c[at], op = o->Op;
     reg = (modrm >> 3) & 7;
     // Outside 64-bit mode these register forms are the VEX, EVEX and XOP escapes.
     if ((op == 0xC4 || op == 0xC5 || op == 0x62) && (modrm >> 6) == 3) return std::nullopt;
     if (op == 0x8F && reg != 0) return std::nullopt;
-    if (op == 0xFF) {
-      if (reg == 7) return std::nullopt;
-      if (reg == 4 || reg == 5) ins.Kind = Flow::Indirect;
-    }
-    const auto operand = OperandLength(c, at, address16);
+    if (op == 0xFF && reg == 7) return std::nullopt;
+    if (op == 0xFF && (reg == 4 || reg == 5)) ins.Kind = Flow::Indirect;
+    const auto operand = OperandLength(c, at, o->Address16);
     if (!operand) return std::nullopt;
     at += *operand;
   }
-  const std::uint32_t full = operand16 ? 2 : 4;
-  std::uint32_t imm = 0;
-  switch (form.Immediate) {
-    case Imm::None:
-      break;
-    case Imm::Byte:
-      imm = 1;
-      break;
-    case Imm::Word:
-      imm = 2;
-      break;
-    case Imm::Full:
-      imm = full;
-      break;
-    case Imm::Enter:
-      imm = 3;
-      break;
-    case Imm::Far:
-      imm = full + 2;
-      break;
-    case Imm::Moffs:
-      imm = address16 ? 2 : 4;
-      break;
-    case Imm::Group3:
-      imm = reg > 1 ? 0 : op == 0xF6 ? 1 : full;
-      break;
-  }
+  const std::uint32_t imm = ImmediateSize(*o, reg);
   if (at + imm > c.size() || at + imm > kMaxLength) return std::nullopt;
   if (ins.Kind == Flow::Jump || ins.Kind == Flow::Branch) ins.Target = Signed(c, at, imm);
   if (ins.Kind == Flow::Return && imm == 2) {

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,8 +55,9 @@ Sortie Lance(const QString& programme, const QStringList& arguments, const fs::p
 }
 
 TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
-  const fs::path copie = fs::temp_directory_path() / ("vorpex-exemple-" + std::to_string(getpid()));
-  fs::remove_all(copie);
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path copie = fs::path(dossier.path().toStdString()) / "glouton";
   fs::copy(fs::path(SDK_DIR) / "exemple", copie);
   fs::copy_file(fs::path(SDK_DIR) / "vorpex_joueur.h", copie / "vorpex_joueur.h");
 
@@ -70,7 +72,6 @@ TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
   const Sortie verif = Lance(VORPEX_VERIF, {QString::fromStdString(joueur.string())}, copie);
   EXPECT_EQ(verif.Code, 0) << verif.Texte;
   EXPECT_NE(verif.Texte.find("verdict : conforme"), std::string::npos) << verif.Texte;
-  fs::remove_all(copie);
 }
 
 // What a move gains the mover: its pieces after it, less its pieces before.
