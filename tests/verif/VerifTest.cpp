@@ -98,7 +98,9 @@ TEST(Verif, ReportsACrashOrAHangAsTheFaultOfTheCall) {
 }
 
 TEST(Verif, ChecksAWindowsDllByItsContentWithoutRunningIt) {
-  if (std::string(WIN32_FIXTURES).empty()) GTEST_SKIP() << "no MinGW cross compiler";
+  for (const char* dll : {WIN32_FIXTURES, FERROX_DLL, GLOUTON_DLL}) {
+    if (std::string(dll).empty()) GTEST_SKIP() << "no MinGW cross compiler";
+  }
   Controle({
       {FERROX_DLL, {}, "GetPlayerName « ret 4 », GetBoardSize « ret », ComputeMove « ret 8 »"},
       {GLOUTON_DLL, {}, "FileDescription = Joueur glouton pour Vorpex"},
