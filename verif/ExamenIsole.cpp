@@ -77,15 +77,21 @@ class TLecteur {
  private:
   void Ligne(std::string ligne) {
     while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r')) ligne.pop_back();
-    if (!ligne.starts_with(Marque)) return;
-    const std::string reste = ligne.substr(std::string(Marque).size());
+    // The library may have left a line unfinished before ours.
+    const std::size_t marque = ligne.find(Marque);
+    if (marque == std::string::npos) return;
+    const std::string reste = ligne.substr(marque + std::string(Marque).size());
     if (reste.starts_with(Appel)) {
       AppelEnCours = reste.substr(std::string(Appel).size());
       FChrono.restart();
     } else if (reste.starts_with(Constat)) {
       const auto json =
           nlohmann::ordered_json::parse(reste.substr(std::string(Constat).size()), nullptr, false);
-      if (json.is_object()) Constats.push_back(DepuisJson(json));
+      try {
+        if (json.is_object()) Constats.push_back(DepuisJson(json));
+      } catch (const nlohmann::ordered_json::exception&) {
+        // not one of ours after all: the library printed something that looks like it
+      }
     } else if (reste == Fin) {
       Fini = true;
     }
