@@ -29,7 +29,7 @@ TNomEcrit LitNom(TGetPlayerName getPlayerName, unsigned char fond) {
   return ecrit;
 }
 
-TExamen Examine(const Bibliotheque& lib) {
+TExamen Examine(const Bibliotheque& lib, const TAnnonce& annonce) {
   TExamen examen;
   if (!lib) {
     examen.Detail = lib.Erreur();
@@ -37,6 +37,7 @@ TExamen Examine(const Bibliotheque& lib) {
   }
   const auto nom = lib.Fonction<TGetPlayerName>("GetPlayerName");
   const auto taille = lib.Fonction<TGetBoardSize>("GetBoardSize");
+  examen.AComputeMove = lib.Symbole("ComputeMove") != nullptr;
   if (!nom || !taille) {
     examen.Verdict = TVerdict::SansExport;
     examen.Detail = !nom && !taille ? "GetPlayerName, GetBoardSize"
@@ -44,11 +45,13 @@ TExamen Examine(const Bibliotheque& lib) {
                                     : "GetBoardSize";
     return examen;
   }
+  if (annonce) annonce("GetBoardSize");
   examen.Taille = taille();
   if (examen.Taille != VORPEX_TAILLE) {
     examen.Verdict = TVerdict::MauvaiseTaille;
     return examen;
   }
+  if (annonce) annonce("GetPlayerName");
   examen.Nom = LitNom(nom);
   examen.Verdict = examen.Nom.AuDelaDes256 ? TVerdict::NomDebordant : TVerdict::Utilisable;
   return examen;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Bibliotheque.h"
@@ -31,17 +32,21 @@ enum class TVerdict {
 
 struct TExamen {
   TVerdict Verdict = TVerdict::NeSeChargePas;
-  std::string Detail;       // the loader's message, or the missing exports
-  std::int32_t Taille = 0;  // what GetBoardSize returned, when it was called
-  TNomEcrit Nom;            // when GetPlayerName was called
+  std::string Detail;         // the loader's message, or the missing exports
+  std::int32_t Taille = 0;    // what GetBoardSize returned, when it was called
+  TNomEcrit Nom;              // when GetPlayerName was called
+  bool AComputeMove = false;  // looked up only: discovery does not need it, a side does
 
   bool Utilisable() const { return Verdict == TVerdict::Utilisable; }
   // Why the library is refused, in French; empty when it is usable.
   std::string Raison() const;
 };
 
+// Told the name of each function of the library just before it is called.
+using TAnnonce = std::function<void(const char* fonction)>;
+
 // Judges a loaded library; the caller keeps it.
-TExamen Examine(const Bibliotheque& lib);
+TExamen Examine(const Bibliotheque& lib, const TAnnonce& annonce = {});
 // Loads the file, judges it and releases it.
 TExamen Examine(const std::string& chemin);
 

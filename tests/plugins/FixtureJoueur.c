@@ -14,6 +14,10 @@
  *                        them jump back and forth and the game never ends
  *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
  *                        folder when the system really loads and unloads it
+ *   FIXTURE_PLANTE_NOM   GetPlayerName writes through a null pointer
+ *   FIXTURE_BLOQUE_TAILLE  GetBoardSize never returns
+ *   FIXTURE_CDECL        the functions use the C convention even where stdcall is due
+ *   FIXTURE_PAR_DEF      the functions are not marked for export: a .def file names them
  */
 #include <stdio.h>
 #include <string.h>
@@ -25,6 +29,17 @@
 #endif
 #ifndef FIXTURE_COUP
 #define FIXTURE_COUP 0
+#endif
+
+#ifdef FIXTURE_CDECL
+#define APPEL
+#else
+#define APPEL VORPEX_APPEL
+#endif
+#ifdef FIXTURE_PAR_DEF
+#define API VORPEX_EXTERN_C
+#else
+#define API VORPEX_JOUEUR_API
 #endif
 
 #ifdef FIXTURE_JOURNAL
@@ -44,8 +59,12 @@ __attribute__((destructor)) static void Libere(void) {
 #endif
 
 #ifndef FIXTURE_SANS_NOM
-VORPEX_JOUEUR_API char* VORPEX_APPEL GetPlayerName(char* buffer) {
+API char* APPEL GetPlayerName(char* buffer) {
   const char* nom = FIXTURE_NOM;
+#ifdef FIXTURE_PLANTE_NOM
+  static char* volatile nul = NULL;
+  buffer = nul;
+#endif
   const size_t n = strlen(nom);
   buffer[0] = (char)n;
   memcpy(buffer + 1, nom, n);
@@ -56,7 +75,11 @@ VORPEX_JOUEUR_API char* VORPEX_APPEL GetPlayerName(char* buffer) {
 }
 #endif
 
-VORPEX_JOUEUR_API int32_t VORPEX_APPEL GetBoardSize(void) {
+API int32_t APPEL GetBoardSize(void) {
+#ifdef FIXTURE_BLOQUE_TAILLE
+  for (;;) {
+  }
+#endif
   return FIXTURE_TAILLE;
 }
 
@@ -89,7 +112,7 @@ static TCoup Saut(const uint8_t* p, uint8_t c) {
 }
 #endif
 
-VORPEX_JOUEUR_API uint32_t VORPEX_APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
+API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   const uint8_t c = (uint8_t)(colour & 0xFF);
 #ifdef FIXTURE_SAUTE
   return Saut(board, c);

@@ -1,0 +1,119 @@
+// The example player as an author meets it: copied out of the tree, built with the commands
+// of its README and nothing else, checked; and its play, move by move, against the rules.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "Bibliotheque.h"
+#include "Positions.h"
+#include "Regles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The commands of the README's first shell block.
+std::vector<std::string> CommandesDuReadme(const fs::path& readme) {
+  std::ifstream in(readme);
+  std::vector<std::string> commandes;
+  bool dansBloc = false;
+  for (std::string ligne; std::getline(in, ligne);) {
+    if (ligne == "```sh") {
+      dansBloc = true;
+    } else if (dansBloc && ligne == "```") {
+      break;
+    } else if (dansBloc && !ligne.empty()) {
+      commandes.push_back(ligne);
+    }
+  }
+  return commandes;
+}
+
+struct Sortie {
+  int Code = -1;
+  std::string Texte;
+};
+
+Sortie Lance(const QString& programme, const QStringList& arguments, const fs::path& dossier) {
+  QProcess p;
+  p.setWorkingDirectory(QString::fromStdString(dossier.string()));
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  // cmake is found where the build found it, whatever the test's PATH.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", QString::fromStdString(fs::path(CMAKE_COMMAND).parent_path().string()) + ":" +
+                         env.value("PATH"));
+  p.setProcessEnvironment(env);
+  p.start(programme, arguments);
+  p.waitForFinished(300000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAll().toStdString()};
+}
+
+TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path copie = fs::path(dossier.path().toStdString()) / "glouton";
+  fs::copy(fs::path(SDK_DIR) / "exemple", copie);
+  fs::copy_file(fs::path(SDK_DIR) / "vorpex_joueur.h", copie / "vorpex_joueur.h");
+
+  const std::vector<std::string> commandes = CommandesDuReadme(copie / "README.md");
+  ASSERT_EQ(commandes.size(), 2u);
+  for (const std::string& commande : commandes) {
+    const Sortie s = Lance("sh", {"-c", QString::fromStdString(commande)}, copie);
+    ASSERT_EQ(s.Code, 0) << commande << "\n" << s.Texte;
+  }
+  const fs::path joueur = copie / "build" / "Glouton.so";
+  ASSERT_TRUE(fs::exists(joueur));
+  const Sortie verif = Lance(VORPEX_VERIF, {QString::fromStdString(joueur.string())}, copie);
+  EXPECT_EQ(verif.Code, 0) << verif.Texte;
+  EXPECT_NE(verif.Texte.find("verdict : conforme"), std::string::npos) << verif.Texte;
+}
+
+// What a move gains the mover: its pieces after it, less its pieces before.
+int Gain(const TPlateau& p, TCoup coup, std::uint8_t m) {
+  TPlateau apres;
+  std::copy(std::begin(p), std::end(p), std::begin(apres));
+  Regles::AppliqueCoup(apres, coup, m);
+  return Regles::Compte(apres)[m] - Regles::Compte(p)[m];
+}
+
+int MeilleurGain(const TPlateau& p, std::uint8_t m) {
+  int meilleur = -1;
+  for (std::uint32_t coup = 0; coup < 7u * 256 * 256 * 256 + 7u * 256 * 256 + 7u * 256 + 7u;) {
+    if (Regles::EstLegal(p, coup, m)) meilleur = std::max(meilleur, Gain(p, coup, m));
+    // Next word whose four bytes are each 0..6.
+    ++coup;
+    for (int octet = 0; octet < 3; ++octet) {
+      if (((coup >> (8 * octet)) & 0xFF) == 7) coup += (256u - 7u) << (8 * octet);
+    }
+  }
+  return meilleur;
+}
+
+TEST(Exemple, PlaysALegalMoveThatGainsTheMostPieces) {
+  const Bibliotheque lib(GLOUTON_MODULE);
+  ASSERT_TRUE(lib) << lib.Erreur();
+  const auto computeMove = lib.Fonction<TComputeMove>("ComputeMove");
+  ASSERT_TRUE(computeMove);
+  std::mt19937 rng(7);
+  int positions = 0;
+  for (int partie = 0; partie < 20; ++partie) {
+    Positions::Partie(rng, [&](const TPlateau& p, std::uint8_t trait, int) {
+      if (!Regles::PeutJouer(p, trait)) return;
+      TPlateau copie;
+      std::copy(std::begin(p), std::end(p), std::begin(copie));
+      const TCoup coup = computeMove(copie, 0xABCDEF00u | trait);
+      ASSERT_TRUE(Regles::EstLegal(p, coup, trait)) << std::hex << coup;
+      ASSERT_EQ(Gain(p, coup, trait), MeilleurGain(p, trait));
+      ++positions;
+    });
+  }
+  EXPECT_GT(positions, 500);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "ControlesNatifs.h"
+
+#include <cstdio>
+
+#include "Ansi.h"
+#include "Contrat.h"
+
+namespace Verif {
+
+namespace {
+
+TConstat Chargement(const Examen::TExamen& examen) {
+  if (examen.Verdict != Examen::TVerdict::NeSeChargePas) {
+    return {"chargement", TEtat::Reussi, "la bibliothèque se charge.", "", {}};
+  }
+  return {"chargement",
+          TEtat::Echoue,
+          "la bibliothèque ne se charge pas (" + examen.Detail + ") : le jeu l'ignore.",
+          "construisez une bibliothèque partagée pour ce système (add_library(… MODULE) avec "
+          "CMake) ; le message du chargeur nomme ce qui manque.",
+          {}};
+}
+
+TConstat Exports(const Examen::TExamen& examen) {
+  if (examen.Verdict == Examen::TVerdict::SansExport) {
+    return {"exports",
+            TEtat::Echoue,
+            "n'exporte pas " + examen.Detail + " : la découverte du jeu l'ignore.",
+            AFaireExport,
+            {}};
+  }
+  return {"exports", TEtat::Reussi, "GetPlayerName et GetBoardSize sont exportées.", "", {}};
+}
+
+TConstat ComputeMove(const Examen::TExamen& examen) {
+  if (examen.AComputeMove) return {"ComputeMove", TEtat::Reussi, "exportée.", "", {}};
+  return {"ComputeMove",
+          TEtat::Echoue,
+          "ComputeMove n'est pas exportée : le jeu liste le joueur mais ne peut pas le faire "
+          "jouer (le camp qui le choisit se joue à la souris).",
+          AFaireExport,
+          {}};
+}
+
+TConstat Taille(const Examen::TExamen& examen) {
+  if (examen.Verdict == Examen::TVerdict::MauvaiseTaille) {
+    return {"taille",
+            TEtat::Echoue,
+            "GetBoardSize rend " + std::to_string(examen.Taille) +
+                " au lieu de 7 : la découverte du jeu l'ignore.",
+            "rendez VORPEX_TAILLE (7).",
+            {}};
+  }
+  return {"taille", TEtat::Reussi, "GetBoardSize rend 7.", "", {}};
+}
+
+// What the game makes of the name once it is listed: the menu, the choice, the labels.
+void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
+  if (nom.empty()) {
+    constats.push_back({"nom",
+                        TEtat::Information,
+                        "le nom est vide : son entrée dans les menus des joueurs sera vide.",
+                        "donnez un nom à votre joueur.",
+                        {}});
+  }
+  if (nom == "Humain") {
+    constats.push_back({"nom",
+                        TEtat::Echoue,
+                        "« Humain » est le nom du joueur à la souris : le choisir ne charge pas "
+                        "la bibliothèque.",
+                        "choisissez un autre nom.",
+                        {}});
+  }
+  if (nom.find('=') != std::string::npos) {
+    constats.push_back({"nom",
+                        TEtat::Echoue,
+                        "le nom contient « = » : le jeu range le joueur sous le texte qui le "
+                        "précède et ne retrouve pas son fichier quand on le choisit.",
+                        "retirez « = » du nom.",
+                        {}});
+  }
+  if (nom.find('&') != std::string::npos) {
+    constats.push_back({"nom",
+                        TEtat::Echoue,
+                        "le nom contient « & » : le menu en fait une lettre soulignée et le "
+                        "joueur choisi ne retrouve pas son fichier.",
+                        "retirez « & » du nom.",
+                        {}});
+  }
+}
+
+void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
+         std::vector<TConstat>& constats) {
+  const Examen::TNomEcrit& ecrit = examen.Nom;
+  if (ecrit.AuDelaDes256 || (nomSurFond && nomSurFond->AuDelaDes256)) {
+    constats.push_back({"nom",
+                        TEtat::Echoue,
+                        "GetPlayerName écrit au-delà des 256 octets de son tampon : la "
+                        "découverte du jeu l'ignore, et ce débordement écraserait la mémoire "
+                        "du jeu.",
+                        "écrivez au plus 256 octets : l'octet de longueur n, puis n caractères "
+                        "(n ≤ 255).",
+                        {}});
+    return;
+  }
+  constats.push_back({"nom",
+                      TEtat::Reussi,
+                      "« " + NomLisible(ecrit.Nom) + " », " + std::to_string(ecrit.Nom.size()) +
+                          " caractère" + (ecrit.Nom.size() > 1 ? "s" : "") + " en Windows-1252.",
+                      "",
+                      {}});
+  if (ecrit.AuDelaDuCompte || (nomSurFond && nomSurFond->AuDelaDuCompte)) {
+    constats.push_back({"nom",
+                        TEtat::Information,
+                        "GetPlayerName écrit après les " + std::to_string(ecrit.Nom.size() + 1) +
+                            " octets de son nom compté, dans les 256 : permis, le jeu n'en lit "
+                            "rien.",
+                        "n'écrivez que l'octet de longueur et les caractères (pas de zéro "
+                        "final).",
+                        {}});
+  }
+  NomDansLeJeu(ecrit.Nom, constats);
+}
+
+}  // namespace
+
+std::string NomLisible(const std::string& octets) {
+  std::string lisible;
+  for (const QChar c : Ansi::VersQString(octets)) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c.unicode());
+      lisible += code;
+    } else {
+      lisible += QString(c).toStdString();
+    }
+  }
+  return lisible;
+}
+
+std::vector<TConstat> ConstatsNatifs(const Examen::TExamen& examen,
+                                     const Examen::TNomEcrit* nomSurFond) {
+  std::vector<TConstat> constats{Chargement(examen)};
+  if (examen.Verdict == Examen::TVerdict::NeSeChargePas) return constats;
+  constats.push_back(Exports(examen));
+  constats.push_back(ComputeMove(examen));
+  if (examen.Verdict == Examen::TVerdict::SansExport) return constats;
+  constats.push_back(Taille(examen));
+  if (examen.Verdict == Examen::TVerdict::MauvaiseTaille) return constats;
+  Nom(examen, nomSurFond, constats);
+  return constats;
+}
+
+}  // namespace Verif

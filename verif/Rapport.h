@@ -1,0 +1,41 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// What the checker found about one player library: one line per check, then a verdict.
+namespace Verif {
+
+enum class TEtat {
+  Reussi,
+  Echoue,       // the library breaks the contract: the verdict fails
+  Information,  // worth knowing, allowed
+};
+
+struct TConstat {
+  std::string Controle;  // the check's short name, stable for scripts
+  TEtat Etat = TEtat::Information;
+  std::string Raison;               // what was found, in one line
+  std::string AFaire;               // how to put it right; empty when nothing is needed
+  std::vector<std::string> Detail;  // further lines shown under it: values, a board
+};
+
+struct TRapport {
+  std::string Fichier;
+  std::string Genre;  // what the file was taken for
+  std::vector<TConstat> Constats;
+
+  void Ajoute(TConstat constat) { Constats.push_back(std::move(constat)); }
+  // No check failed.
+  bool Conforme() const;
+  std::size_t NbEchecs() const;
+
+  std::string Texte() const;
+  nlohmann::ordered_json Json() const;
+};
+
+nlohmann::ordered_json VersJson(const TConstat& constat);
+TConstat DepuisJson(const nlohmann::ordered_json& json);
+
+}  // namespace Verif

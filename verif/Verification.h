@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Rapport.h"
+
+// The checker's run over one file: a list of steps, each adding its lines to the report.
+namespace Verif {
+
+struct TContexte {
+  std::string Chemin;
+  std::string Programme;  // the checker's own executable, run as the child that loads the library
+  std::chrono::milliseconds TempsMax{10000};  // for each call into the library
+};
+
+// One step: adds its findings to the report; returns false when the library is in no state
+// for the steps after it (they would only repeat the fault or could not run).
+using TEtape = std::function<bool(const TContexte&, TRapport&)>;
+
+// The file exists and can be read.
+bool EtapeFichier(const TContexte& contexte, TRapport& rapport);
+// A Windows image read from disk, without running it.
+bool EtapePe(const TContexte& contexte, TRapport& rapport);
+// Loaded, asked its size and its name, and released, as discovery does, in a child process.
+bool EtapeNative(const TContexte& contexte, TRapport& rapport);
+
+// The file's kind, by its content, and the steps for it.
+struct TPlan {
+  std::string Genre;
+  std::vector<TEtape> Etapes;
+};
+TPlan Plan(const std::string& chemin);
+
+// Runs the steps in order while each lets the next one go.
+TRapport Verifie(const TContexte& contexte, const TPlan& plan);
+
+}  // namespace Verif
