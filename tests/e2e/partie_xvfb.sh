@@ -74,9 +74,25 @@ verifie() {
   aqua "$p" || ok=1
   return $ok
 }
+vu=""
 for _ in $(seq 20); do
   sleep 0.5
-  verifie && exit 0
+  verifie && vu=1 && break
 done
-echo "the move A1->B2 did not show: a third aqua piece on B2 and an aqua first row expected"
-exit 1
+[ -n "$vu" ] || {
+  echo "the move A1->B2 did not show: a third aqua piece on B2 and an aqua first row expected"
+  exit 1
+}
+
+# Ctrl+X while the program waits for side 1: it must end by itself and cleanly, which under
+# the sanitizers also means no fault and no leak on its way out.
+xdotool key ctrl+x
+for _ in $(seq 100); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 $pid 2>/dev/null && { echo "the program did not end after Ctrl+X"; exit 1; }
+trap - EXIT
+statut=0
+wait $pid || statut=$?
+[ $statut -eq 0 ] || { echo "the program ended with status $statut"; exit 1; }
