@@ -32,6 +32,8 @@ void TWriter::WriteInteger(int32_t Value) {
 void TWriter::WritePropName(const QString& Name) {
   const std::string octets = Ansi::DepuisQString(Name);
   if (octets.empty() || octets.size() > 255) throw EWriteError("Invalid property name");
+  // A character the code page lacks would be stored as another name.
+  if (Ansi::VersQString(octets) != Name) throw EWriteError("Property name outside Windows-1252");
   WriteByte(static_cast<uint8_t>(octets.size()));
   FBuffer.append(octets.data(), static_cast<qsizetype>(octets.size()));
 }
@@ -123,11 +125,17 @@ void TReader::DefineProperty(const QString& Name, const std::function<void(TRead
 
 namespace {
 
-QString ValueToText(TReader& Reader) {
+// Both forms are read by recursion over nested lists: a hostile form must not get to choose
+// how deep the stack goes. No real form nests more than two.
+constexpr int MaxListDepth = 64;
+constexpr char TooDeep[] = "Lists nested too deep";
+
+QString ValueToText(TReader& Reader, int Depth = 0) {
   if (Reader.NextValue() != TValueType::vaList) return QString::number(Reader.ReadInteger());
+  if (Depth == MaxListDepth) throw EReadError(TooDeep);
   Reader.ReadListBegin();
   QStringList items;
-  while (!Reader.EndOfList()) items << ValueToText(Reader);
+  while (!Reader.EndOfList()) items << ValueToText(Reader, Depth + 1);
   Reader.ReadListEnd();
   return "(" + items.join(", ") + ")";
 }
@@ -169,11 +177,12 @@ class TTextParser {
     if (FPos == start || FText[start].isDigit()) throw Error("Property name expected");
     return FText.mid(start, FPos - start);
   }
-  void Value() {
+  void Value(int Depth = 0) {
     if (Take('(')) {
+      if (Depth == MaxListDepth) throw Error(TooDeep);
       FWriter.WriteListBegin();
       if (!Take(')')) {
-        do Value();
+        do Value(Depth + 1);
         while (Take(','));
         if (!Take(')')) throw Error("')' expected");
       }

@@ -16,6 +16,8 @@
 //
 // Text form: one property a line, "Name = value", an integer in decimal and a list in
 // parentheses with ", " between its items: "ColWidths = (67, 65, 65)".
+//
+// Names hold only characters of Windows-1252; lists nest at most 64 deep.
 
 enum class TValueType : uint8_t { vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4 };
 

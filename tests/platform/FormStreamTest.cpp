@@ -140,3 +140,29 @@ TEST(FormStream, malformedTextRaisesAnError) {
     EXPECT_THROW(PropertiesFromText(text), EFilerError) << text;
   }
 }
+
+TEST(FormStream, listsNestedDeeperThanSixtyFourAreRefusedInBothForms) {
+  // 65 is already more than any real form holds; 100000 is more than the stack would.
+  for (int depth : {65, 100000}) {
+    const QByteArray binary =
+        QByteArray("\x01X") + QByteArray(depth, '\x01') + QByteArray(depth + 1, '\0');
+    EXPECT_THROW(PropertiesToText(binary), EFilerError) << depth;
+    const QString text = "X = " + QString(depth, '(') + QString(depth, ')');
+    EXPECT_THROW(PropertiesFromText(text), EFilerError) << depth;
+  }
+  const QString deepest = "X = " + QString(64, '(') + "7" + QString(64, ')');
+  EXPECT_EQ(PropertiesToText(PropertiesFromText(deepest)), deepest);
+}
+
+TEST(FormStream, aNameThatWindows1252CannotHoldIsRefusedWhenWritten) {
+  for (const QString& name : {QStringLiteral("Ωmega"), QStringLiteral("Col\u4E00")}) {
+    TWriter w;
+    EXPECT_THROW(w.WritePropName(name), EFilerError) << name.toStdString();
+    EXPECT_THROW(PropertiesFromText(name + " = 1"), EFilerError) << name.toStdString();
+  }
+  // Every name the code page holds comes back as it was written.
+  for (const QString& name :
+       {QStringLiteral("Größe"), QStringLiteral("Œuvre"), QStringLiteral("A_1.b")}) {
+    EXPECT_EQ(PropertiesToText(PropertiesFromText(name + " = 1")), name + " = 1");
+  }
+}
