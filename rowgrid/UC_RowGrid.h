@@ -108,7 +108,7 @@ class TRowGrid : public TSurface, public TPersistent {
   int32_t ClipBoardId() const { return FClipBoardId; }
   void SetClipBoardId(int32_t Value) { FClipBoardId = Value; }
   // Column widths in pixels, as the last layout made them; setting them keeps only their
-  // proportions. Widths after the first are at least 10.
+  // proportions. A negative first width counts as 0, and widths after the first are at least 10.
   std::vector<int32_t> ColWidths() const { return WidthsOfColumns(FModel.Columns()); }
   bool SetColWidths(const std::vector<int32_t>& Widths);
 
