@@ -1,9 +1,10 @@
-# The sanitizer build: every target of ours, tests and plug-ins included, stops at the first
-# memory error or undefined behaviour. Debug, so that reports point at lines.
+# Stop at the first memory error or undefined behaviour: the fuzz targets, in any build, and
+# with VORPEX_SANITIZE every target of ours, tests and plug-ins included (scripts/build
+# --sanitize makes that a Debug build, so that reports point at lines).
+set(VORPEX_SANITIZER_FLAGS
+  -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+  -fno-omit-frame-pointer)
 if(VORPEX_SANITIZE)
-  set(VORPEX_SANITIZER_FLAGS
-    -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-    -fno-omit-frame-pointer)
   add_compile_options(${VORPEX_SANITIZER_FLAGS})
   add_link_options(${VORPEX_SANITIZER_FLAGS})
 

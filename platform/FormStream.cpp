@@ -1,6 +1,7 @@
 #include "FormStream.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -130,6 +131,15 @@ namespace {
 constexpr int MaxListDepth = 64;
 constexpr char TooDeep[] = "Lists nested too deep";
 
+// A name in the text form: letters, digits, '_' and '.', not starting with a digit. A binary
+// name of anything else would be shown as a line that does not read back.
+bool IsNameChar(QChar C) {
+  return C.isLetterOrNumber() || C == '_' || C == '.';
+}
+bool IsTextName(const QString& Name) {
+  return !Name.isEmpty() && !Name[0].isDigit() && std::all_of(Name.begin(), Name.end(), IsNameChar);
+}
+
 QString ValueToText(TReader& Reader, int Depth = 0) {
   if (Reader.NextValue() != TValueType::vaList) return QString::number(Reader.ReadInteger());
   if (Depth == MaxListDepth) throw EReadError(TooDeep);
@@ -170,12 +180,10 @@ class TTextParser {
   }
   QString Name() {
     const qsizetype start = FPos;
-    while (FPos < FText.size() &&
-           (FText[FPos].isLetterOrNumber() || FText[FPos] == '_' || FText[FPos] == '.')) {
-      ++FPos;
-    }
-    if (FPos == start || FText[start].isDigit()) throw Error("Property name expected");
-    return FText.mid(start, FPos - start);
+    while (FPos < FText.size() && IsNameChar(FText[FPos])) ++FPos;
+    const QString name = FText.mid(start, FPos - start);
+    if (!IsTextName(name)) throw Error("Property name expected");
+    return name;
   }
   void Value(int Depth = 0) {
     if (Take('(')) {
@@ -215,6 +223,7 @@ QString PropertiesToText(const QByteArray& Binary) {
   QStringList lines;
   while (!reader.EndOfList()) {
     const QString name = reader.ReadPropName();
+    if (!IsTextName(name)) throw EReadError("Property name that the text form cannot hold");
     lines << name + " = " + ValueToText(reader);
   }
   reader.ReadListEnd();

@@ -108,6 +108,8 @@ class TReader : public TFiler {
   bool FPropRead = false;
 };
 
-// Between the two forms of a property list; malformed input raises EFilerError.
+// Between the two forms of a property list; malformed input raises EFilerError, and so does a
+// binary name that the text form cannot show (anything but letters, digits, '_' and '.', or
+// a digit first).
 QString PropertiesToText(const QByteArray& Binary);
 QByteArray PropertiesFromText(const QString& Text);

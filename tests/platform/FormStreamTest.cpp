@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <cstring>
 #include <vector>
 
 #include "FormStream.h"
@@ -164,5 +165,14 @@ TEST(FormStream, aNameThatWindows1252CannotHoldIsRefusedWhenWritten) {
   for (const QString& name :
        {QStringLiteral("Größe"), QStringLiteral("Œuvre"), QStringLiteral("A_1.b")}) {
     EXPECT_EQ(PropertiesToText(PropertiesFromText(name + " = 1")), name + " = 1");
+  }
+}
+
+TEST(FormStream, aBinaryNameThatTheTextFormCannotHoldIsRefusedWhenShownAsText) {
+  // Each would be shown as a line that reads back as something else, or not at all.
+  for (const char* name : {"Nes\x01d", "Two words", "A=B", "A(", "7Up", "Col,1"}) {
+    const QByteArray binary =
+        QByteArray(1, static_cast<char>(std::strlen(name))) + name + Bytes({2, 1, 0});
+    EXPECT_THROW(PropertiesToText(binary), EFilerError) << name;
   }
 }
