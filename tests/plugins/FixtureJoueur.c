@@ -6,15 +6,18 @@
  *   FIXTURE_SANS_CALCUL  no ComputeMove export
  *   FIXTURE_NOM_ECRIT    how many bytes GetPlayerName writes in all: the name, then 'x' up to
  *                        that count (past the 256 bytes of the buffer when above 256)
+ *   FIXTURE_NOM_HAUT     the name is the longest one, of high bytes only (FixtureNoms.h)
  *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
  *                        1 from an empty square, 2 onto an occupied square,
- *                        3 three columns away, 4 a destination column of 7
+ *                        3 three columns away, 4 a destination column of 7,
+ *                        5 any 32-bit word at all, from a fixed pseudo-random sequence
  *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
  *                        folder when the system really loads and unloads it
  */
 #include <stdio.h>
 #include <string.h>
 
+#include "FixtureNoms.h"
 #include "vorpex_joueur.h"
 
 #ifndef FIXTURE_TAILLE
@@ -42,12 +45,17 @@ __attribute__((destructor)) static void Libere(void) {
 
 #ifndef FIXTURE_SANS_NOM
 VORPEX_JOUEUR_API char* VORPEX_APPEL GetPlayerName(char* buffer) {
+#ifdef FIXTURE_NOM_HAUT
+  buffer[0] = (char)FIXTURE_LONGUEUR_NOM_HAUT;
+  for (int i = 0; i < FIXTURE_LONGUEUR_NOM_HAUT; ++i) buffer[1 + i] = (char)FixtureOctetNomHaut(i);
+#else
   const char* nom = FIXTURE_NOM;
   const size_t n = strlen(nom);
   buffer[0] = (char)n;
   memcpy(buffer + 1, nom, n);
 #ifdef FIXTURE_NOM_ECRIT
   memset(buffer + 1 + n, 'x', FIXTURE_NOM_ECRIT - 1 - n);
+#endif
 #endif
   return buffer;
 }
@@ -60,6 +68,15 @@ VORPEX_JOUEUR_API int32_t VORPEX_APPEL GetBoardSize(void) {
 #ifndef FIXTURE_SANS_CALCUL
 static int Ecart(int a, int b) {
   return a > b ? a - b : b - a;
+}
+
+/* xorshift32: the same words in every run. */
+static uint32_t Hasard(void) {
+  static uint32_t x = 2463534242u;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
 }
 
 static TCoup PremierLegal(const uint8_t* p, uint8_t c) {
@@ -87,6 +104,8 @@ VORPEX_JOUEUR_API uint32_t VORPEX_APPEL ComputeMove(const uint8_t* board, uint32
       return TCoupFait(sc, sr, (uint8_t)(sc >= 3 ? sc - 3 : sc + 3), sr);
     case 4:
       return TCoupFait(sc, sr, 7, sr);
+    case 5:
+      return Hasard();
     default:
       return legal;
   }
