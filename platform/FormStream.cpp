@@ -1,6 +1,7 @@
 #include "FormStream.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -32,6 +33,8 @@ void TWriter::WriteInteger(int32_t Value) {
 void TWriter::WritePropName(const QString& Name) {
   const std::string octets = Ansi::DepuisQString(Name);
   if (octets.empty() || octets.size() > 255) throw EWriteError("Invalid property name");
+  // A character the code page lacks would be stored as another name.
+  if (Ansi::VersQString(octets) != Name) throw EWriteError("Property name outside Windows-1252");
   WriteByte(static_cast<uint8_t>(octets.size()));
   FBuffer.append(octets.data(), static_cast<qsizetype>(octets.size()));
 }
@@ -123,11 +126,26 @@ void TReader::DefineProperty(const QString& Name, const std::function<void(TRead
 
 namespace {
 
-QString ValueToText(TReader& Reader) {
+// Both forms are read by recursion over nested lists: a hostile form must not get to choose
+// how deep the stack goes. No real form nests more than two.
+constexpr int MaxListDepth = 64;
+constexpr char TooDeep[] = "Lists nested too deep";
+
+// A name in the text form: letters, digits, '_' and '.', not starting with a digit. A binary
+// name of anything else would be shown as a line that does not read back.
+bool IsNameChar(QChar C) {
+  return C.isLetterOrNumber() || C == '_' || C == '.';
+}
+bool IsTextName(const QString& Name) {
+  return !Name.isEmpty() && !Name[0].isDigit() && std::all_of(Name.begin(), Name.end(), IsNameChar);
+}
+
+QString ValueToText(TReader& Reader, int Depth = 0) {
   if (Reader.NextValue() != TValueType::vaList) return QString::number(Reader.ReadInteger());
+  if (Depth == MaxListDepth) throw EReadError(TooDeep);
   Reader.ReadListBegin();
   QStringList items;
-  while (!Reader.EndOfList()) items << ValueToText(Reader);
+  while (!Reader.EndOfList()) items << ValueToText(Reader, Depth + 1);
   Reader.ReadListEnd();
   return "(" + items.join(", ") + ")";
 }
@@ -162,18 +180,17 @@ class TTextParser {
   }
   QString Name() {
     const qsizetype start = FPos;
-    while (FPos < FText.size() &&
-           (FText[FPos].isLetterOrNumber() || FText[FPos] == '_' || FText[FPos] == '.')) {
-      ++FPos;
-    }
-    if (FPos == start || FText[start].isDigit()) throw Error("Property name expected");
-    return FText.mid(start, FPos - start);
+    while (FPos < FText.size() && IsNameChar(FText[FPos])) ++FPos;
+    const QString name = FText.mid(start, FPos - start);
+    if (!IsTextName(name)) throw Error("Property name expected");
+    return name;
   }
-  void Value() {
+  void Value(int Depth = 0) {
     if (Take('(')) {
+      if (Depth == MaxListDepth) throw Error(TooDeep);
       FWriter.WriteListBegin();
       if (!Take(')')) {
-        do Value();
+        do Value(Depth + 1);
         while (Take(','));
         if (!Take(')')) throw Error("')' expected");
       }
@@ -206,6 +223,7 @@ QString PropertiesToText(const QByteArray& Binary) {
   QStringList lines;
   while (!reader.EndOfList()) {
     const QString name = reader.ReadPropName();
+    if (!IsTextName(name)) throw EReadError("Property name that the text form cannot hold");
     lines << name + " = " + ValueToText(reader);
   }
   reader.ReadListEnd();

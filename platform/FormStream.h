@@ -16,6 +16,8 @@
 //
 // Text form: one property a line, "Name = value", an integer in decimal and a list in
 // parentheses with ", " between its items: "ColWidths = (67, 65, 65)".
+//
+// Names hold only characters of Windows-1252; lists nest at most 64 deep.
 
 enum class TValueType : uint8_t { vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4 };
 
@@ -106,6 +108,8 @@ class TReader : public TFiler {
   bool FPropRead = false;
 };
 
-// Between the two forms of a property list; malformed input raises EFilerError.
+// Between the two forms of a property list; malformed input raises EFilerError, and so does a
+// binary name that the text form cannot show (anything but letters, digits, '_' and '.', or
+// a digit first).
 QString PropertiesToText(const QByteArray& Binary);
 QByteArray PropertiesFromText(const QString& Text);

@@ -11,34 +11,45 @@ constexpr int32_t MinStoredWidth = 10;
 constexpr int32_t GrabLeft = 4;
 constexpr int32_t GrabRight = 2;
 
-int32_t RoundHalfEven(double v) {
-  // The default rounding mode of the floating-point unit rounds halves to even.
-  return static_cast<int32_t>(std::nearbyint(v));
+// The pixels of a share of the client width, rounded half to even (the floating-point unit's
+// default mode). Shares outside 0..1 are outside input: what they ask for is cut to the client
+// before it becomes an integer.
+int64_t PixelWidth(int64_t ClientWidth, float Fraction) {
+  const double width = std::nearbyint(static_cast<double>(ClientWidth) * Fraction);
+  if (!(width > 0)) return 0;  // NaN too
+  return width < static_cast<double>(ClientWidth) ? static_cast<int64_t>(width) : ClientWidth;
 }
 
 }  // namespace
 
 void LayoutColumns(std::vector<TColumn>& Cols, int32_t ClientWidth) {
-  int32_t sum = 0, widest = 0;
-  std::size_t widestCol = 0;
+  if (Cols.empty()) return;
+  const int64_t client = std::max(ClientWidth, 0);
+  std::vector<int64_t> widths(Cols.size());
+  int64_t sum = 0;
   for (std::size_t j = 0; j < Cols.size(); ++j) {
-    const int32_t width =
-        RoundHalfEven(static_cast<double>(ClientWidth) * static_cast<double>(Cols[j].Fraction));
-    sum += width;
-    Cols[j].Right = sum;
-    if (j == 0 || width > widest) {
-      widest = width;
-      widestCol = j;
-    }
+    widths[j] = PixelWidth(client, Cols[j].Fraction);
+    sum += widths[j];
   }
-  const int32_t missing = ClientWidth - sum;
-  for (std::size_t j = widestCol; j < Cols.size(); ++j) Cols[j].Right += missing;
+  // The first widest column takes what the widths miss of the client, or gives up what they
+  // exceed it by; one that would go below nothing stops there and the next widest goes on.
+  for (int64_t missing = client - sum; missing != 0;) {
+    int64_t& widest = *std::max_element(widths.begin(), widths.end());
+    const int64_t change = std::max(missing, -widest);
+    widest += change;
+    missing -= change;
+  }
+  int64_t right = 0;
+  for (std::size_t j = 0; j < Cols.size(); ++j) {
+    right += widths[j];
+    Cols[j].Right = static_cast<int32_t>(right);
+  }
 }
 
 std::vector<float> FractionsFromWidths(std::vector<int32_t> Widths) {
   double sum = 0;
   for (std::size_t i = 0; i < Widths.size(); ++i) {
-    if (i > 0) Widths[i] = std::max(Widths[i], MinStoredWidth);
+    Widths[i] = std::max(Widths[i], i == 0 ? 0 : MinStoredWidth);
     sum += Widths[i];
   }
   std::vector<float> fractions(Widths.size(), 1.0f / static_cast<float>(Widths.size()));

@@ -24,11 +24,13 @@ enum class TScrollCode : int {
 
 // Sets every Right from the shares. Each width is rounded half to even; what the widths miss
 // of the client width (or exceed it by) goes to the first widest column and moves the
-// columns after it, so the last Right is always the client width.
+// columns after it, so the last Right is always the client width. No width goes below 0:
+// an excess larger than the widest column goes on to the next widest. A client width below
+// 0 counts as 0.
 void LayoutColumns(std::vector<TColumn>& Cols, int32_t ClientWidth);
 
-// Shares from pixel widths: widths after the first are at least 10. A total of zero or less
-// gives equal shares.
+// Shares from pixel widths: a negative first width counts as 0, widths after the first are
+// at least 10. A total of zero gives equal shares.
 std::vector<float> FractionsFromWidths(std::vector<int32_t> Widths);
 // Pixel widths of the last layout.
 std::vector<int32_t> WidthsOfColumns(const std::vector<TColumn>& Cols);

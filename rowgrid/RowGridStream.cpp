@@ -9,7 +9,8 @@ void TRowGrid::DefineProperties(TFiler& Filer) {
 }
 
 // Exactly one width a column. Only their proportions are kept; every width but the first is
-// at least 10, and widths that add up to nothing give equal shares.
+// at least 10, a negative first width counts as nothing, and widths that add up to nothing
+// give equal shares.
 void TRowGrid::ReadColWidths(TReader& Reader) {
   std::vector<int32_t> widths(static_cast<std::size_t>(ColCount()));
   Reader.ReadListBegin();

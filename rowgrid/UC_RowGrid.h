@@ -90,27 +90,85 @@ class TRowGrid : public TSurface, public TPersistent {
   ~TRowGrid() override;
 
   // Properties.
+  // bsSingle: a frame, sunken with Ctl3D, else a plain line; bsNone: no frame.
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool Value);
+  // The height of every row, the header's included; at least 1, and grown to fit the font.
   int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
   void SetDefaultRowHeight(int32_t Value);
+  // The column names; they fix the number of columns (at least one, unnamed without names).
   TColNameStrings& ColNames() { return *FColNames; }
   const TColNameStrings& ColNames() const { return *FColNames; }
   void SetColNames(const QStringList& Names) { FColNames->Assign(Names); }
+  // Stops editing, insertion, deletion, cutting and pasting; copying still works.
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value) { FReadOnly = Value; }
+  // The data rows, the blank last row not counted. Setting it keeps the first rows, adds
+  // blank ones, repaints and notifies a change.
   int32_t RowCount() const { return FModel.RowTotal() - 1; }
   void SetRowCount(int32_t Value);
+  // A header click sorts the rows by that column, a second click reverses the order.
   bool SortEnable() const { return FSortEnable; }
   void SetSortEnable(bool Value);
+  // Pasting takes only rows that a grid of the same nonzero id copied.
   int32_t ClipBoardId() const { return FClipBoardId; }
   void SetClipBoardId(int32_t Value) { FClipBoardId = Value; }
   // Column widths in pixels, as the last layout made them; setting them keeps only their
-  // proportions. Widths after the first are at least 10.
+  // proportions. A negative first width counts as 0, and widths after the first are at least 10.
   std::vector<int32_t> ColWidths() const { return WidthsOfColumns(FModel.Columns()); }
   bool SetColWidths(const std::vector<int32_t>& Widths);
+
+  // Events; each is called only when set.
+  // Before a cell is drawn, the data cursor on its row: colours, font, alignment, shown text.
+  TGetFormatDrawCellEvent OnGetCellFormat;
+  TCoordCheck OnFilter;  // kept for the application; the grid never calls it
+  // After every change of the rows or cells, except while loading.
+  TNotifyEvent OnChange;
+  // At the first change, when Modified becomes true.
+  TNotifyEvent OnModifiedToggle;
+  // Whether a row counts as empty, the data cursor on it; without it, all texts empty.
+  TRowCheck OnRowEmptyCheck;
+  // Once for each new row block, with its index, the data cursor on it.
+  TIndexEvent OnInitNewRow;
+  // After a row was put at Index, before anything is repainted.
+  TIndexEvent OnInsertRow;
+  // Before a data row that is not empty is deleted; false keeps it.
+  TRowCheck OnDeleteRowQuery;
+  // Just before the data row at Index is deleted.
+  TIndexEvent OnDeleteRow;
+  // Before the current cell moves to a cell; CanSelect false keeps it where it is.
+  TSelectCellEvent OnSelectCell;
+  TIndexEvent OnColChange;  // kept for the application; the grid never calls it
+  // After the current row changed; Index is the row it was.
+  TIndexEvent OnRowChange;
+  // At each opening of the editor: a new control to edit column Col, or none to keep the one
+  // there is (the grid's own TRowGridEdit at first).
+  TCreateEditor OnCreateEdit;
+  // When the editor opens on a cell: the text it starts with.
+  TEnterEditProc OnEnterEdit;
+  // When an edited text that changed is about to be stored: the text stored.
+  TExitEditProc OnValidEdit;
+  // When the editor has closed on a cell.
+  TCoordEvent OnExitEdit;
+  // Around a sort by column Index, whether or not rows move.
+  TIndexEvent OnSortStart;
+  TIndexEvent OnSortEnd;
+  // The sort key of a row for a column, the data cursor on it; without it, the cell's text.
+  TSortGetKeyFunc OnSortGetKey;
+  // The order of two keys, below 0, 0 or above 0; without it, a sort moves nothing.
+  TSortCompFunc OnSortCompare;
+  // True puts a blank row between two neighbours of the sorted order.
+  TSortInsSepFunc OnSortInsSep;
+  // Each row about to be pasted, which it may change; false leaves it out.
+  TPasteFunc OnPasteRow;
+  // Before the grid's own handling of the input.
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
 
   // While the grid is being loaded from a stored layout, changes are not notified.
   void BeginLoad() { ++FLoading; }
@@ -146,24 +204,16 @@ class TRowGrid : public TSurface, public TPersistent {
   void SetCell(int32_t Col, const QString& Text);
   QString GetCell(int32_t Col) const { return FModel.GetCell(Col); }
   bool IsRowEmpty(int32_t Row);
-  void CheckAppendRow();
   void MoveRow(int32_t From, int32_t To) { FModel.MoveRow(From, To); }
   void SetRow(int32_t NewRow);
-  bool CanSelectCell(int32_t Row, int32_t Col);
   virtual void DoChange();
   void SetColCount(int32_t N) { FModel.SetColCount(N); }
-  void ColNamesChanged();
 
   // Drawing and scrolling.
   void Paint();
-  void PaintRows();
   void PaintRow(int32_t Row) { PaintRowRange(Row, Row); }
-  void PaintRowRange(int32_t First, int32_t Last);
   void PaintCell(int32_t Row, int32_t Col);
-  virtual void PaintHeader();
   TRect CellRect(int32_t Row, int32_t Col) const;
-  void LayoutColumns();
-  void UpdateScrollBar();
   void SetTopRow(int32_t N);
   // A vertical scroll request; Pos is the thumb position for the thumb codes.
   void VScroll(TScrollCode Code, int32_t Pos = 0);
@@ -176,7 +226,6 @@ class TRowGrid : public TSurface, public TPersistent {
   // Editing and row commands.
   bool Editing() const;
   virtual void ShowEditor();
-  void PlaceEditor();
   // Puts a fresh row, or Block, before the row at Row (the blank row included), keeping the
   // current row's index; raises OnInsertRow but neither paints nor notifies a change.
   void InsertRowData(int32_t Row, std::unique_ptr<TRowBlock> Block = nullptr);
@@ -189,40 +238,24 @@ class TRowGrid : public TSurface, public TPersistent {
 
   // The stored form's "ColWidths".
   void DefineProperties(TFiler& Filer) override;
-  void ReadColWidths(TReader& Reader);
-  void WriteColWidths(TWriter& Writer);
-
-  // Events; each is called only when set.
-  TGetFormatDrawCellEvent OnGetCellFormat;
-  TCoordCheck OnFilter;  // kept for the application; the grid never calls it
-  TNotifyEvent OnChange;
-  TNotifyEvent OnModifiedToggle;
-  TRowCheck OnRowEmptyCheck;
-  TIndexEvent OnInitNewRow;
-  TIndexEvent OnInsertRow;
-  TRowCheck OnDeleteRowQuery;
-  TIndexEvent OnDeleteRow;
-  TSelectCellEvent OnSelectCell;
-  TIndexEvent OnColChange;  // kept for the application; the grid never calls it
-  TIndexEvent OnRowChange;
-  TCreateEditor OnCreateEdit;
-  TEnterEditProc OnEnterEdit;
-  TExitEditProc OnValidEdit;
-  TCoordEvent OnExitEdit;
-  TIndexEvent OnSortStart;
-  TIndexEvent OnSortEnd;
-  TSortGetKeyFunc OnSortGetKey;
-  TSortCompFunc OnSortCompare;
-  TSortInsSepFunc OnSortInsSep;
-  TPasteFunc OnPasteRow;
-  TKeyEvent OnKeyDown;
-  TKeyPressEvent OnKeyPress;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-  TMouseEvent OnMouseUp;
 
  protected:
+  // Painting and layout.
+  void PaintRows();
+  void PaintRowRange(int32_t First, int32_t Last);
+  virtual void PaintHeader();
   virtual void DrawCell(int32_t Row, int32_t Col, const TRect& Rect);
+  void LayoutColumns();
+  void UpdateScrollBar();
+  void PlaceEditor();
+
+  // What the grid does for its input and its column names.
+  void CheckAppendRow();
+  bool CanSelectCell(int32_t Row, int32_t Col);
+  void ColNamesChanged();
+
+  void ReadColWidths(TReader& Reader);
+  void WriteColWidths(TWriter& Writer);
 
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -133,9 +133,25 @@ petit() {
   green "$p" || ok=1
   return $ok
 }
+petit_vu=""
 for _ in $(seq 20); do
   sleep 0.25
-  petit && exit 0
+  petit && petit_vu=1 && break
 done
-echo "below its minimum the window did not show the whole board beside a two-square panel"
-exit 1
+[ -n "$petit_vu" ] || {
+  echo "below its minimum the window did not show the whole board beside a two-square panel"
+  exit 1
+}
+
+# Ctrl+X while the program waits for side 1: it must end by itself and cleanly, which under
+# the sanitizers also means no fault and no leak on its way out.
+xdotool key ctrl+x
+for _ in $(seq 100); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 $pid 2>/dev/null && { echo "the program did not end after Ctrl+X"; exit 1; }
+trap - EXIT
+statut=0
+wait $pid || statut=$?
+[ $statut -eq 0 ] || { echo "the program ended with status $statut"; exit 1; }

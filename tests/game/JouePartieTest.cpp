@@ -6,8 +6,11 @@
 #include <deque>
 #include <functional>
 
+#include "Ansi.h"
 #include "Controles.h"
 #include "Fenetres.h"
+#include "FixtureNoms.h"
+#include "UF_Result.h"
 
 namespace {
 
@@ -69,7 +72,7 @@ TEST_F(JouePartie, TwoLibrariesPlayAWholeGameWithoutInput) {
 TEST_F(JouePartie, ACheaterLosesAtOnce) {
   TEcrPrin& ecr = Ouvre("tricheurs");
   for (int cote = 1; cote <= 2; ++cote) {
-    for (int mode = 1; mode <= 4; ++mode) {
+    for (int mode = 1; mode <= 5; ++mode) {  // 5: any word at all
       const QString tricheur = QStringLiteral("Tricheur %1").arg(mode);
       ecr.ChoisitJoueur(cote == 1 ? ecr.M_J1 : ecr.M_J2, tricheur);
       ecr.ChoisitJoueur(cote == 1 ? ecr.M_J2 : ecr.M_J1, "Honnete");
@@ -87,6 +90,27 @@ TEST_F(JouePartie, ACheaterLosesAtOnce) {
       EXPECT_EQ(JoueurCourant, 3 - cote) << "the other side wins";
     }
   }
+}
+
+TEST_F(JouePartie, TheLongestNameOfHighBytesIsOfferedAndPlaysAWholeGame) {
+  TEcrPrin& ecr = Ouvre("noms");
+  const QString nom = Ansi::VersQString(FixtureNomHaut());
+  QStringList offerts;
+  for (QAction* item : ecr.M_J2->actions()) offerts << item->text();
+  EXPECT_EQ(offerts.size(), 3) << "Humain and the two names that fit";
+  EXPECT_TRUE(offerts.contains(nom));
+  EXPECT_FALSE(offerts.contains("Trop"));
+
+  ecr.ChoisitJoueur(ecr.M_J1, nom);
+  ecr.ChoisitJoueur(ecr.M_J2, nom);
+  ASSERT_TRUE(Joueurs[1].EstVirtuel());
+  EXPECT_EQ(Joueurs[2].Nom, nom);
+  EXPECT_EQ(ecr.lblJ1->text(), nom);
+  FermeModales modales;
+  ecr.MJ_NouvPartieClick();
+  EXPECT_GT(Joueurs[1].NbCoups, 0);
+  EXPECT_EQ(modales.Textes, QStringList{"Bravo !"});
+  EXPECT_EQ(EcrResultat->lblGagnant->text(), nom);
 }
 
 TEST_F(JouePartie, AHumanPlaysByClickingTheBoard) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <cstring>
 #include <vector>
 
 #include "FormStream.h"
@@ -138,5 +139,40 @@ TEST(FormStream, malformedTextRaisesAnError) {
        {"ColWidths (1, 2)", "ColWidths = (1, 2", "ColWidths = (1 2)", "ColWidths = (1,)",
         "ColWidths = x", "= (1)", "1a = 2", "ColWidths = 2147483648", "ColWidths = -"}) {
     EXPECT_THROW(PropertiesFromText(text), EFilerError) << text;
+  }
+}
+
+TEST(FormStream, listsNestedDeeperThanSixtyFourAreRefusedInBothForms) {
+  // 65 is already more than any real form holds; 100000 is more than the stack would.
+  for (int depth : {65, 100000}) {
+    const QByteArray binary =
+        QByteArray("\x01X") + QByteArray(depth, '\x01') + QByteArray(depth + 1, '\0');
+    EXPECT_THROW(PropertiesToText(binary), EFilerError) << depth;
+    const QString text = "X = " + QString(depth, '(') + QString(depth, ')');
+    EXPECT_THROW(PropertiesFromText(text), EFilerError) << depth;
+  }
+  const QString deepest = "X = " + QString(64, '(') + "7" + QString(64, ')');
+  EXPECT_EQ(PropertiesToText(PropertiesFromText(deepest)), deepest);
+}
+
+TEST(FormStream, aNameThatWindows1252CannotHoldIsRefusedWhenWritten) {
+  for (const QString& name : {QStringLiteral("Ωmega"), QStringLiteral("Col\u4E00")}) {
+    TWriter w;
+    EXPECT_THROW(w.WritePropName(name), EFilerError) << name.toStdString();
+    EXPECT_THROW(PropertiesFromText(name + " = 1"), EFilerError) << name.toStdString();
+  }
+  // Every name the code page holds comes back as it was written.
+  for (const QString& name :
+       {QStringLiteral("Größe"), QStringLiteral("Œuvre"), QStringLiteral("A_1.b")}) {
+    EXPECT_EQ(PropertiesToText(PropertiesFromText(name + " = 1")), name + " = 1");
+  }
+}
+
+TEST(FormStream, aBinaryNameThatTheTextFormCannotHoldIsRefusedWhenShownAsText) {
+  // Each would be shown as a line that reads back as something else, or not at all.
+  for (const char* name : {"Nes\x01d", "Two words", "A=B", "A(", "7Up", "Col,1"}) {
+    const QByteArray binary =
+        QByteArray(1, static_cast<char>(std::strlen(name))) + name + Bytes({2, 1, 0});
+    EXPECT_THROW(PropertiesToText(binary), EFilerError) << name;
   }
 }

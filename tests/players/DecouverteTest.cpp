@@ -4,8 +4,10 @@
 #include <QDir>
 #include <sstream>
 
+#include "Ansi.h"
 #include "Decouverte.h"
 #include "Examen.h"
+#include "FixtureNoms.h"
 
 namespace {
 
@@ -33,10 +35,13 @@ TEST(Decouverte, TellsOneLinePerRefusedLibraryWithItsFileAndReason) {
   EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 4) << texte;
 }
 
-TEST(Decouverte, RefusesANameWrittenPastTheBufferAndKeepsOneThatFills) {
+TEST(Decouverte, RefusesANameWrittenPastTheBufferAndKeepsOneThatFillsIt) {
   std::ostringstream refus;
   const QStringList liste = Decouverte::ListeJoueurs(Dossier("noms"), refus);
-  EXPECT_EQ(liste, QStringList{"Juste=nom256.so"});
+  EXPECT_EQ(liste.size(), 2) << liste.join(' ').toStdString();
+  EXPECT_TRUE(liste.contains("Juste=nom256.so"));
+  // The longest name, of high bytes only, each read as its Windows-1252 character.
+  EXPECT_TRUE(liste.contains(Ansi::VersQString(FixtureNomHaut()) + "=nomhaut.so"));
   EXPECT_EQ(refus.str(),
             "Vorpex : nom300.so ignoré : GetPlayerName écrit au-delà des 256 octets de son "
             "tampon\n");
@@ -51,6 +56,7 @@ TEST(Examen, ReportsWritesPastTheCountedNameAndPastTheBuffer) {
   const Cas cas[] = {
       {"nom256.so", Examen::TVerdict::Utilisable, true, false},
       {"nom300.so", Examen::TVerdict::NomDebordant, true, true},
+      {"nomhaut.so", Examen::TVerdict::Utilisable, false, false},
   };
   for (const Cas& c : cas) {
     const Examen::TExamen examen = Examen::Examine(Chemin("noms", c.fichier));
@@ -58,6 +64,7 @@ TEST(Examen, ReportsWritesPastTheCountedNameAndPastTheBuffer) {
     EXPECT_EQ(examen.Nom.AuDelaDuCompte, c.auDelaDuCompte) << c.fichier;
     EXPECT_EQ(examen.Nom.AuDelaDes256, c.auDelaDes256) << c.fichier;
   }
+  EXPECT_EQ(Examen::Examine(Chemin("noms", "nomhaut.so")).Nom.Nom, FixtureNomHaut());
   const Examen::TExamen premier = Examen::Examine(Chemin("divers", "premier.so"));
   EXPECT_TRUE(premier.Utilisable());
   EXPECT_EQ(premier.Nom.Nom, "Premier");

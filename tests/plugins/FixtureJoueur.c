@@ -6,9 +6,11 @@
  *   FIXTURE_SANS_CALCUL  no ComputeMove export
  *   FIXTURE_NOM_ECRIT    how many bytes GetPlayerName writes in all: the name, then 'x' up to
  *                        that count (past the 256 bytes of the buffer when above 256)
+ *   FIXTURE_NOM_HAUT     the name is the longest one, of high bytes only (FixtureNoms.h)
  *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
  *                        1 from an empty square, 2 onto an occupied square,
- *                        3 three columns away, 4 a destination column of 7
+ *                        3 three columns away, 4 a destination column of 7,
+ *                        5 any 32-bit word at all, from a fixed pseudo-random sequence
  *   FIXTURE_SAUTE        jumps its first piece in scan order two columns right, or two
  *                        left when that square is taken: from the start position two of
  *                        them jump back and forth and the game never ends
@@ -22,6 +24,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "FixtureNoms.h"
 #include "vorpex_joueur.h"
 
 #ifndef FIXTURE_TAILLE
@@ -60,6 +63,10 @@ __attribute__((destructor)) static void Libere(void) {
 
 #ifndef FIXTURE_SANS_NOM
 API char* APPEL GetPlayerName(char* buffer) {
+#ifdef FIXTURE_NOM_HAUT
+  buffer[0] = (char)FIXTURE_LONGUEUR_NOM_HAUT;
+  for (int i = 0; i < FIXTURE_LONGUEUR_NOM_HAUT; ++i) buffer[1 + i] = (char)FixtureOctetNomHaut(i);
+#else
   const char* nom = FIXTURE_NOM;
 #ifdef FIXTURE_PLANTE_NOM
   static char* volatile nul = NULL;
@@ -70,6 +77,7 @@ API char* APPEL GetPlayerName(char* buffer) {
   memcpy(buffer + 1, nom, n);
 #ifdef FIXTURE_NOM_ECRIT
   memset(buffer + 1 + n, 'x', FIXTURE_NOM_ECRIT - 1 - n);
+#endif
 #endif
   return buffer;
 }
@@ -86,6 +94,15 @@ API int32_t APPEL GetBoardSize(void) {
 #ifndef FIXTURE_SANS_CALCUL
 static int Ecart(int a, int b) {
   return a > b ? a - b : b - a;
+}
+
+/* xorshift32: the same words in every run. */
+static uint32_t Hasard(void) {
+  static uint32_t x = 2463534242u;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
 }
 
 static TCoup PremierLegal(const uint8_t* p, uint8_t c) {
@@ -128,6 +145,8 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
       return TCoupFait(sc, sr, (uint8_t)(sc >= 3 ? sc - 3 : sc + 3), sr);
     case 4:
       return TCoupFait(sc, sr, 7, sr);
+    case 5:
+      return Hasard();
     default:
       return legal;
   }

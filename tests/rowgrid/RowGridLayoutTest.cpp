@@ -62,7 +62,36 @@ TEST(RowGridLayout, storedWidthsGiveProportionsWithATenPixelMinimumAfterTheFirst
   EXPECT_FLOAT_EQ(f[1], 10.0f / 43);
   EXPECT_FLOAT_EQ(f[2], 30.0f / 43);
   EXPECT_EQ(FractionsFromWidths({0}), std::vector<float>{1.0f});
-  EXPECT_EQ(FractionsFromWidths({-40, 10}), (std::vector<float>{0.5f, 0.5f}));
+  // A negative width counts as nothing.
+  EXPECT_EQ(FractionsFromWidths({-40, 10}), (std::vector<float>{0.0f, 1.0f}));
+  EXPECT_EQ(FractionsFromWidths({-40, -10}), (std::vector<float>{0.0f, 1.0f}));
+}
+
+TEST(RowGridLayout, noColumnIsEverNarrowerThanNothingAndTheLastEdgeIsTheClientWidth) {
+  struct Case {
+    std::vector<int32_t> stored;
+    int32_t width;
+    std::vector<int32_t> widths;
+  };
+  const std::vector<Case> cases = {
+      {{-5, 10}, 400, {0, 400}},
+      {{-2147483600, 2147483647}, 400, {0, 400}},
+      {{2147483647, 2147483647}, 2147483647, {1073741823, 1073741824}},
+      // Five shares of 0.6 pixels each round up to one: two pixels too many, more than the
+      // widest column has, so the next widest gives up the rest.
+      {{10, 10, 10, 10, 10}, 3, {0, 0, 1, 1, 1}},
+      {{67, 65}, -20, {0, 0}},  // a client area with no width at all
+  };
+  for (const Case& c : cases) {
+    auto cols = WithFractions(FractionsFromWidths(c.stored));
+    LayoutColumns(cols, c.width);
+    EXPECT_EQ(WidthsOfColumns(cols), c.widths) << c.width;
+  }
+  // Shares far beyond 1, as a border dragged over a column of one pixel can leave them.
+  auto cols = WithFractions({1e9f, 0.5f, 3e38f});
+  LayoutColumns(cols, 2147483647);
+  for (int32_t width : WidthsOfColumns(cols)) EXPECT_GE(width, 0);
+  EXPECT_EQ(cols.back().Right, 2147483647);
 }
 
 TEST(RowGridLayout, columnAtMapsEdgesAndGivesTheCountBeyondTheLastEdge) {

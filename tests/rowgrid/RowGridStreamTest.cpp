@@ -69,7 +69,10 @@ TEST_F(GridTest, storedWidthsGiveProportionsWithATenPixelMinimumAfterTheFirst) {
       {1, "ColWidths = (250)", {1.f}},
       // Widths that add up to nothing give equal shares.
       {1, "ColWidths = (0)", {1.f}},
-      {2, "ColWidths = (-30, 5)", {.5f, .5f}},
+      // A negative width counts as nothing.
+      {2, "ColWidths = (-30, 5)", {0.f, 1.f}},
+      {2, "ColWidths = (-5, 10)", {0.f, 1.f}},
+      {2, "ColWidths = (-2147483600, 2147483647)", {0.f, 1.f}},
   };
   for (const Case& c : cases) {
     auto g = MakeGrid();
@@ -80,6 +83,7 @@ TEST_F(GridTest, storedWidthsGiveProportionsWithATenPixelMinimumAfterTheFirst) {
       EXPECT_FLOAT_EQ(fractions[i], c.fractions[i]) << c.stored << " " << i;
     }
     EXPECT_EQ(g->Column(c.cols - 1).Right, 400) << c.stored;
+    for (int32_t width : g->ColWidths()) EXPECT_GE(width, 0) << c.stored;
   }
   // One column is stored as the whole client width.
   auto one = MakeGrid();
