@@ -9,9 +9,13 @@ if(VORPEX_SANITIZE)
   add_link_options(${VORPEX_SANITIZER_FLAGS})
 
   # CTest reads this before it runs anything, so every test and every program a test starts
-  # sees the same options, however ctest is called.
+  # sees the same options, however ctest is called. Fatal signals are left to the system:
+  # the processes that host a player library must die of the library's crash as they do in
+  # a normal build, so that their parent sees the signal (memory errors are still caught
+  # where they happen, by the instrumentation).
   set(environment ${CMAKE_BINARY_DIR}/SanitizerEnvironment.cmake)
   file(WRITE ${environment}
+    "set(ENV{ASAN_OPTIONS} \"handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0\")\n"
     "set(ENV{UBSAN_OPTIONS} \"print_stacktrace=1\")\n"
     "set(ENV{LSAN_OPTIONS} \"suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment})

@@ -90,11 +90,13 @@ TEST(Verif, FailsOnTheCheckOfEachFaultOfANativeLibrary) {
 }
 
 // The library runs in a child process: its crash or its hang is the fault of the very call.
+// The limit leaves a sanitized child the time to report the crash before it dies.
 TEST(Verif, ReportsACrashOrAHangAsTheFaultOfTheCall) {
-  Controle(
-      {{Fixture("verif", "plante.so"), {"nom"}, "GetPlayerName a planté (signal 11, SIGSEGV)"},
-       {Fixture("verif", "bloque.so"), {"taille"}, "GetBoardSize n'a pas rendu la main en 300 ms"}},
-      {"--temps-max", "300"});
+  Controle({{Fixture("verif", "plante.so"), {"nom"}, "GetPlayerName a planté (signal 11, SIGSEGV)"},
+            {Fixture("verif", "bloque.so"),
+             {"taille"},
+             "GetBoardSize n'a pas rendu la main en 2000 ms"}},
+           {"--temps-max", "2000"});
 }
 
 TEST(Verif, ChecksAWindowsDllByItsContentWithoutRunningIt) {
