@@ -84,4 +84,24 @@ std::uint8_t Gagnant(const TComptes& nbPions) {
   return nbPions[1] > nbPions[2] ? 1 : 2;
 }
 
+std::string Notation(TCoup coup) {
+  const auto lettre = [](std::uint8_t ligne) { return static_cast<char>('A' + ligne); };
+  const auto chiffre = [](std::uint8_t colonne) { return static_cast<char>('1' + colonne); };
+  return {lettre(TCoupLigDep(coup)), chiffre(TCoupColDep(coup)), '-', '>',
+          lettre(TCoupLigArr(coup)), chiffre(TCoupColArr(coup))};
+}
+
+std::optional<TCoup> LitNotation(std::string_view texte) {
+  if (texte.size() != 6 || texte.substr(2, 2) != "->") return std::nullopt;
+  std::uint8_t ligne[2], colonne[2];
+  for (int i = 0; i < 2; ++i) {
+    const char l = static_cast<char>(texte[4 * i] & ~0x20);  // upper case for letters
+    const char c = texte[4 * i + 1];
+    if (l < 'A' || l >= 'A' + Taille || c < '1' || c >= '1' + Taille) return std::nullopt;
+    ligne[i] = static_cast<std::uint8_t>(l - 'A');
+    colonne[i] = static_cast<std::uint8_t>(c - '1');
+  }
+  return TCoupFait(colonne[0], ligne[0], colonne[1], ligne[1]);
+}
+
 }  // namespace Regles
