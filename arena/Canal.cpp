@@ -32,10 +32,11 @@ bool Attends(TZone& z, std::uint32_t tantQue, std::chrono::nanoseconds spin,
              std::chrono::steady_clock::time_point echeance) {
   using Horloge = std::chrono::steady_clock;
   const auto finSpin = Horloge::now() + spin;
-  for (unsigned tour = 0; spin.count() > 0 && EtatDe(z) == tantQue; ++tour) {
-    // Reading the clock costs more than a pause: look at it every few turns.
-    if ((tour & 31) == 31 && Horloge::now() >= finSpin) break;
-    Reveil::Pause();
+  // The spin gives the processor away at each turn: the side that has work may be waiting
+  // for this very processor, and then gets it without a wake-up.
+  while (spin.count() > 0 && EtatDe(z) == tantQue) {
+    if (Horloge::now() >= finSpin) break;
+    Reveil::Cede();
   }
   for (;;) {
     std::uint32_t mot = z.Etat.load(std::memory_order_acquire);

@@ -9,16 +9,22 @@
 // The move channel between the runner and a player's host: one page of shared memory. The
 // runner writes a board, a colour and a sequence number and posts kCoup; the host posts
 // kReponse with the move, its thinking time, the number echoed and a check value. Only the
-// side that waits for the other looks at the state word: it spins a little, then sleeps on
-// it, and the side that posts wakes it only when it sleeps.
+// side that waits for the other looks at the state word: for a short while it looks again
+// each time it has given its processor away, then it sleeps on the word, and the side that
+// posts wakes it only when it sleeps.
 //
 // The library runs in the host's address space and may write anywhere in it, this page
 // included: the runner trusts a reply only when the state, the echoed number and the check
 // value all agree.
 namespace Canal {
 
-// The states of the word. kControle: a request waits in the control pipe.
-constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kControle = 3;
+// The states of the word. kControle: a request waits in the control pipe. kRecharge: a
+// fresh load of the library, answered like a move, with the outcome in place of the move
+// and the time it took.
+constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kControle = 3, kRecharge = 4;
+// The outcomes of a fresh load. kGardee: the system kept the library loaded, so the load is
+// not fresh and only a new process gives one.
+constexpr std::uint32_t kRechargee = 0, kGardee = 1, kEchec = 2;
 // Set in the word by the side that sleeps on it.
 constexpr std::uint32_t kDort = 0x8000'0000u;
 
@@ -59,8 +65,9 @@ inline std::uint32_t EtatDe(const TZone& z) {
 // Sets the state, and wakes the other side if it sleeps.
 void Poste(TZone& z, std::uint32_t etat);
 
-// Waits while the state is `tantQue`: spins for at most `spin`, then sleeps on the word until
-// `echeance`. True when the state changed, false when the time ran out first.
+// Waits while the state is `tantQue`: spins for at most `spin`, giving the processor away at
+// each turn, then sleeps on the word until `echeance`. True when the state changed, false
+// when the time ran out first.
 bool Attends(TZone& z, std::uint32_t tantQue, std::chrono::nanoseconds spin,
              std::chrono::steady_clock::time_point echeance);
 

@@ -144,21 +144,32 @@ std::optional<std::string> THote::Demande(const std::string& ligne) {
   return reponse;
 }
 
-bool THote::Recharge() {
-  const auto debut = Horloge::now();
-  bool ok = false;
-  if (FEnMarche && !FTenace) {
-    const auto reponse = Demande("recharge");
-    if (reponse && *reponse == "ok") {
-      ok = true;
-    } else if (reponse && *reponse == "ok garde") {
-      FTenace = true;
-    } else if (reponse) {
-      FErreur = reponse->rfind("refus ", 0) == 0 ? reponse->substr(6) : *reponse;
-      Tue();
-    }
+void THote::LanceRecharge() {
+  if (FRechargeDue) Recharge();
+  FRechargeDue = true;
+  FRechargePostee = FEnMarche && !FTenace;
+  if (FRechargePostee) {
+    FZone->Demande.Sequence = ++FSequence;
+    Canal::Poste(*FZone, Canal::kRecharge);
   }
-  if (!ok && (FTenace || !FEnMarche)) ok = Demarre();
+}
+
+bool THote::Recharge() {
+  if (!FRechargeDue) LanceRecharge();
+  FRechargeDue = false;
+  if (FRechargePostee) {
+    FRechargePostee = false;
+    const TCoupRecu r = AttendsReponse(Canal::kRecharge, FReglages.LimiteChargement, nullptr);
+    if (r.Statut == TStatut::Ok && r.Coup == Canal::kRechargee) {
+      FDureeRechargement = std::chrono::nanoseconds(r.Ns);
+      return true;
+    }
+    if (r.Statut == TStatut::Ok && r.Coup == Canal::kGardee) FTenace = true;
+  }
+  // A new process: the only fresh load left when the host is gone, when the system keeps
+  // the library, or when the load in place failed.
+  const auto debut = Horloge::now();
+  const bool ok = Demarre();
   FDureeRechargement = Horloge::now() - debut;
   return ok;
 }
@@ -173,16 +184,23 @@ THote::TCoupRecu THote::Perdu(TStatut statut, std::string detail) {
 
 THote::TCoupRecu THote::Joue(const TPlateau& plateau, std::uint8_t couleur,
                              std::chrono::milliseconds limite, const std::atomic<bool>* abandon) {
+  if (FRechargeDue && !Recharge()) {
+    return Perdu(TStatut::Plantage, "ne se recharge pas : " + FErreur);
+  }
   if (!FEnMarche) return Perdu(TStatut::Plantage, "aucun hôte en marche");
-  Canal::TZone& zone = *FZone;
-  zone.Demande.Sequence = ++FSequence;
-  zone.Demande.Couleur = couleur;
-  std::memcpy(zone.Demande.Plateau, plateau, sizeof zone.Demande.Plateau);
-  const auto echeance = Horloge::now() + limite;
-  Canal::Poste(zone, Canal::kCoup);
+  FZone->Demande.Sequence = ++FSequence;
+  FZone->Demande.Couleur = couleur;
+  std::memcpy(FZone->Demande.Plateau, plateau, sizeof FZone->Demande.Plateau);
+  Canal::Poste(*FZone, Canal::kCoup);
+  return AttendsReponse(Canal::kCoup, limite, abandon);
+}
 
+THote::TCoupRecu THote::AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
+                                       const std::atomic<bool>* abandon) {
+  Canal::TZone& zone = *FZone;
+  const auto echeance = Horloge::now() + limite;
   for (auto spin = FReglages.AttenteActive;; spin = {}) {
-    if (Canal::Attends(zone, Canal::kCoup, spin, std::min(echeance, Horloge::now() + kTranche))) {
+    if (Canal::Attends(zone, requete, spin, std::min(echeance, Horloge::now() + kTranche))) {
       break;
     }
     if (const auto fin = FProcessus.Fin()) {

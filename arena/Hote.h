@@ -25,7 +25,8 @@ struct TZone;
 //   const THote::TCoupRecu r = hote.Joue(plateau, 1, std::chrono::seconds(10));
 //   if (r.Statut == THote::TStatut::Ok) ... r.Coup, r.Ns, r.Cycles ...
 //
-// One thread uses an object at a time. The host dies with the thread that started it.
+// One thread uses an object at a time. The host dies with the thread that started it, and
+// shares that thread's processors.
 class THote {
  public:
   struct TReglages {
@@ -34,9 +35,10 @@ class THote {
     // A descriptor of the caller's that receives the host's and the library's output; by
     // default it goes nowhere.
     int Sortie = -1;
-    // How long this side spins on a reply before it sleeps, and the host on a request.
-    std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(50);
-    std::chrono::nanoseconds AttenteActiveHote = std::chrono::nanoseconds(0);
+    // How long this side waits for a reply while giving its processor away before it
+    // sleeps, and the host for a request.
+    std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
+    std::chrono::nanoseconds AttenteActiveHote = std::chrono::microseconds(20);
     // How long a load or a reload may take.
     std::chrono::milliseconds LimiteChargement = std::chrono::seconds(10);
   };
@@ -80,13 +82,19 @@ class THote {
   // same process, or in a new process when there is none or the system keeps the library
   // loaded. False when that fails (Erreur() says why).
   bool Recharge();
-  // What the last Recharge took, as seen from here.
+  // Starts the same and returns at once, so that the hosts of a game load side by side; the
+  // next Recharge, or Joue, waits for the end of it.
+  void LanceRecharge();
+  bool RechargeLancee() const { return FRechargeDue; }
+  // What the last fresh load took: the release and the load in the host, or the start of a
+  // new host.
   std::chrono::nanoseconds DureeRechargement() const { return FDureeRechargement; }
   const std::string& Erreur() const { return FErreur; }
 
   // Asks for a move for the board and the colour to move, and waits at most `limite`.
   // `abandon`, when it turns true during the wait, ends it. After any status but Ok the host
-  // is gone until the next Recharge.
+  // is gone until the next Recharge. A fresh load under way is waited for first; when it
+  // fails, the status is Plantage.
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
                  const std::atomic<bool>* abandon = nullptr);
 
@@ -98,6 +106,9 @@ class THote {
   bool Demarre();
   std::optional<std::string> Demande(const std::string& ligne);
   TCoupRecu Perdu(TStatut statut, std::string detail);
+  // Waits for the reply to the request posted on the page.
+  TCoupRecu AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
+                           const std::atomic<bool>* abandon);
 
   std::string FChemin;
   TReglages FReglages;
@@ -113,5 +124,7 @@ class THote {
   std::uint64_t FSequence = 0;
   bool FEnMarche = false;
   bool FTenace = false;  // the system keeps the library loaded: each fresh load is a process
+  bool FRechargeDue = false;     // a fresh load is asked for and not done yet
+  bool FRechargePostee = false;  // and the host is doing it in place
   std::chrono::nanoseconds FDureeRechargement{0};
 };

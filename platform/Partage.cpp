@@ -1,6 +1,7 @@
 #include "Partage.h"
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -10,10 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <utility>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
                   std::atomic<std::uint32_t>::is_always_lock_free,
@@ -89,10 +86,8 @@ void Reveille(std::atomic<std::uint32_t>& mot) {
             nullptr, 0);
 }
 
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#endif
+void Cede() {
+  ::sched_yield();
 }
 
 }  // namespace Reveil

@@ -42,7 +42,8 @@ namespace Reveil {
 void Dors(std::atomic<std::uint32_t>& mot, std::uint32_t valeur, std::chrono::nanoseconds limite);
 // Wakes the sleepers of `mot`.
 void Reveille(std::atomic<std::uint32_t>& mot);
-// Tells the processor that the caller spins on a word.
-void Pause();
+// Offers the processor to another thread or process that can run, and returns at once when
+// none can.
+void Cede();
 
 }  // namespace Reveil

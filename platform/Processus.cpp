@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -237,6 +238,33 @@ TFin TProcessus::Tue() {
   }
   FPid = -1;
   return FFin.value_or(TFin{});
+}
+
+std::vector<int> Processeurs() {
+  std::vector<int> liste;
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  if (::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &ensemble)) liste.push_back(c);
+    }
+  }
+  return liste;
+}
+
+void FixeSurProcesseur(int processeur) {
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  CPU_SET(processeur, &ensemble);
+  ::sched_setaffinity(0, sizeof ensemble, &ensemble);
+}
+
+bool Terminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+void TProcessus::Interromps() {
+  if (!Fin() && FPid > 0) ::kill(FPid, SIGINT);
 }
 
 std::string CheminExecutable() {

@@ -80,11 +80,21 @@ class TProcessus {
   std::optional<TFin> Attends(std::chrono::milliseconds limite);
   // Kills it (SIGKILL) if it still runs, and reaps it.
   TFin Tue();
+  // Asks it to stop, as Ctrl+C at a terminal does (SIGINT).
+  void Interromps();
 
  private:
   int FPid = -1;
   std::optional<TFin> FFin;
 };
+
+// The processors this process may run on.
+std::vector<int> Processeurs();
+// Keeps the calling thread, and the children it starts from now on, on one processor.
+void FixeSurProcesseur(int processeur);
+
+// Whether the descriptor is a terminal, where a person reads.
+bool Terminal(int fd);
 
 // The path of the running program's file.
 std::string CheminExecutable();

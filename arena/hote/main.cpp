@@ -45,21 +45,31 @@ class THebergement {
     TPlateau plateau;
     std::memcpy(plateau, demande.Plateau, sizeof plateau);
     Canal::TReponse r{};
-    r.Sequence = demande.Sequence;
     r.Coup = 0xFFFFFFFFu;
     if (FCalcule) {
       const auto t0 = std::chrono::steady_clock::now();
       const std::uint64_t c0 = Horloge::Cycles();
       r.Coup = FCalcule(plateau, demande.Couleur);
       const std::uint64_t c1 = Horloge::Cycles();
-      const auto t1 = std::chrono::steady_clock::now();
-      r.Ns = static_cast<std::uint64_t>(
-          std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
+      r.Ns = NsDepuis(t0);
       r.Cycles = c1 - c0;
     }
-    r.Controle = Canal::Controle(r, FCle);
-    FZone.Reponse = r;
-    Canal::Poste(FZone, Canal::kReponse);
+    Poste(demande.Sequence, r);
+  }
+
+  // A fresh load: the game's choice of a player loads the file and binds ComputeMove.
+  void Recharge() {
+    const std::uint64_t sequence = FZone.Demande.Sequence;
+    const auto t0 = std::chrono::steady_clock::now();
+    FCalcule = nullptr;
+    FLib.Libere();
+    const bool garde = Bibliotheque::Presente(FChemin);
+    FLib = Bibliotheque(FChemin);
+    if (FLib) Lie();
+    Canal::TReponse r{};
+    r.Ns = NsDepuis(t0);
+    r.Coup = !FCalcule ? Canal::kEchec : garde ? Canal::kGardee : Canal::kRechargee;
+    Poste(sequence, r);
   }
 
   // Answers one control request; false when asked to quit.
@@ -70,8 +80,6 @@ class THebergement {
       FCle = std::strtoull(ligne.c_str() + 7, &fin, 16);
       FChemin = *fin == ' ' ? std::string(fin + 1) : std::string();
       Repond(Charge());
-    } else if (ligne == "recharge") {
-      Repond(Recharge());
     } else {
       Repond("erreur " + SurUneLigne(ligne));
     }
@@ -97,19 +105,21 @@ class THebergement {
     return "ok " + std::to_string(examen.Taille) + " " + Hexa(examen.Nom.Nom);
   }
 
-  // A fresh load: the game's choice of a player loads the file and binds ComputeMove. When
-  // the system keeps the file loaded after the release, the load is not fresh: "garde" asks
-  // the runner for a new process instead.
-  std::string Recharge() {
-    FCalcule = nullptr;
-    FLib.Libere();
-    const bool garde = Bibliotheque::Presente(FChemin);
-    FLib = Bibliotheque(FChemin);
-    std::string raison = FLib ? Lie() : "ne se charge pas (" + FLib.Erreur() + ")";
-    if (!raison.empty()) return "refus " + SurUneLigne(raison);
-    return garde ? "ok garde" : "ok";
+  // A reply on the page, signed for the runner.
+  void Poste(std::uint64_t sequence, Canal::TReponse& r) {
+    r.Sequence = sequence;
+    r.Controle = Canal::Controle(r, FCle);
+    FZone.Reponse = r;
+    Canal::Poste(FZone, Canal::kReponse);
   }
 
+  static std::uint64_t NsDepuis(std::chrono::steady_clock::time_point t0) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count());
+  }
+
+  // A reply in the control pipe.
   void Repond(const std::string& ligne) {
     if (!Processus::EcritTout(Canal::kFdReponses, ligne + "\n")) std::exit(0);
   }
@@ -150,6 +160,10 @@ int main(int argc, char** argv) {
     switch (Canal::EtatDe(zone)) {
       case Canal::kCoup:
         hebergement.JoueCoup();
+        attendu = Canal::kReponse;
+        break;
+      case Canal::kRecharge:
+        hebergement.Recharge();
         attendu = Canal::kReponse;
         break;
       case Canal::kControle: {
