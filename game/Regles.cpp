@@ -62,6 +62,24 @@ bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
   return false;
 }
 
+std::vector<TCoup> CoupsLegaux(const TPlateau& p, std::uint8_t couleur) {
+  std::vector<TCoup> coups;
+  for (int sc = 0; sc < Taille; ++sc) {
+    for (int sl = 0; sl < Taille; ++sl) {
+      if (Case(p, sc, sl) != couleur) continue;
+      const TBloc bloc = Voisinage(sc, sl, 2);
+      for (int dc = bloc.ColMin; dc <= bloc.ColMax; ++dc) {
+        for (int dl = bloc.LigMin; dl <= bloc.LigMax; ++dl) {
+          if (Case(p, dc, dl) != VORPEX_VIDE) continue;
+          coups.push_back(TCoupFait(static_cast<std::uint8_t>(sc), static_cast<std::uint8_t>(sl),
+                                    static_cast<std::uint8_t>(dc), static_cast<std::uint8_t>(dl)));
+        }
+      }
+    }
+  }
+  return coups;
+}
+
 TComptes Compte(const TPlateau& p) {
   TComptes n{0, 0, 0};
   for (std::uint8_t v : p) {

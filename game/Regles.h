@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vorpex_joueur.h"
 
@@ -48,6 +49,9 @@ bool EstCopie(TCoup coup);
 void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m);
 
 bool PeutJouer(const TPlateau& p, std::uint8_t couleur);
+// Every legal move of the colour, in scan order: source column, source row, destination
+// column, destination row.
+std::vector<TCoup> CoupsLegaux(const TPlateau& p, std::uint8_t couleur);
 TComptes Compte(const TPlateau& p);
 
 // What follows an accepted move of colour m, from the board after it.
