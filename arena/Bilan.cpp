@@ -92,8 +92,10 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
 
 std::string Elo(double elo) {
   if (std::isinf(elo)) return elo > 0 ? "+inf" : "-inf";
+  // Rounded first, so that a tiny negative value does not print as "-0.0".
+  const double arrondi = std::round(elo * 10) / 10;
   char texte[64];
-  std::snprintf(texte, sizeof texte, "%+.1f", elo);
+  std::snprintf(texte, sizeof texte, "%+.1f", arrondi == 0 ? 0.0 : arrondi);
   return texte;
 }
 

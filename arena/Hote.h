@@ -123,8 +123,8 @@ class THote {
   std::uint64_t FCle = 0;
   std::uint64_t FSequence = 0;
   bool FEnMarche = false;
-  bool FTenace = false;  // the system keeps the library loaded: each fresh load is a process
-  bool FRechargeDue = false;     // a fresh load is asked for and not done yet
+  bool FTenace = false;       // the system keeps the library loaded: each fresh load is a process
+  bool FRechargeDue = false;  // a fresh load is asked for and not done yet
   bool FRechargePostee = false;  // and the host is doing it in place
   std::chrono::nanoseconds FDureeRechargement{0};
 };

@@ -47,14 +47,21 @@ void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m) {
   }
 }
 
-bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
+namespace {
+
+// Hands each legal move of the colour to `suite`, in scan order, until `suite` says stop.
+// True when it did.
+template <typename F>
+bool ParcourtCoups(const TPlateau& p, std::uint8_t couleur, F suite) {
   for (int c = 0; c < Taille; ++c) {
     for (int l = 0; l < Taille; ++l) {
       if (Case(p, c, l) != couleur) continue;
       const TBloc bloc = Voisinage(c, l, 2);
       for (int bc = bloc.ColMin; bc <= bloc.ColMax; ++bc) {
         for (int bl = bloc.LigMin; bl <= bloc.LigMax; ++bl) {
-          if (Case(p, bc, bl) == VORPEX_VIDE) return true;
+          if (Case(p, bc, bl) != VORPEX_VIDE) continue;
+          const auto octet = [](int x) { return static_cast<std::uint8_t>(x); };
+          if (suite(TCoupFait(octet(c), octet(l), octet(bc), octet(bl)))) return true;
         }
       }
     }
@@ -62,21 +69,18 @@ bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
   return false;
 }
 
+}  // namespace
+
+bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
+  return ParcourtCoups(p, couleur, [](TCoup) { return true; });
+}
+
 std::vector<TCoup> CoupsLegaux(const TPlateau& p, std::uint8_t couleur) {
   std::vector<TCoup> coups;
-  for (int sc = 0; sc < Taille; ++sc) {
-    for (int sl = 0; sl < Taille; ++sl) {
-      if (Case(p, sc, sl) != couleur) continue;
-      const TBloc bloc = Voisinage(sc, sl, 2);
-      for (int dc = bloc.ColMin; dc <= bloc.ColMax; ++dc) {
-        for (int dl = bloc.LigMin; dl <= bloc.LigMax; ++dl) {
-          if (Case(p, dc, dl) != VORPEX_VIDE) continue;
-          coups.push_back(TCoupFait(static_cast<std::uint8_t>(sc), static_cast<std::uint8_t>(sl),
-                                    static_cast<std::uint8_t>(dc), static_cast<std::uint8_t>(dl)));
-        }
-      }
-    }
-  }
+  ParcourtCoups(p, couleur, [&coups](TCoup coup) {
+    coups.push_back(coup);
+    return false;
+  });
   return coups;
 }
 
