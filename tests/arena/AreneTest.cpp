@@ -1,6 +1,7 @@
 // vorpex-arene as people run it: real libraries, real host processes, real files and signals.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -16,7 +16,7 @@
  *   FIXTURE_PANNE        how ComputeMove fails, from its first call: 1 it crashes, 2 it never
  *                        returns, 3 it writes over every shared writable mapping of the process
  *                        (where a host talks to its runner), announces a reply there, and
- *                        returns a legal move a moment later
+ *                        returns a legal move a second later
  */
 #include <stdio.h>
 #include <string.h>
@@ -102,7 +102,7 @@ static void EcritSurLesPartages(void) {
     *(volatile uint32_t*)debut = 2;
   }
   if (cartes) fclose(cartes);
-  usleep(100000);
+  sleep(1);
 }
 #endif
 
