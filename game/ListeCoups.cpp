@@ -49,12 +49,7 @@ QListWidget* CreeListeCoups(QWidget* parent) {
 }
 
 QString TexteCoup(TCoup coup, std::uint8_t code) {
-  const auto lettre = [](std::uint8_t ligne) { return static_cast<char>('A' + ligne); };
-  const auto chiffre = [](std::uint8_t colonne) { return static_cast<char>('1' + colonne); };
-  const std::string octets = {
-      static_cast<char>(code),   lettre(TCoupLigDep(coup)), chiffre(TCoupColDep(coup)), '-', '>',
-      lettre(TCoupLigArr(coup)), chiffre(TCoupColArr(coup))};
-  return Ansi::VersQString(octets);
+  return Ansi::VersQString(static_cast<char>(code) + Regles::Notation(coup));
 }
 
 void TEcrPrin::AjouteCoup(TCoup coup, std::uint8_t code) {

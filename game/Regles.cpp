@@ -57,19 +57,41 @@ void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m) {
   for (const TCase& c : conversions) Case(p, c.Col, c.Lig) = m;
 }
 
-bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
+namespace {
+
+// Hands each legal move of the colour to `suite`, in scan order, until `suite` says stop.
+// True when it did.
+template <typename F>
+bool ParcourtCoups(const TPlateau& p, std::uint8_t couleur, F suite) {
   for (int c = 0; c < Taille; ++c) {
     for (int l = 0; l < Taille; ++l) {
       if (Case(p, c, l) != couleur) continue;
       const TBloc bloc = Voisinage(c, l, 2);
       for (int bc = bloc.ColMin; bc <= bloc.ColMax; ++bc) {
         for (int bl = bloc.LigMin; bl <= bloc.LigMax; ++bl) {
-          if (Case(p, bc, bl) == VORPEX_VIDE) return true;
+          if (Case(p, bc, bl) != VORPEX_VIDE) continue;
+          const auto octet = [](int x) { return static_cast<std::uint8_t>(x); };
+          if (suite(TCoupFait(octet(c), octet(l), octet(bc), octet(bl)))) return true;
         }
       }
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool PeutJouer(const TPlateau& p, std::uint8_t couleur) {
+  return ParcourtCoups(p, couleur, [](TCoup) { return true; });
+}
+
+std::vector<TCoup> CoupsLegaux(const TPlateau& p, std::uint8_t couleur) {
+  std::vector<TCoup> coups;
+  ParcourtCoups(p, couleur, [&coups](TCoup coup) {
+    coups.push_back(coup);
+    return false;
+  });
+  return coups;
 }
 
 TComptes Compte(const TPlateau& p) {
@@ -92,6 +114,26 @@ TSuite ApresCoup(const TPlateau& p, std::uint8_t m) {
 
 std::uint8_t Gagnant(const TComptes& nbPions) {
   return nbPions[1] > nbPions[2] ? 1 : 2;
+}
+
+std::string Notation(TCoup coup) {
+  const auto lettre = [](std::uint8_t ligne) { return static_cast<char>('A' + ligne); };
+  const auto chiffre = [](std::uint8_t colonne) { return static_cast<char>('1' + colonne); };
+  return {lettre(TCoupLigDep(coup)), chiffre(TCoupColDep(coup)), '-', '>',
+          lettre(TCoupLigArr(coup)), chiffre(TCoupColArr(coup))};
+}
+
+std::optional<TCoup> LitNotation(std::string_view texte) {
+  if (texte.size() != 6 || texte.substr(2, 2) != "->") return std::nullopt;
+  std::uint8_t ligne[2], colonne[2];
+  for (int i = 0; i < 2; ++i) {
+    const char l = static_cast<char>(texte[4 * i] & ~0x20);  // upper case for letters
+    const char c = texte[4 * i + 1];
+    if (l < 'A' || l >= 'A' + Taille || c < '1' || c >= '1' + Taille) return std::nullopt;
+    ligne[i] = static_cast<std::uint8_t>(l - 'A');
+    colonne[i] = static_cast<std::uint8_t>(c - '1');
+  }
+  return TCoupFait(colonne[0], ligne[0], colonne[1], ligne[1]);
 }
 
 }  // namespace Regles

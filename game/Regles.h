@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "vorpex_joueur.h"
 
@@ -67,6 +71,9 @@ TConversions Conversions(const TPlateau& p, TCoup coup, std::uint8_t m);
 void AppliqueCoup(TPlateau& p, TCoup coup, std::uint8_t m);
 
 bool PeutJouer(const TPlateau& p, std::uint8_t couleur);
+// Every legal move of the colour, in scan order: source column, source row, destination
+// column, destination row.
+std::vector<TCoup> CoupsLegaux(const TPlateau& p, std::uint8_t couleur);
 TComptes Compte(const TPlateau& p);
 
 // What follows an accepted move of colour m, from the board after it.
@@ -79,5 +86,12 @@ TSuite ApresCoup(const TPlateau& p, std::uint8_t m);
 
 // Side 1 wins with strictly more pieces; a tie goes to side 2.
 std::uint8_t Gagnant(const TComptes& nbPions);
+
+// A move in the game's notation, "A1->B2": the source's row letter and column digit, then
+// the destination's. Coordinates past the board give the characters that follow G and 7.
+std::string Notation(TCoup coup);
+// The move that a text in that notation names (letters in either case); nothing when the
+// text is anything else.
+std::optional<TCoup> LitNotation(std::string_view texte);
 
 }  // namespace Regles

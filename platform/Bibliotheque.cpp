@@ -60,6 +60,16 @@ void Bibliotheque::Libere() {
   FHandle = nullptr;
 }
 
+bool Bibliotheque::Presente(const std::string& chemin) {
+#ifdef _WIN32
+  return GetModuleHandleA(chemin.c_str()) != nullptr;
+#else
+  void* handle = dlopen(chemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+#endif
+}
+
 const char* Bibliotheque::Suffixe() {
 #if defined(_WIN32)
   return ".dll";

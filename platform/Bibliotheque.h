@@ -31,6 +31,10 @@ class Bibliotheque {
 
   void Libere();
 
+  // Whether this process still holds the file loaded, through any use: after the last use
+  // is released, a library that the system keeps is not loaded afresh by the next load.
+  static bool Presente(const std::string& chemin);
+
   // The suffix of shared libraries on this system: ".so", ".dll" or ".dylib".
   static const char* Suffixe();
 

@@ -20,6 +20,12 @@
  *   FIXTURE_BLOQUE_TAILLE  GetBoardSize never returns
  *   FIXTURE_CDECL        the functions use the C convention even where stdcall is due
  *   FIXTURE_PAR_DEF      the functions are not marked for export: a .def file names them
+ *   FIXTURE_VARIE        plays the k-th legal move in scan order, k counting its calls since
+ *                        the system loaded it: its games show whether each starts afresh
+ *   FIXTURE_PANNE        how ComputeMove fails, from its first call: 1 it crashes, 2 it never
+ *                        returns, 3 it writes over every shared writable mapping of the process
+ *                        (where a host talks to its runner), announces a reply there, and
+ *                        returns a legal move a second later
  */
 #include <stdio.h>
 #include <string.h>
@@ -32,6 +38,12 @@
 #endif
 #ifndef FIXTURE_COUP
 #define FIXTURE_COUP 0
+#endif
+#ifndef FIXTURE_PANNE
+#define FIXTURE_PANNE 0
+#endif
+#if FIXTURE_PANNE
+#include <unistd.h>
 #endif
 
 #ifdef FIXTURE_CDECL
@@ -105,16 +117,19 @@ static uint32_t Hasard(void) {
   return x;
 }
 
-static TCoup PremierLegal(const uint8_t* p, uint8_t c) {
+/* The k-th legal move in scan order, k taken modulo their number. */
+static TCoup Legal(const uint8_t* p, uint8_t c, unsigned k) {
+  TCoup coups[49 * 24];
+  unsigned n = 0;
   for (int sc = 0; sc < 7; ++sc)
     for (int sr = 0; sr < 7; ++sr) {
       if (p[VorpexIndice(sc, sr)] != c) continue;
       for (int dc = 0; dc < 7; ++dc)
         for (int dr = 0; dr < 7; ++dr)
           if (p[VorpexIndice(dc, dr)] == 0 && Ecart(sc, dc) <= 2 && Ecart(sr, dr) <= 2)
-            return TCoupFait((uint8_t)sc, (uint8_t)sr, (uint8_t)dc, (uint8_t)dr);
+            coups[n++] = TCoupFait((uint8_t)sc, (uint8_t)sr, (uint8_t)dc, (uint8_t)dr);
     }
-  return 0xFFFFFFFFu;
+  return n ? coups[k % n] : 0xFFFFFFFFu;
 }
 
 #ifdef FIXTURE_SAUTE
@@ -129,12 +144,41 @@ static TCoup Saut(const uint8_t* p, uint8_t c) {
 }
 #endif
 
+#if FIXTURE_PANNE == 3
+static void EcritSurLesPartages(void) {
+  FILE* cartes = fopen("/proc/self/maps", "r");
+  char ligne[512];
+  while (cartes && fgets(ligne, sizeof ligne, cartes)) {
+    unsigned long debut, fin;
+    char droits[5];
+    if (sscanf(ligne, "%lx-%lx %4s", &debut, &fin, droits) != 3 || strcmp(droits, "rw-s") != 0)
+      continue;
+    memset((void*)debut, 0x5A, fin - debut);
+    *(volatile uint32_t*)debut = 2;
+  }
+  if (cartes) fclose(cartes);
+  sleep(1);
+}
+#endif
+
 API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   const uint8_t c = (uint8_t)(colour & 0xFF);
 #ifdef FIXTURE_SAUTE
   return Saut(board, c);
 #endif
-  const TCoup legal = PremierLegal(board, c);
+#ifdef FIXTURE_VARIE
+  static unsigned appels;
+  const TCoup legal = Legal(board, c, appels++);
+#else
+  const TCoup legal = Legal(board, c, 0);
+#endif
+#if FIXTURE_PANNE == 1
+  *(volatile int*)(uintptr_t)colour = 0;
+#elif FIXTURE_PANNE == 2
+  for (;;) sleep(1);
+#elif FIXTURE_PANNE == 3
+  EcritSurLesPartages();
+#endif
   const uint8_t sc = TCoupColDep(legal), sr = TCoupLigDep(legal);
   switch (FIXTURE_COUP) {
     case 1: /* the destination, empty, used as the source */

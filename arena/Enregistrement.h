@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Partie.h"
+#include "Stats.h"
+
+// What a match file records: the match it belongs to, then one game per line.
+
+// The two players are A, the tested one, and B; the statistics are A's.
+enum TJoueurAB : int { kA = 0, kB = 1 };
+inline char LettreDe(int joueur) {
+  return joueur == kA ? 'A' : 'B';
+}
+
+// What makes two runs the same match: a resumed run, and later a merge of shards, must find
+// exactly this in the file.
+struct TIdentite {
+  struct TJoueur {
+    std::string Fichier;  // the library's file name, without its folder
+    std::string Nom;      // the name it gives, in UTF-8
+  };
+  std::array<TJoueur, 2> Joueurs;
+  std::uint64_t Graine = 1;
+  int PlisOuverture = 4;
+  std::string FichierOuvertures;  // without its folder; empty for random openings
+  int NbOuvertures = 0;           // read from that file
+  int Parties = 0;                // whole pairs
+  int CoupsMax = 1000;
+  int TempsMaxMs = 10000;
+  std::optional<Stats::TSprt> Sprt;
+};
+
+// Game 2p - 1 of pair p has A on side 1, game 2p has B there; both start from the pair's
+// opening.
+struct TPartieJouee {
+  int Numero = 0;  // from 1
+  std::string Ouverture;
+  Partie::TResultat Resultat;
+  std::array<std::uint64_t, 2> RechargementNs{};  // A's and B's fresh load before the game
+
+  int Paire() const { return (Numero + 1) / 2; }
+  int JoueurCote(int cote) const { return (cote == 1) == (Numero % 2 == 1) ? kA : kB; }
+  int CoteDe(int joueur) const { return JoueurCote(1) == joueur ? 1 : 2; }
+  double ScoreA() const { return JoueurCote(Resultat.Gagnant) == kA ? 1.0 : 0.0; }
+  const Partie::TReflexion& Reflexion(int joueur) const {
+    return Resultat.Reflexion[static_cast<std::size_t>(CoteDe(joueur) - 1)];
+  }
+};

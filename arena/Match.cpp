@@ -1,0 +1,351 @@
+#include "Match.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Ansi.h"
+#include "Bilan.h"
+#include "Hote.h"
+#include "Journal.h"
+#include "Ouvertures.h"
+#include "Processus.h"
+#include "Progression.h"
+
+namespace Match {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+void Dit(const std::string& message) {
+  std::fprintf(stderr, "vorpex-arene : %s\n", message.c_str());
+}
+
+std::string NomDeFichier(const std::string& chemin) {
+  return std::filesystem::path(chemin).filename().string();
+}
+
+class TMatch {
+ public:
+  explicit TMatch(const TConfiguration& config) : FConfig(config), FBilan(config.Sprt) {}
+  int Joue();
+
+ private:
+  int Prepare();
+  int LitOuvertures();
+  int JugeJoueurs();
+  int OuvreSortie();
+  void Travaille(int processeur);
+  TPartieJouee JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes);
+  bool Prend(int& numero);
+  void Rend(TPartieJouee&& partie);
+  void Avance();
+  TProgression::TEtat Etat(Horloge::time_point debut) const;
+
+  const TConfiguration& FConfig;
+  TIdentite FIdentite;
+  int FParties = 0;
+  std::vector<Ouvertures::TOuverture> FOuvertures;
+  THote::TReglages FReglages;
+
+  // Shared by the workers, under FVerrou.
+  std::mutex FVerrou;
+  std::condition_variable FChangement;
+  TBilan FBilan;
+  Journal::TFichier FFichier;
+  bool FAvecFichier = false;
+  bool FEchecEcriture = false;
+  std::vector<std::uint8_t> FDejaLue;      // per game: recorded by an earlier run
+  std::map<int, TPartieJouee> FEnAttente;  // games not counted yet: finished, or read
+  int FProchaine = 1;                      // the next game to start
+  int FSuivante = 1;                       // the next game to count
+  std::int64_t FAJouer = 0, FJouees = 0;   // in this run
+  int FActifs = 0;
+  bool FArret = false;  // no new game starts
+  std::atomic<bool> FAbandon{false};
+};
+
+int TMatch::Prepare() {
+  FParties = (FConfig.Parties + 1) / 2 * 2;
+  FIdentite.Parties = FParties;
+  FIdentite.Graine = FConfig.Graine;
+  FIdentite.PlisOuverture = FConfig.PlisOuverture;
+  FIdentite.CoupsMax = FConfig.CoupsMax;
+  FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
+  FIdentite.Sprt = FConfig.Sprt;
+  FReglages.AttenteActive = FConfig.AttenteActive;
+  FReglages.AttenteActiveHote = FConfig.AttenteActive;
+  if (const int code = LitOuvertures()) return code;
+  if (const int code = JugeJoueurs()) return code;
+  return OuvreSortie();
+}
+
+int TMatch::LitOuvertures() {
+  if (FConfig.FichierOuvertures.empty()) return 0;
+  std::ifstream entree(FConfig.FichierOuvertures);
+  if (!entree) {
+    Dit(FConfig.FichierOuvertures + " : impossible de lire ce fichier");
+    return kMauvaiseCommande;
+  }
+  Ouvertures::TLecture lecture = Ouvertures::Lit(entree);
+  if (!lecture.Erreur.empty()) {
+    Dit(FConfig.FichierOuvertures + ", " + lecture.Erreur);
+    return kMauvaiseCommande;
+  }
+  FOuvertures = std::move(lecture.Ouvertures);
+  FIdentite.FichierOuvertures = NomDeFichier(FConfig.FichierOuvertures);
+  FIdentite.NbOuvertures = static_cast<int>(FOuvertures.size());
+  return 0;
+}
+
+int TMatch::JugeJoueurs() {
+  const std::string* chemins[2] = {&FConfig.JoueurA, &FConfig.JoueurB};
+  bool utilisables = true;
+  for (int j : {kA, kB}) {
+    const THote juge(*chemins[j], FReglages);
+    const THote::TJugement& jugement = juge.Jugement();
+    if (!jugement.Utilisable) {
+      Dit(*chemins[j] + " : " + jugement.Raison);
+      utilisables = false;
+    }
+    FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
+        NomDeFichier(*chemins[j]), Ansi::VersQString(jugement.Nom).toStdString()};
+  }
+  return utilisables ? 0 : kJoueurInutilisable;
+}
+
+int TMatch::OuvreSortie() {
+  FDejaLue.assign(static_cast<std::size_t>(FParties), 0);
+  FAJouer = FParties;
+  if (FConfig.Sortie.empty()) return 0;
+  FAvecFichier = true;
+  const std::string& chemin = FConfig.Sortie;
+  const nlohmann::ordered_json entete = Journal::Entete(FIdentite);
+  std::string erreur;
+  if (!FConfig.Reprendre || !std::filesystem::exists(chemin)) {
+    if (!FFichier.Cree(chemin, erreur)) {
+      Dit(std::filesystem::exists(chemin)
+              ? chemin +
+                    " existe déjà : --reprendre complète ce match, sinon choisissez un autre "
+                    "fichier"
+              : erreur);
+      return kMauvaiseCommande;
+    }
+    FFichier.Ecrit(entete.dump());
+    return 0;
+  }
+
+  std::string probleme;
+  const Journal::TContenu contenu = Journal::Relit(chemin, [&](TPartieJouee&& partie) {
+    const int n = partie.Numero;
+    if (!probleme.empty()) return;
+    if (n > FParties || FDejaLue[static_cast<std::size_t>(n - 1)]) {
+      probleme = "la partie " + std::to_string(n) + " y est deux fois ou hors du match";
+      return;
+    }
+    FDejaLue[static_cast<std::size_t>(n - 1)] = 1;
+    --FAJouer;
+    FEnAttente.emplace(n, std::move(partie));
+    Avance();
+  });
+  if (!contenu.Erreur.empty()) probleme = contenu.Erreur;
+  if (probleme.empty() && !contenu.Entete.is_null() &&
+      contenu.Entete != nlohmann::json::parse(entete.dump())) {
+    probleme = "ce fichier est celui d'un autre match (joueurs, ouvertures ou réglages)";
+  }
+  if (!probleme.empty()) {
+    Dit(chemin + " : " + probleme);
+    return kMauvaiseCommande;
+  }
+  if (contenu.Dechire) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
+  if (!FFichier.Continue(chemin, contenu.Longueur, erreur)) {
+    Dit(erreur);
+    return kMauvaiseCommande;
+  }
+  if (contenu.Entete.is_null()) FFichier.Ecrit(entete.dump());
+  return 0;
+}
+
+// Counts the games that can be, in the order of their numbers: a game waits for all those
+// before it, so that the file and the SPRT's stopping point do not depend on which game
+// ended first.
+void TMatch::Avance() {
+  for (auto it = FEnAttente.find(FSuivante);
+       it != FEnAttente.end() && FBilan.Decision() == Stats::TDecision::EnCours;
+       it = FEnAttente.find(FSuivante)) {
+    if (!FDejaLue[static_cast<std::size_t>(FSuivante - 1)]) {
+      if (FAvecFichier && !FEchecEcriture && !FFichier.Ecrit(Journal::Ligne(it->second))) {
+        Dit(FConfig.Sortie + " : écriture impossible, le match s'arrête");
+        FEchecEcriture = FArret = true;
+      }
+      ++FJouees;
+    }
+    FBilan.Ajoute(it->second);
+    FEnAttente.erase(it);
+    ++FSuivante;
+  }
+  if (FBilan.Decision() != Stats::TDecision::EnCours) {
+    // The games after the deciding pair are not part of the match: they are given up.
+    FArret = true;
+    FAbandon = true;
+  }
+  FChangement.notify_all();
+}
+
+bool TMatch::Prend(int& numero) {
+  // Games start at most this far ahead of the oldest one not counted yet, which bounds
+  // the games waiting in memory whatever one slow game does.
+  const int fenetre = 8 * std::max(1, FConfig.Concurrence) + 8;
+  std::unique_lock verrou(FVerrou);
+  for (;;) {
+    while (FProchaine <= FParties && FDejaLue[static_cast<std::size_t>(FProchaine - 1)]) {
+      ++FProchaine;
+    }
+    if (FArret || FProchaine > FParties) return false;
+    if (FProchaine < FSuivante + fenetre) break;
+    FChangement.wait(verrou);
+  }
+  numero = FProchaine++;
+  return true;
+}
+
+void TMatch::Rend(TPartieJouee&& partie) {
+  const std::lock_guard verrou(FVerrou);
+  FEnAttente.emplace(partie.Numero, std::move(partie));
+  Avance();
+}
+
+TPartieJouee TMatch::JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes) {
+  TPartieJouee partie;
+  partie.Numero = numero;
+  const std::size_t paire = static_cast<std::size_t>(partie.Paire() - 1);
+  const Ouvertures::TOuverture ouverture =
+      FOuvertures.empty() ? Ouvertures::Aleatoire(FConfig.Graine, paire, FConfig.PlisOuverture)
+                          : FOuvertures[paire % FOuvertures.size()];
+  partie.Ouverture = Ouvertures::Texte(ouverture);
+
+  // Both players load afresh side by side; each one's first move waits for its own load.
+  for (auto& hote : hotes) hote->LanceRecharge();
+  std::array<Partie::TJoueur, 2> joueurs;
+  for (int j : {kA, kB}) {
+    THote& hote = *hotes[static_cast<std::size_t>(j)];
+    joueurs[static_cast<std::size_t>(j)] = [this, &hote](const TPlateau& p, std::uint8_t c) {
+      return hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon);
+    };
+  }
+  partie.Resultat = Partie::Joue(
+      *Ouvertures::Joue(ouverture), joueurs[static_cast<std::size_t>(partie.JoueurCote(1))],
+      joueurs[static_cast<std::size_t>(partie.JoueurCote(2))], FConfig.CoupsMax);
+  for (int j : {kA, kB}) {
+    THote& hote = *hotes[static_cast<std::size_t>(j)];
+    // A player that did not get to move still loaded for this game.
+    if (hote.RechargeLancee()) hote.Recharge();
+    partie.RechargementNs[static_cast<std::size_t>(j)] =
+        static_cast<std::uint64_t>(hote.DureeRechargement().count());
+  }
+  return partie;
+}
+
+void TMatch::Travaille(int processeur) {
+  // A game's runner thread and its two hosts share one processor when the games fill the
+  // machine: only one of the three has work at any time, and the hand-over then costs a
+  // switch on that processor instead of waking another one.
+  if (processeur >= 0) Processus::FixeSurProcesseur(processeur);
+  std::array<std::unique_ptr<THote>, 2> hotes = {
+      std::make_unique<THote>(FConfig.JoueurA, FReglages),
+      std::make_unique<THote>(FConfig.JoueurB, FReglages)};
+  int numero = 0;
+  while (Prend(numero)) {
+    TPartieJouee partie = JoueUne(numero, hotes);
+    if (!partie.Resultat.Abandonnee) Rend(std::move(partie));
+  }
+  hotes = {};
+  const std::lock_guard verrou(FVerrou);
+  --FActifs;
+  FChangement.notify_all();
+}
+
+TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
+  TProgression::TEtat etat;
+  etat.Faites = FBilan.Parties();
+  etat.Total = FParties;
+  etat.JoueesIci = FJouees;
+  etat.AJouerIci = FAJouer;
+  etat.Secondes = std::chrono::duration<double>(Horloge::now() - debut).count();
+  etat.Trinome = FBilan.Trinome();
+  return etat;
+}
+
+int TMatch::Joue() {
+  Processus::CapteInterruptions();
+  if (const int code = Prepare()) return code;
+
+  const auto debut = Horloge::now();
+  const int travailleurs =
+      static_cast<int>(std::min<std::int64_t>(std::max(1, FConfig.Concurrence), FAJouer));
+  TProgression progression(stderr, Processus::Terminal(2), FConfig.Silencieux);
+  std::vector<std::thread> fils;
+  bool interrompu = false;
+  {
+    std::unique_lock verrou(FVerrou);
+    if (FBilan.Decision() != Stats::TDecision::EnCours) FArret = true;
+    FActifs = FArret ? 0 : travailleurs;
+    const std::vector<int> processeurs = Processus::Processeurs();
+    const bool epingle = static_cast<std::size_t>(FActifs) >= processeurs.size();
+    for (int k = 0; k < FActifs; ++k) {
+      fils.emplace_back(
+          &TMatch::Travaille, this,
+          epingle ? processeurs[static_cast<std::size_t>(k) % processeurs.size()] : -1);
+    }
+    Horloge::time_point arret;
+    while (FActifs > 0) {
+      FChangement.wait_for(verrou, 100ms);
+      if (Processus::Interrompu() && !interrompu) {
+        // Ctrl+C: no new game; those under way get a second to end, then are given up.
+        interrompu = FArret = true;
+        arret = Horloge::now();
+        FChangement.notify_all();
+      }
+      if (interrompu && Horloge::now() - arret > 1s) FAbandon = true;
+      progression.Montre(Etat(debut));
+    }
+  }
+  for (std::thread& f : fils) f.join();
+  progression.Termine();
+
+  std::fputs(Tableau(FBilan, FIdentite).c_str(), stdout);
+  std::fflush(stdout);
+  int code = FEchecEcriture ? kMauvaiseCommande : kFini;
+  if (!FConfig.BilanJson.empty()) {
+    std::ofstream sortie(FConfig.BilanJson);
+    sortie << Json(FBilan, FIdentite).dump(2) << "\n";
+    if (!sortie) {
+      Dit(FConfig.BilanJson + " : écriture impossible");
+      code = kMauvaiseCommande;
+    }
+  }
+  if (interrompu) {
+    Dit("interrompu ; --reprendre continue ce match");
+    return kInterrompu;
+  }
+  return code;
+}
+
+}  // namespace
+
+int Joue(const TConfiguration& config) {
+  return TMatch(config).Joue();
+}
+
+}  // namespace Match

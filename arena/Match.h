@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Stats.h"
+
+// A whole match between two player libraries, as the command line asks for it.
+namespace Match {
+
+struct TConfiguration {
+  std::string JoueurA, JoueurB;  // the libraries' paths
+  int Parties = 100;             // rounded up to whole pairs
+  int PlisOuverture = 4;
+  std::uint64_t Graine = 1;
+  std::string FichierOuvertures;
+  int CoupsMax = 1000;
+  int TempsMaxMs = 10000;
+  int Concurrence = 1;
+  std::optional<Stats::TSprt> Sprt;
+  std::string Sortie;      // the JSONL file; none when empty
+  std::string BilanJson;   // the summary as JSON; none when empty
+  bool Reprendre = false;  // go on with the games that Sortie lacks
+  bool Silencieux = false;
+  // How long the runner spins on a reply before it sleeps, and a host on a request.
+  std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
+};
+
+// The exit codes.
+constexpr int kFini = 0, kMauvaiseCommande = 1, kJoueurInutilisable = 2, kInterrompu = 130;
+
+// Plays the match: progress on standard error, the summary on standard output.
+int Joue(const TConfiguration& config);
+
+}  // namespace Match

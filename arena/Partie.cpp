@@ -1,0 +1,105 @@
+#include "Partie.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+namespace Partie {
+
+namespace {
+
+constexpr const char* kNoms[kNbRaisons] = {"fin",   "illegal", "plantage",
+                                           "temps", "reponse", "limite"};
+
+TRaison RaisonDe(THote::TStatut statut) {
+  switch (statut) {
+    case THote::TStatut::Temps:
+      return TRaison::Temps;
+    case THote::TStatut::Reponse:
+      return TRaison::Reponse;
+    default:
+      return TRaison::Plantage;
+  }
+}
+
+// A move as the game writes it when it is on the board, its word otherwise.
+std::string TexteRefuse(TCoup coup) {
+  const bool surLePlateau =
+      TCoupColDep(coup) < Regles::Taille && TCoupLigDep(coup) < Regles::Taille &&
+      TCoupColArr(coup) < Regles::Taille && TCoupLigArr(coup) < Regles::Taille;
+  if (surLePlateau) return Regles::Notation(coup);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "0x%08X", static_cast<unsigned>(coup));
+  return texte;
+}
+
+}  // namespace
+
+const char* Nom(TRaison raison) {
+  return kNoms[static_cast<int>(raison)];
+}
+
+bool DepuisNom(const std::string& nom, TRaison& raison) {
+  for (int i = 0; i < kNbRaisons; ++i) {
+    if (nom == kNoms[i]) {
+      raison = static_cast<TRaison>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint64_t TReflexion::NsTotal() const {
+  return std::accumulate(Ns.begin(), Ns.end(), std::uint64_t{0});
+}
+
+std::uint64_t TReflexion::NsMax() const {
+  return Ns.empty() ? 0 : *std::max_element(Ns.begin(), Ns.end());
+}
+
+TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const TJoueur& cote2,
+               int coupsMax) {
+  TResultat r;
+  TPlateau p;
+  std::memcpy(p, depart.Plateau, sizeof p);
+  std::uint8_t trait = depart.Trait;
+  bool finie = depart.Finie;
+  for (int plis = depart.Plis; !finie; ++plis) {
+    if (plis >= coupsMax) {
+      r.Raison = TRaison::Limite;
+      break;
+    }
+    const THote::TCoupRecu recu = (trait == 1 ? cote1 : cote2)(p, trait);
+    if (recu.Statut == THote::TStatut::Abandon) {
+      r.Abandonnee = true;
+      return r;
+    }
+    if (recu.Statut != THote::TStatut::Ok) {
+      r.Raison = RaisonDe(recu.Statut);
+      r.Fautif = trait;
+      r.Detail = recu.Detail;
+      break;
+    }
+    TReflexion& reflexion = r.Reflexion[trait - 1];
+    reflexion.Ns.push_back(recu.Ns);
+    reflexion.CyclesTotal += recu.Cycles;
+    reflexion.CyclesMax = std::max(reflexion.CyclesMax, recu.Cycles);
+    if (!Regles::EstLegal(p, recu.Coup, trait)) {
+      r.Raison = TRaison::Illegal;
+      r.Fautif = trait;
+      r.Detail = TexteRefuse(recu.Coup);
+      break;
+    }
+    Regles::AppliqueCoup(p, recu.Coup, trait);
+    r.Coups.push_back(recu.Coup);
+    const Regles::TSuite suite = Regles::ApresCoup(p, trait);
+    trait = suite.Trait;
+    finie = suite.Finie;
+  }
+  r.Pions = Regles::Compte(p);
+  r.Gagnant = r.Fautif ? static_cast<std::uint8_t>(3 - r.Fautif) : Regles::Gagnant(r.Pions);
+  return r;
+}
+
+}  // namespace Partie

@@ -1,0 +1,68 @@
+#include "Progression.h"
+
+#include <cmath>
+
+#include "Bilan.h"
+
+namespace {
+
+std::string Duree(double secondes) {
+  const auto s = static_cast<long long>(secondes + 0.5);
+  char texte[32];
+  if (s >= 3600) {
+    std::snprintf(texte, sizeof texte, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  } else {
+    std::snprintf(texte, sizeof texte, "%lld:%02lld", s / 60, s % 60);
+  }
+  return texte;
+}
+
+}  // namespace
+
+TProgression::TProgression(std::FILE* sortie, bool terminal, bool silencieux)
+    : FSortie(sortie), FTerminal(terminal), FSilencieux(silencieux) {}
+
+std::string TProgression::Ligne(const TEtat& e) {
+  const double rythme = e.Secondes > 0 ? static_cast<double>(e.JoueesIci) / e.Secondes : 0;
+  char debut[160];
+  std::snprintf(debut, sizeof debut, "%lld/%lld parties, %.1f par seconde",
+                static_cast<long long>(e.Faites), static_cast<long long>(e.Total), rythme);
+  std::string ligne = debut;
+  if (rythme > 0)
+    ligne += ", reste " + Duree(static_cast<double>(e.AJouerIci - e.JoueesIci) / rythme);
+  if (e.Trinome.Parties() > 0) {
+    const Stats::TEstimation est = Stats::Estime(e.Trinome);
+    char score[64];
+    std::snprintf(score, sizeof score, ", score %.1f %%", 100 * est.Score);
+    ligne += score;
+    ligne += ", Elo " + Elo(est.Elo);
+    if (std::isfinite(est.Marge())) {
+      char marge[32];
+      std::snprintf(marge, sizeof marge, " ± %.1f", est.Marge());
+      ligne += marge;
+    }
+  }
+  return ligne;
+}
+
+void TProgression::Montre(const TEtat& etat) {
+  if (FSilencieux) return;
+  const auto maintenant = std::chrono::steady_clock::now();
+  const auto intervalle =
+      FTerminal ? std::chrono::milliseconds(250) : std::chrono::milliseconds(5000);
+  if (maintenant - FDerniere < intervalle) return;
+  FDerniere = maintenant;
+  FMontree = true;
+  if (FTerminal) {
+    std::fprintf(FSortie, "\r%s\033[K", Ligne(etat).c_str());
+  } else {
+    std::fprintf(FSortie, "vorpex-arene : %s\n", Ligne(etat).c_str());
+  }
+  std::fflush(FSortie);
+}
+
+void TProgression::Termine() {
+  if (FSilencieux || !FTerminal || !FMontree) return;
+  std::fputs("\r\033[K", FSortie);
+  std::fflush(FSortie);
+}

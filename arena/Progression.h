@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "Stats.h"
+
+// Where a match stands, for the person who waits for it: one line rewritten in place on a
+// terminal, at most a few times a second; elsewhere a plain line every few seconds.
+class TProgression {
+ public:
+  struct TEtat {
+    std::int64_t Faites = 0, Total = 0;         // games recorded, of the match
+    std::int64_t JoueesIci = 0, AJouerIci = 0;  // the same for this run alone
+    double Secondes = 0;                        // since this run started
+    Stats::TTrinome Trinome;
+  };
+
+  // `sortie` is standard error; nothing is shown when `silencieux`.
+  TProgression(std::FILE* sortie, bool terminal, bool silencieux);
+
+  // Shows the state if the last showing is old enough.
+  void Montre(const TEtat& etat);
+  // Leaves the terminal's line clean for what follows.
+  void Termine();
+
+  static std::string Ligne(const TEtat& etat);
+
+ private:
+  std::FILE* FSortie;
+  bool FTerminal, FSilencieux;
+  bool FMontree = false;
+  std::chrono::steady_clock::time_point FDerniere = std::chrono::steady_clock::now();
+};

@@ -1,0 +1,181 @@
+// vorpex-hote: loads one player library, as the game does, and answers its runner. Control
+// requests come one line at a time on descriptor 3 and their replies go out on 4; moves go
+// through the shared page on 5 (see Canal.h). The library shares this process, so nothing of
+// the runner's is reachable from here but those three descriptors.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Bibliotheque.h"
+#include "Canal.h"
+#include "Examen.h"
+#include "Horloge.h"
+#include "Partage.h"
+#include "Processus.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Hexa(const std::string& octets) {
+  static const char chiffres[] = "0123456789abcdef";
+  std::string h;
+  for (unsigned char o : octets) {
+    h += chiffres[o >> 4];
+    h += chiffres[o & 15];
+  }
+  return h;
+}
+
+// One line, whatever the loader put in its message.
+std::string SurUneLigne(std::string texte) {
+  for (char& c : texte) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return texte;
+}
+
+class THebergement {
+ public:
+  explicit THebergement(Canal::TZone& zone) : FZone(zone) {}
+
+  void JoueCoup() {
+    const Canal::TDemande demande = FZone.Demande;
+    TPlateau plateau;
+    std::memcpy(plateau, demande.Plateau, sizeof plateau);
+    Canal::TReponse r{};
+    r.Coup = 0xFFFFFFFFu;
+    if (FCalcule) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const std::uint64_t c0 = Horloge::Cycles();
+      r.Coup = FCalcule(plateau, demande.Couleur);
+      const std::uint64_t c1 = Horloge::Cycles();
+      r.Ns = NsDepuis(t0);
+      r.Cycles = c1 - c0;
+    }
+    Poste(demande.Sequence, r);
+  }
+
+  // A fresh load: the game's choice of a player loads the file and binds ComputeMove.
+  void Recharge() {
+    const std::uint64_t sequence = FZone.Demande.Sequence;
+    const auto t0 = std::chrono::steady_clock::now();
+    FCalcule = nullptr;
+    FLib.Libere();
+    const bool garde = Bibliotheque::Presente(FChemin);
+    FLib = Bibliotheque(FChemin);
+    if (FLib) Lie();
+    Canal::TReponse r{};
+    r.Ns = NsDepuis(t0);
+    r.Coup = !FCalcule ? Canal::kEchec : garde ? Canal::kGardee : Canal::kRechargee;
+    Poste(sequence, r);
+  }
+
+  // Answers one control request; false when asked to quit.
+  bool Controle(const std::string& ligne) {
+    if (ligne == "quitte") return false;
+    if (ligne.rfind("charge ", 0) == 0) {
+      char* fin = nullptr;
+      FCle = std::strtoull(ligne.c_str() + 7, &fin, 16);
+      FChemin = *fin == ' ' ? std::string(fin + 1) : std::string();
+      Repond(Charge());
+    } else {
+      Repond("erreur " + SurUneLigne(ligne));
+    }
+    return true;
+  }
+
+ private:
+  std::string Lie() {
+    FCalcule = FLib.Fonction<TComputeMove>("ComputeMove");
+    return FCalcule ? std::string() : std::string("n'exporte pas ComputeMove");
+  }
+
+  std::string Charge() {
+    FLib = Bibliotheque(FChemin);
+    const Examen::TExamen examen = Examen::Examine(FLib);
+    std::string raison = examen.Raison();
+    if (raison.empty()) raison = Lie();
+    if (!raison.empty()) {
+      FCalcule = nullptr;
+      FLib.Libere();
+      return "refus " + SurUneLigne(raison);
+    }
+    return "ok " + std::to_string(examen.Taille) + " " + Hexa(examen.Nom.Nom);
+  }
+
+  // A reply on the page, signed for the runner.
+  void Poste(std::uint64_t sequence, Canal::TReponse& r) {
+    r.Sequence = sequence;
+    r.Controle = Canal::Controle(r, FCle);
+    FZone.Reponse = r;
+    Canal::Poste(FZone, Canal::kReponse);
+  }
+
+  static std::uint64_t NsDepuis(std::chrono::steady_clock::time_point t0) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count());
+  }
+
+  // A reply in the control pipe.
+  void Repond(const std::string& ligne) {
+    if (!Processus::EcritTout(Canal::kFdReponses, ligne + "\n")) std::exit(0);
+  }
+
+  Canal::TZone& FZone;
+  std::string FChemin;
+  std::uint64_t FCle = 0;
+  Bibliotheque FLib;
+  TComputeMove FCalcule = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Processus::MeursAvecLeParent();
+  const int parent = Processus::Parent();
+  Processus::SortieVersErreurs();
+  const std::chrono::nanoseconds spin(argc > 2 && std::strcmp(argv[1], "--attente-active") == 0
+                                          ? std::strtoll(argv[2], nullptr, 10)
+                                          : 0);
+
+  std::string erreur;
+  auto memoire = TMemoirePartagee::Ouvre(Canal::kFdZone, Canal::kTailleZone, erreur);
+  if (!memoire) {
+    std::fprintf(stderr, "vorpex-hote : %s\n", erreur.c_str());
+    return 1;
+  }
+  auto& zone = *static_cast<Canal::TZone*>(memoire->Adresse());
+  THebergement hebergement(zone);
+  std::string tampon;
+
+  for (std::uint32_t attendu = Canal::kLibre;;) {
+    // A host whose runner is gone has nobody to answer: it checks now and then while idle.
+    if (!Canal::Attends(zone, attendu, spin, std::chrono::steady_clock::now() + 200ms)) {
+      if (Processus::Parent() != parent) return 0;
+      continue;
+    }
+    switch (Canal::EtatDe(zone)) {
+      case Canal::kCoup:
+        hebergement.JoueCoup();
+        attendu = Canal::kReponse;
+        break;
+      case Canal::kRecharge:
+        hebergement.Recharge();
+        attendu = Canal::kReponse;
+        break;
+      case Canal::kControle: {
+        zone.Etat.store(Canal::kLibre, std::memory_order_release);
+        attendu = Canal::kLibre;
+        const auto ligne = Processus::LitLigne(Canal::kFdDemandes, tampon, 24h);
+        if (!ligne || !hebergement.Controle(*ligne)) return 0;
+        break;
+      }
+      default:
+        // The page holds what no runner wrote: the library has written over it.
+        return 3;
+    }
+  }
+}

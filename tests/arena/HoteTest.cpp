@@ -1,0 +1,124 @@
+// A player library in its host process, through the client: judged as the game judges it,
+// asked for moves, and whatever it does wrong turns into a status.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Hote.h"
+#include "Regles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Fixture(const std::string& chemin) {
+  return std::string(VORPEX_FIXTURES_DIR) + "/" + chemin;
+}
+
+THote::TReglages Reglages() {
+  THote::TReglages r;
+  r.Programme = VORPEX_HOTE;
+  return r;
+}
+
+TCoup PremierCoup(THote& hote) {
+  TPlateau p;
+  Regles::PositionDepart(p);
+  const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
+  EXPECT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
+  EXPECT_TRUE(Regles::EstLegal(p, r.Coup, 1));
+  return r.Coup;
+}
+
+}  // namespace
+
+TEST(Hote, JudgesTheReferencePlayerAndPlaysItsMovesWithTheirTimes) {
+  THote hote(Fixture("ferrox/Ferrox.so"), Reglages());
+  ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
+  EXPECT_EQ(hote.Jugement().Nom, "Ferrox (V1.1)");
+  EXPECT_EQ(hote.Jugement().Taille, 7);
+
+  TPlateau p;
+  Regles::PositionDepart(p);
+  std::uint8_t trait = 1;
+  for (int pli = 0; pli < 20; ++pli) {
+    const THote::TCoupRecu r = hote.Joue(p, trait, 10s);
+    ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
+    ASSERT_TRUE(Regles::EstLegal(p, r.Coup, trait)) << Regles::Notation(r.Coup);
+    EXPECT_GT(r.Ns, 0u);
+    EXPECT_GT(r.Cycles, 0u);
+    Regles::AppliqueCoup(p, r.Coup, trait);
+    trait = Regles::ApresCoup(p, trait).Trait;
+  }
+}
+
+TEST(Hote, RefusesWhatTheGameRefusesAndALibraryWithoutComputeMove) {
+  const struct {
+    const char* fichier;
+    const char* raison;  // the start of it
+  } cas[] = {
+      {"divers/y.so", "ne se charge pas ("},
+      {"divers/absent.so", "ne se charge pas ("},
+      {"divers/taille8.so", "GetBoardSize rend 8 au lieu de 7"},
+      {"divers/sansnom.so", "n'exporte pas GetPlayerName"},
+      {"divers/sanscalcul.so", "n'exporte pas ComputeMove"},
+      {"noms/nom300.so", "GetPlayerName écrit au-delà"},
+  };
+  for (const auto& c : cas) {
+    THote hote(Fixture(c.fichier), Reglages());
+    EXPECT_FALSE(hote.Jugement().Utilisable) << c.fichier;
+    EXPECT_EQ(hote.Jugement().Raison.rfind(c.raison, 0), 0u) << hote.Jugement().Raison;
+    EXPECT_FALSE(hote.EnMarche()) << c.fichier;
+  }
+}
+
+TEST(Hote, EachFaultBecomesItsStatusAndTheNextLoadStartsAFreshHost) {
+  const struct {
+    const char* fichier;
+    THote::TStatut statut;
+    const char* detail;
+  } cas[] = {
+      {"arene/plante.so", THote::TStatut::Plantage, "l'hôte s'est arrêté (signal 11 (SIGSEGV))"},
+      {"arene/boucle.so", THote::TStatut::Temps, "pas de réponse en 300 ms"},
+      {"arene/corrompt.so", THote::TStatut::Reponse, "réponse altérée"},
+  };
+  for (const auto& c : cas) {
+    THote hote(Fixture(c.fichier), Reglages());
+    ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
+    TPlateau p;
+    Regles::PositionDepart(p);
+    for (int fois = 0; fois < 2; ++fois) {
+      ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+      const THote::TCoupRecu r = hote.Joue(p, 1, 300ms);
+      EXPECT_EQ(r.Statut, c.statut) << c.fichier;
+      EXPECT_EQ(r.Detail, c.detail) << c.fichier;
+      EXPECT_FALSE(hote.EnMarche()) << c.fichier;
+    }
+  }
+}
+
+TEST(Hote, AReloadStartsThePlayerAfreshWhetherTheSystemUnloadsItOrKeepsIt) {
+  for (const char* fichier : {"arene/varie.so", "arene/tenace.so"}) {
+    THote hote(Fixture(fichier), Reglages());
+    ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+    const TCoup premier = PremierCoup(hote);
+    EXPECT_NE(PremierCoup(hote), premier) << fichier << ": the player's state moves on";
+    ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+    EXPECT_EQ(PremierCoup(hote), premier) << fichier;
+  }
+}
+
+TEST(Hote, AWaitGivenUpEndsTheHost) {
+  THote hote(Fixture("arene/boucle.so"), Reglages());
+  std::atomic<bool> abandon{false};
+  std::thread arret([&abandon] {
+    std::this_thread::sleep_for(50ms);
+    abandon = true;
+  });
+  TPlateau p;
+  Regles::PositionDepart(p);
+  const THote::TCoupRecu r = hote.Joue(p, 1, 10s, &abandon);
+  arret.join();
+  EXPECT_EQ(r.Statut, THote::TStatut::Abandon);
+  EXPECT_FALSE(hote.EnMarche());
+}
