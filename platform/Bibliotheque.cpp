@@ -8,6 +8,18 @@
 #include <dlfcn.h>
 #endif
 
+#ifndef _WIN32
+namespace {
+
+// Always a path: a bare file name is the file of the working folder, never one that the
+// loader would look for in the system's folders.
+std::string Chemin(const std::string& chemin) {
+  return chemin.find('/') == std::string::npos ? "./" + chemin : chemin;
+}
+
+}  // namespace
+#endif
+
 Bibliotheque::Bibliotheque(const std::string& chemin) {
   if (chemin.empty()) {
     FErreur = "no file name";
@@ -17,7 +29,7 @@ Bibliotheque::Bibliotheque(const std::string& chemin) {
   FHandle = reinterpret_cast<void*>(LoadLibraryA(chemin.c_str()));
   if (!FHandle) FErreur = "LoadLibrary error " + std::to_string(GetLastError());
 #else
-  FHandle = dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
+  FHandle = dlopen(Chemin(chemin).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!FHandle) {
     const char* message = dlerror();
     FErreur = message ? message : "dlopen failed";
@@ -64,7 +76,7 @@ bool Bibliotheque::Presente(const std::string& chemin) {
 #ifdef _WIN32
   return GetModuleHandleA(chemin.c_str()) != nullptr;
 #else
-  void* handle = dlopen(chemin.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* handle = dlopen(Chemin(chemin).c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (handle) dlclose(handle);
   return handle != nullptr;
 #endif

@@ -70,3 +70,11 @@ TEST(Examen, ReportsWritesPastTheCountedNameAndPastTheBuffer) {
   EXPECT_EQ(premier.Nom.Nom, "Premier");
   EXPECT_FALSE(premier.Nom.AuDelaDuCompte);
 }
+
+TEST(Examen, ABareFileNameIsTheFileOfTheWorkingFolder) {
+  const QString avant = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Dossier("divers")));
+  const Examen::TExamen examen = Examen::Examine("premier.so");
+  QDir::setCurrent(avant);
+  EXPECT_TRUE(examen.Utilisable()) << examen.Raison();
+}
