@@ -1,5 +1,6 @@
 #include "ControlesJeu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ControlesNatifs.h"
