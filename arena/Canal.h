@@ -12,10 +12,10 @@
 // The channel between the runner and a player's host. Control requests and their replies are
 // lines in two pipes. Moves go through one page of shared memory: the runner writes a board,
 // a colour and a sequence number and posts kCoup; the host posts kReponse with the move, its
-// thinking time, the number echoed and a check value. Only the
-// side that waits for the other looks at the state word: for a short while it looks again
-// each time it has given its processor away, then it sleeps on the word, and the side that
-// posts wakes it only when it sleeps.
+// thinking time, the number echoed and a check value. Only the side that waits for the other
+// looks at the state word: for a short while it looks again each time it has given its
+// processor away, then it sleeps on the word, and the side that posts wakes it only when it
+// sleeps.
 //
 // The library runs in the host's address space and may write anywhere in it, this page
 // included: the runner trusts a reply only when the state, the echoed number and the check
