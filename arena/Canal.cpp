@@ -1,5 +1,7 @@
 #include "Canal.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Partage.h"
 
 namespace Canal {
@@ -15,13 +17,83 @@ std::uint64_t Melange(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
+// The name's bytes are Windows-1252, not UTF-8: they cross as hexadecimal.
+std::string Hexa(const std::string& octets) {
+  static const char chiffres[] = "0123456789abcdef";
+  std::string h;
+  for (unsigned char o : octets) {
+    h += chiffres[o >> 4];
+    h += chiffres[o & 15];
+  }
+  return h;
+}
+
+std::string DeHexa(const std::string& h) {
+  std::string octets;
+  for (std::size_t i = 0; i + 1 < h.size(); i += 2) {
+    octets += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+  }
+  return octets;
+}
+
+constexpr const char* kJuge = "juge ";
+
+nlohmann::json VersJson(const Examen::TNomEcrit& n) {
+  return {{"nom", Hexa(n.Nom)},
+          {"au_dela_du_compte", n.AuDelaDuCompte},
+          {"au_dela_des_256", n.AuDelaDes256}};
+}
+
+Examen::TNomEcrit NomDepuis(const nlohmann::json& j) {
+  return {DeHexa(j.at("nom").get<std::string>()), j.at("au_dela_du_compte").get<bool>(),
+          j.at("au_dela_des_256").get<bool>()};
+}
+
 }  // namespace
+
+std::string Ligne(const TJugementHote& jugement) {
+  const Examen::TExamen& e = jugement.Examen;
+  const nlohmann::json j = {
+      {"verdict", static_cast<int>(e.Verdict)},
+      {"detail", e.Detail},
+      {"taille", e.Taille},
+      {"nom", VersJson(e.Nom)},
+      {"compute_move", e.AComputeMove},
+      {"nom_sur_fond",
+       jugement.NomSurFond ? VersJson(*jugement.NomSurFond) : nlohmann::json(nullptr)},
+      {"gardee", jugement.Gardee},
+      {"refus", jugement.Refus},
+  };
+  return kJuge + j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<TJugementHote> LitJugement(const std::string& ligne) {
+  if (!ligne.starts_with(kJuge)) return std::nullopt;
+  try {
+    const auto j = nlohmann::json::parse(ligne.substr(std::string(kJuge).size()));
+    TJugementHote jugement;
+    Examen::TExamen& e = jugement.Examen;
+    const int verdict = j.at("verdict").get<int>();
+    if (verdict < 0 || verdict > static_cast<int>(Examen::TVerdict::NomDebordant)) return {};
+    e.Verdict = static_cast<Examen::TVerdict>(verdict);
+    e.Detail = j.at("detail").get<std::string>();
+    e.Taille = j.at("taille").get<std::int32_t>();
+    e.Nom = NomDepuis(j.at("nom"));
+    e.AComputeMove = j.at("compute_move").get<bool>();
+    if (!j.at("nom_sur_fond").is_null()) jugement.NomSurFond = NomDepuis(j.at("nom_sur_fond"));
+    jugement.Gardee = j.at("gardee").get<bool>();
+    jugement.Refus = j.at("refus").get<std::string>();
+    return jugement;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 std::uint64_t Controle(const TReponse& r, std::uint64_t cle) {
   std::uint64_t h = Melange(cle ^ r.Sequence);
   h = Melange(h ^ r.Ns);
   h = Melange(h ^ r.Cycles);
-  return Melange(h ^ (std::uint64_t{r.Reserve} << 32 | r.Coup));
+  return Melange(h ^ (std::uint64_t{r.Drapeaux} << 32 | r.Coup));
 }
 
 void Poste(TZone& z, std::uint32_t etat) {

@@ -3,15 +3,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "Examen.h"
 #include "vorpex_joueur.h"
 
-// The move channel between the runner and a player's host: one page of shared memory. The
-// runner writes a board, a colour and a sequence number and posts kCoup; the host posts
-// kReponse with the move, its thinking time, the number echoed and a check value. Only the
-// side that waits for the other looks at the state word: for a short while it looks again
-// each time it has given its processor away, then it sleeps on the word, and the side that
-// posts wakes it only when it sleeps.
+// The channel between the runner and a player's host. Control requests and their replies are
+// lines in two pipes. Moves go through one page of shared memory: the runner writes a board,
+// a colour and a sequence number and posts kCoup; the host posts kReponse with the move, its
+// thinking time, the number echoed and a check value. Only the side that waits for the other
+// looks at the state word: for a short while it looks again each time it has given its
+// processor away, then it sleeps on the word, and the side that posts wakes it only when it
+// sleeps.
 //
 // The library runs in the host's address space and may write anywhere in it, this page
 // included: the runner trusts a reply only when the state, the echoed number and the check
@@ -37,12 +41,15 @@ struct TDemande {
   std::uint8_t Plateau[VORPEX_NB_CASES];
 };
 
+// Set in TReponse::Drapeaux: ComputeMove changed the board it was given (it may).
+constexpr std::uint32_t kPlateauEcrit = 1;
+
 struct TReponse {
   std::uint64_t Sequence;
   std::uint64_t Ns;
   std::uint64_t Cycles;
   std::uint32_t Coup;
-  std::uint32_t Reserve;
+  std::uint32_t Drapeaux;
   std::uint64_t Controle;
 };
 
@@ -53,6 +60,26 @@ struct TZone {
 };
 constexpr std::size_t kTailleZone = 4096;
 static_assert(sizeof(TZone) <= kTailleZone);
+
+// While the host judges a library it announces each call into it on a line of its own, this
+// word then the call, before it makes it: a crash or a hang is then blamed on that call, and
+// each call gets its own time.
+inline constexpr const char* kAppel = "appel ";
+// The calls it announces besides the library's functions.
+inline constexpr const char* kChargement = "chargement";
+inline constexpr const char* kDechargement = "déchargement";
+
+// The host's verdict on a library, the last line of its reply to "charge". The host judges
+// it as the game's discovery does (loaded, asked its size and its name, released), reads its
+// name a second time over another background, then loads it again as a side's choice does.
+struct TJugementHote {
+  Examen::TExamen Examen;
+  std::optional<Examen::TNomEcrit> NomSurFond;  // when the name was read
+  bool Gardee = false;  // the system kept the library loaded after its release
+  std::string Refus;    // why it cannot play, in French; empty when it can
+};
+std::string Ligne(const TJugementHote& jugement);
+std::optional<TJugementHote> LitJugement(const std::string& ligne);
 
 // The check value of a reply under a host's key.
 std::uint64_t Controle(const TReponse& r, std::uint64_t cle);

@@ -20,14 +20,6 @@ std::string ProgrammeHote(const std::string& donne) {
   return (exe.parent_path() / "vorpex-hote").string();
 }
 
-std::string DeHexa(const std::string& h) {
-  std::string octets;
-  for (std::size_t i = 0; i + 1 < h.size(); i += 2) {
-    octets += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
-  }
-  return octets;
-}
-
 std::uint64_t NouvelleCle() {
   static std::random_device source;
   return (std::uint64_t{source()} << 32) ^ source();
@@ -77,6 +69,7 @@ bool THote::Demarre() {
       reponses ? TMemoirePartagee::Cree(Canal::kTailleZone, "vorpex-canal", erreur) : std::nullopt;
   if (!FMemoire) {
     FJugement.Raison = FErreur = "l'hôte ne démarre pas (" + erreur + ")";
+    FJugement.Panne = TPanne{};
     return false;
   }
   FZone = new (FMemoire->Adresse()) Canal::TZone{};
@@ -94,6 +87,7 @@ bool THote::Demarre() {
       heritage, erreur);
   if (!processus) {
     FJugement.Raison = FErreur = "l'hôte ne démarre pas (" + erreur + ")";
+    FJugement.Panne = TPanne{};
     FMemoire.reset();
     FZone = nullptr;
     return false;
@@ -101,47 +95,75 @@ bool THote::Demarre() {
   FProcessus = std::move(*processus);
   FDemandes = std::move(demandes->Ecriture);
   FReponses = std::move(reponses->Lecture);
+  // Only the host may hold the far ends: the replies then end as soon as it dies.
+  demandes->Lecture.Ferme();
+  reponses->Ecriture.Ferme();
   FEnMarche = true;
   FCle = NouvelleCle();
 
   const auto reponse = Demande("charge " + Hexa64(FCle) + " " + FChemin);
   if (!reponse) {
     FJugement.Raison = FErreur;
+    FJugement.Panne = FPanne;
     return false;
   }
-  if (reponse->rfind("ok ", 0) == 0) {
-    const auto espace = reponse->find(' ', 3);
-    FJugement.Utilisable = true;
-    FJugement.Taille = std::atoi(reponse->c_str() + 3);
-    FJugement.Nom =
-        espace == std::string::npos ? std::string() : DeHexa(reponse->substr(espace + 1));
-    FErreur.clear();
-    return true;
+  const auto jugement = Canal::LitJugement(*reponse);
+  if (!jugement) {
+    FJugement.Raison = FErreur = "réponse inattendue : " + *reponse;
+    FJugement.Panne = TPanne{{}, TStatut::Reponse, std::nullopt};
+    Tue();
+    return false;
   }
-  FJugement.Raison = FErreur =
-      reponse->rfind("refus ", 0) == 0 ? reponse->substr(6) : "réponse inattendue : " + *reponse;
-  Tue();
-  return false;
+  FJugement.Examen = jugement->Examen;
+  FJugement.NomSurFond = jugement->NomSurFond;
+  FJugement.Gardee = FTenace = jugement->Gardee;
+  FJugement.Nom = jugement->Examen.Nom.Nom;
+  FJugement.Taille = jugement->Examen.Taille;
+  if (!jugement->Refus.empty()) {
+    FJugement.Raison = FErreur = jugement->Refus;
+    Tue();
+    return false;
+  }
+  FJugement.Utilisable = true;
+  FErreur.clear();
+  return true;
 }
 
 std::optional<std::string> THote::Demande(const std::string& ligne) {
+  FPanne.reset();
   if (!FEnMarche) {
     FErreur = "aucun hôte en marche";
+    FPanne = TPanne{};
     return std::nullopt;
   }
-  std::optional<std::string> reponse;
+  const auto limite = FReglages.LimiteChargement;
+  std::string appel;
+  bool horsDelai = false;
   if (Processus::EcritTout(FDemandes.Fd(), ligne + "\n")) {
     Canal::Poste(*FZone, Canal::kControle);
-    reponse = Processus::LitLigne(FReponses.Fd(), FTampon, FReglages.LimiteChargement);
+    for (;;) {
+      const auto debut = Horloge::now();
+      auto reponse = Processus::LitLigne(FReponses.Fd(), FTampon, limite);
+      if (!reponse) {
+        horsDelai = Horloge::now() - debut >= limite;
+        break;
+      }
+      if (!reponse->starts_with(Canal::kAppel)) return reponse;
+      appel = reponse->substr(std::string(Canal::kAppel).size());
+    }
   }
-  if (!reponse) {
-    const auto fin = FProcessus.Fin();
-    FErreur = fin ? "l'hôte s'est arrêté (" + fin->Texte() + ")"
-                  : "l'hôte ne répond pas en " +
-                        std::to_string(FReglages.LimiteChargement.count()) + " ms";
-    Tue();
+  // The pipe closes as the host dies, a little before it can be reaped.
+  TPanne panne{appel, TStatut::Temps, horsDelai ? std::nullopt : FProcessus.Attends(1s)};
+  const std::string pendant = appel.empty() ? "" : " pendant « " + appel + " »";
+  if (panne.Fin) {
+    panne.Statut = TStatut::Plantage;
+    FErreur = "l'hôte s'est arrêté" + pendant + " (" + panne.Fin->Texte() + ")";
+  } else {
+    FErreur = "l'hôte ne répond pas" + pendant + " en " + std::to_string(limite.count()) + " ms";
   }
-  return reponse;
+  FPanne = std::move(panne);
+  Tue();
+  return std::nullopt;
 }
 
 void THote::LanceRecharge() {
@@ -174,11 +196,13 @@ bool THote::Recharge() {
   return ok;
 }
 
-THote::TCoupRecu THote::Perdu(TStatut statut, std::string detail) {
+THote::TCoupRecu THote::Perdu(TStatut statut, std::string detail,
+                              std::optional<Processus::TFin> fin) {
   if (FEnMarche) Tue();
   TCoupRecu r;
   r.Statut = statut;
   r.Detail = std::move(detail);
+  r.Fin = fin;
   return r;
 }
 
@@ -204,7 +228,7 @@ THote::TCoupRecu THote::AttendsReponse(std::uint32_t requete, std::chrono::milli
       break;
     }
     if (const auto fin = FProcessus.Fin()) {
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin->Texte() + ")");
+      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin->Texte() + ")", fin);
     }
     if (abandon && abandon->load()) return Perdu(TStatut::Abandon, "abandon");
     if (Horloge::now() >= echeance) {
@@ -224,5 +248,6 @@ THote::TCoupRecu THote::AttendsReponse(std::uint32_t requete, std::chrono::milli
   recu.Coup = r.Coup;
   recu.Ns = r.Ns;
   recu.Cycles = r.Cycles;
+  recu.PlateauEcrit = (r.Drapeaux & Canal::kPlateauEcrit) != 0;
   return recu;
 }

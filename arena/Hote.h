@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Examen.h"
 #include "Partage.h"
 #include "Processus.h"
 #include "vorpex_joueur.h"
@@ -39,16 +40,8 @@ class THote {
     // sleeps, and the host for a request.
     std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
     std::chrono::nanoseconds AttenteActiveHote = std::chrono::microseconds(20);
-    // How long a load or a reload may take.
+    // How long a reload may take, and each call into the library while it is judged.
     std::chrono::milliseconds LimiteChargement = std::chrono::seconds(10);
-  };
-
-  // The library as the game's discovery judges it, plus the ComputeMove that play needs.
-  struct TJugement {
-    bool Utilisable = false;
-    std::string Raison;  // why not, in French
-    std::string Nom;     // the name's bytes, in Windows-1252
-    std::int32_t Taille = 0;
   };
 
   enum class TStatut {
@@ -59,12 +52,37 @@ class THote {
     Abandon,   // the caller gave up the wait: the host is killed
   };
 
+  // How the host failed while it judged the library.
+  struct TPanne {
+    std::string Appel;  // the call into the library under way ("chargement", "GetBoardSize",
+                        // "GetPlayerName", "déchargement"); empty when none was
+    TStatut Statut = TStatut::Plantage;  // or Temps: that call overran LimiteChargement;
+                                         // or Reponse: the host answered nonsense
+    std::optional<Processus::TFin> Fin;  // how the host ended, when it did
+  };
+
+  // The library as the game's discovery judges it, plus the ComputeMove that play needs.
+  struct TJugement {
+    bool Utilisable = false;
+    std::string Raison;  // why not, in French
+    std::string Nom;     // the name's bytes, in Windows-1252
+    std::int32_t Taille = 0;
+    // In full, for the checker:
+    Examen::TExamen Examen;                       // what discovery finds
+    std::optional<Examen::TNomEcrit> NomSurFond;  // the name read again over another background
+    bool Gardee = false;  // the system keeps the library loaded after its release, so that a
+                          // load in the same process is not fresh
+    std::optional<TPanne> Panne;  // the host failed and judged nothing
+  };
+
   struct TCoupRecu {
     TStatut Statut = TStatut::Ok;
     TCoup Coup = 0;
-    std::uint64_t Ns = 0;      // ComputeMove's time, measured by the host around the call
-    std::uint64_t Cycles = 0;  // the same in processor cycles
-    std::string Detail;        // what went wrong, in French
+    std::uint64_t Ns = 0;                // ComputeMove's time, measured by the host around the call
+    std::uint64_t Cycles = 0;            // the same in processor cycles
+    bool PlateauEcrit = false;           // ComputeMove changed the board it was given
+    std::string Detail;                  // what went wrong, in French
+    std::optional<Processus::TFin> Fin;  // how the host ended, for Plantage
   };
 
   // Starts a host that loads and judges the library.
@@ -104,8 +122,12 @@ class THote {
 
  private:
   bool Demarre();
+  // Sends a control request and returns its reply; the host announces the calls into the
+  // library it makes meanwhile, each limited to LimiteChargement. Nothing, with FPanne set,
+  // when the host fails.
   std::optional<std::string> Demande(const std::string& ligne);
-  TCoupRecu Perdu(TStatut statut, std::string detail);
+  TCoupRecu Perdu(TStatut statut, std::string detail,
+                  std::optional<Processus::TFin> fin = std::nullopt);
   // Waits for the reply to the request posted on the page.
   TCoupRecu AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
                            const std::atomic<bool>* abandon);
@@ -114,6 +136,7 @@ class THote {
   TReglages FReglages;
   TJugement FJugement;
   std::string FErreur;
+  std::optional<TPanne> FPanne;
 
   Processus::TProcessus FProcessus;
   Processus::TDescripteur FDemandes, FReponses;

@@ -117,8 +117,9 @@ std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::mi
       tampon.erase(0, fin + 1);
       return ligne;
     }
-    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(
-        echeance - std::chrono::steady_clock::now());
+    // Rounded up: nothing comes back for lack of time before the time is really out.
+    const auto reste =
+        std::chrono::ceil<std::chrono::milliseconds>(echeance - std::chrono::steady_clock::now());
     if (reste.count() <= 0) return std::nullopt;
     pollfd attente{fd, POLLIN, 0};
     const int pret =

@@ -1,13 +1,28 @@
 #include "ControlesNatifs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Ansi.h"
+#include "Canal.h"
 #include "Contrat.h"
 
 namespace Verif {
 
 namespace {
+
+struct TAppel {
+  const char* Nom;  // as the host announces it
+  const char* Controle;
+  const char* Sujet;  // the call, as the subject of a sentence
+};
+
+constexpr TAppel Appels[] = {
+    {Canal::kChargement, "chargement", "le chargement de la bibliothèque"},
+    {"GetBoardSize", "taille", "GetBoardSize"},
+    {"GetPlayerName", "nom", "GetPlayerName"},
+    {Canal::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
+};
 
 TConstat Chargement(const Examen::TExamen& examen) {
   if (examen.Verdict != Examen::TVerdict::NeSeChargePas) {
@@ -123,6 +138,43 @@ void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
 }
 
 }  // namespace
+
+std::string Defaillance(THote::TStatut statut, const std::optional<Processus::TFin>& fin,
+                        std::chrono::milliseconds limite) {
+  switch (statut) {
+    case THote::TStatut::Temps:
+      return "n'a pas rendu la main en " + std::to_string(limite.count()) +
+             " ms : le jeu resterait figé à l'attendre.";
+    case THote::TStatut::Reponse:
+      return "a écrit dans la mémoire de son processus, où le vérificateur a trouvé une "
+             "réponse altérée : dans le jeu, elle écraserait celle du programme.";
+    default:
+      if (fin && !fin->ParSignal) {
+        return "a terminé le processus, " + fin->Texte() + " : le jeu se fermerait de même.";
+      }
+      return "a planté" + (fin ? ", " + fin->Texte() : std::string()) +
+             " : le jeu planterait de même.";
+  }
+}
+
+TConstat ConstatPanne(const THote::TPanne& panne, const std::string& raison,
+                      std::chrono::milliseconds limite) {
+  const auto appel = std::find_if(std::begin(Appels), std::end(Appels),
+                                  [&panne](const TAppel& a) { return panne.Appel == a.Nom; });
+  if (appel == std::end(Appels)) {
+    return {"isolement",
+            TEtat::Echoue,
+            "la bibliothèque n'a pas pu être examinée à part : " + raison + ".",
+            "vérifiez que vorpex-hote est exécutable, à côté de vorpex-verif.",
+            {}};
+  }
+  return {appel->Controle,
+          TEtat::Echoue,
+          std::string(appel->Sujet) + " " + Defaillance(panne.Statut, panne.Fin, limite),
+          "reproduisez-le sous un débogueur (gdb) dans un petit programme qui charge la "
+          "bibliothèque (dlopen) et fait les mêmes appels.",
+          {}};
+}
 
 std::string NomLisible(const std::string& octets) {
   std::string lisible;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "Examen.h"
+#include "Hote.h"
 #include "Rapport.h"
 
 // The checks of a library as the game's discovery and a side's choice see it, from what the
@@ -13,6 +15,16 @@ namespace Verif {
 // the counted name shows whatever byte it writes; null when the name was not read.
 std::vector<TConstat> ConstatsNatifs(const Examen::TExamen& examen,
                                      const Examen::TNomEcrit* nomSurFond);
+
+// The check of the call during which the host failed while it judged the library, and what
+// the game would suffer; `limite` is each call's time.
+TConstat ConstatPanne(const THote::TPanne& panne, const std::string& raison,
+                      std::chrono::milliseconds limite);
+
+// What a call that failed in the host did, as the end of a sentence whose subject is the
+// call: "a planté, signal 11 (SIGSEGV) : le jeu planterait de même."
+std::string Defaillance(THote::TStatut statut, const std::optional<Processus::TFin>& fin,
+                        std::chrono::milliseconds limite);
 
 // The name as a person reads it: decoded from Windows-1252, control characters as \xNN.
 std::string NomLisible(const std::string& octets);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PositionsFixes.h"
+
 namespace Verif {
 
 namespace {
@@ -42,6 +44,7 @@ std::string TRapport::Texte() const {
     t += "\n";
     for (const std::string& ligne : c.Detail) t += "         " + ligne + "\n";
   }
+  if (Signature) t += "signature: " + TexteSignature(*Signature) + "\n";
   const std::size_t echecs = NbEchecs();
   t += "verdict : ";
   t += echecs == 0   ? "conforme"
@@ -74,8 +77,12 @@ TConstat DepuisJson(const nlohmann::ordered_json& json) {
 nlohmann::ordered_json TRapport::Json() const {
   nlohmann::ordered_json controles = nlohmann::ordered_json::array();
   for (const TConstat& c : Constats) controles.push_back(VersJson(c));
-  return {
-      {"fichier", Fichier}, {"genre", Genre}, {"controles", controles}, {"conforme", Conforme()}};
+  return {{"fichier", Fichier},
+          {"genre", Genre},
+          {"controles", controles},
+          {"signature", Signature ? nlohmann::ordered_json(TexteSignature(*Signature))
+                                  : nlohmann::ordered_json(nullptr)},
+          {"conforme", Conforme()}};
 }
 
 }  // namespace Verif

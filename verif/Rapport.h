@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct TRapport {
   std::string Fichier;
   std::string Genre;  // what the file was taken for
   std::vector<TConstat> Constats;
+  // The moves on the fixed positions from a fresh load, folded: when the library played
+  // them all legally.
+  std::optional<std::uint32_t> Signature;
 
   void Ajoute(TConstat constat) { Constats.push_back(std::move(constat)); }
   // No check failed.

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ControlesJeu.h"
+#include "ControlesNatifs.h"
 #include "ControlesPe.h"
-#include "ExamenIsole.h"
+#include "Hote.h"
 #include "PeFile.h"
 
 namespace Verif {
@@ -26,6 +28,19 @@ bool CommenceParMz(const std::string& chemin) {
 
 bool SansEchec(const TRapport& rapport) {
   return rapport.Conforme();
+}
+
+// A bare file name would send the system's loader to its own search path.
+std::string CheminAbsolu(const TContexte& contexte) {
+  return std::filesystem::absolute(contexte.Chemin).string();
+}
+
+// The host beside the checker; what the library prints goes to the checker's standard error.
+THote::TReglages Reglages(const TContexte& contexte) {
+  THote::TReglages reglages;
+  reglages.LimiteChargement = contexte.TempsMax;
+  reglages.Sortie = 2;
+  return reglages;
 }
 
 }  // namespace
@@ -52,23 +67,65 @@ bool EtapePe(const TContexte& contexte, TRapport& rapport) {
 }
 
 bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
-  // A bare file name would send the system's loader to its own search path.
-  const std::string chemin = std::filesystem::absolute(contexte.Chemin).string();
-  for (TConstat& c : ExamenIsole(contexte.Programme, chemin, contexte.TempsMax)) {
+  THote hote(CheminAbsolu(contexte), Reglages(contexte));
+  const THote::TJugement& jugement = hote.Jugement();
+  if (jugement.Panne) {
+    rapport.Ajoute(ConstatPanne(*jugement.Panne, jugement.Raison, contexte.TempsMax));
+    return false;
+  }
+  for (TConstat& c :
+       ConstatsNatifs(jugement.Examen, jugement.NomSurFond ? &*jugement.NomSurFond : nullptr)) {
     rapport.Ajoute(std::move(c));
+  }
+  if (SansEchec(rapport) && !jugement.Utilisable) {
+    // Judged usable, and yet the load that a side's choice makes failed.
+    rapport.Ajoute({"chargement",
+                    TEtat::Echoue,
+                    jugement.Raison + ".",
+                    "vérifiez ce que la bibliothèque fait quand elle est libérée.",
+                    {}});
   }
   return SansEchec(rapport);
 }
 
+bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
+  THote hote(CheminAbsolu(contexte), Reglages(contexte));
+  const auto rechargement = [&hote, &rapport] {
+    if (hote.Recharge()) return true;
+    rapport.Ajoute({"rechargement",
+                    TEtat::Echoue,
+                    "la bibliothèque ne se recharge pas (" + hote.Erreur() +
+                        ") : le jeu la libère et la recharge quand un camp la choisit.",
+                    "vérifiez ce que la bibliothèque fait quand elle est libérée.",
+                    {}});
+    return false;
+  };
+  const std::vector<TPositionFixe> positions = PositionsFixes();
+  const std::vector<TQuestion> questions = Questions(positions);
+  std::optional<TPassage> premier, second;
+  if (rechargement()) premier = Passe(hote, positions, questions, contexte.TempsMax);
+  if (premier && !premier->Faute && rechargement()) {
+    second = Passe(hote, positions, questions, contexte.TempsMax);
+  }
+  if (!premier) return false;
+  TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,
+                         hote.Jugement().Gardee, contexte.TempsMax);
+  for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
+  rapport.Signature = jeu.Signature;
+  return SansEchec(rapport);
+}
+
 TPlan Plan(const std::string& chemin) {
-  if (!CommenceParMz(chemin)) return {"bibliothèque native", {EtapeFichier, EtapeNative}};
+  if (!CommenceParMz(chemin)) {
+    return {"bibliothèque native", {EtapeFichier, EtapeNative, EtapeJeu}};
+  }
   TPlan plan{"DLL Windows", {EtapeFichier, EtapePe}};
-  if (PeEstNatif) plan.Etapes.push_back(EtapeNative);
+  if (PeEstNatif) plan.Etapes.insert(plan.Etapes.end(), {EtapeNative, EtapeJeu});
   return plan;
 }
 
 TRapport Verifie(const TContexte& contexte, const TPlan& plan) {
-  TRapport rapport{contexte.Chemin, plan.Genre, {}};
+  TRapport rapport{contexte.Chemin, plan.Genre, {}, std::nullopt};
   for (const TEtape& etape : plan.Etapes) {
     if (!etape(contexte, rapport)) break;
   }

@@ -12,7 +12,6 @@ namespace Verif {
 
 struct TContexte {
   std::string Chemin;
-  std::string Programme;  // the checker's own executable, run as the child that loads the library
   std::chrono::milliseconds TempsMax{10000};  // for each call into the library
 };
 
@@ -24,8 +23,11 @@ using TEtape = std::function<bool(const TContexte&, TRapport&)>;
 bool EtapeFichier(const TContexte& contexte, TRapport& rapport);
 // A Windows image read from disk, without running it.
 bool EtapePe(const TContexte& contexte, TRapport& rapport);
-// Loaded, asked its size and its name, and released, as discovery does, in a child process.
+// Loaded, asked its size and its name, and released, as discovery does, in a host process.
 bool EtapeNative(const TContexte& contexte, TRapport& rapport);
+// Played on the fixed positions in a host process, from a fresh load and again after a
+// reload; the signature of its moves.
+bool EtapeJeu(const TContexte& contexte, TRapport& rapport);
 
 // The file's kind, by its content, and the steps for it.
 struct TPlan {

@@ -1,9 +1,7 @@
 // vorpex-verif: checks one player library against the contract the game applies to it.
 #include <CLI/CLI.hpp>
-#include <QCoreApplication>
 #include <iostream>
 
-#include "ExamenIsole.h"
 #include "Verification.h"
 
 namespace {
@@ -41,14 +39,15 @@ std::string Message(const CLI::ParseError& erreur) {
 
 int main(int argc, char** argv) {
   CLI::App app(
-      "Vérifie une bibliothèque de joueur virtuel de Vorpex comme le jeu la traitera : une "
-      "ligne par contrôle (réussi, échoué ou information, la raison et ce qu'il faut faire), "
-      "puis un verdict. Code de sortie : 0 conforme, 1 non conforme, 2 ligne de commande "
-      "incorrecte.",
+      "Vérifie une bibliothèque de joueur virtuel de Vorpex comme le jeu la traitera, puis la "
+      "fait jouer sur des positions fixes dans un processus à part : une ligne par contrôle "
+      "(réussi, échoué ou information, la raison et ce qu'il faut faire), la signature de "
+      "ses coups, puis un verdict. Code de sortie : 0 conforme, 1 non conforme, 2 ligne de "
+      "commande incorrecte.",
       "vorpex-verif");
   EnFrancais(app);
   std::string chemin;
-  bool json = false, enfant = false;
+  bool json = false;
   unsigned tempsMax = 10000;
   app.add_option("CHEMIN", chemin, "La bibliothèque à vérifier : .so, .dll (Windows 32 bits)…")
       ->required()
@@ -58,7 +57,6 @@ int main(int argc, char** argv) {
                  "Temps accordé à chaque appel de la bibliothèque, en millisecondes (10000).")
       ->type_name("MS")
       ->check(CLI::Range(1u, 3600000u).description(""));
-  app.add_flag(Verif::OptionEnfant, enfant)->group("");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& aide) {
@@ -67,11 +65,7 @@ int main(int argc, char** argv) {
     std::cerr << "vorpex-verif : " << Message(erreur) << "\nvorpex-verif --help pour l'aide.\n";
     return CodeLigneDeCommande;
   }
-  if (enfant) return Verif::ExamenEnfant(chemin, std::cout);
-
-  const QCoreApplication application(argc, argv);
-  const Verif::TContexte contexte{chemin, QCoreApplication::applicationFilePath().toStdString(),
-                                  std::chrono::milliseconds(tempsMax)};
+  const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};
   const Verif::TRapport rapport = Verif::Verifie(contexte, Verif::Plan(chemin));
   if (json) {
     std::cout << rapport.Json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -18,16 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Hexa(const std::string& octets) {
-  static const char chiffres[] = "0123456789abcdef";
-  std::string h;
-  for (unsigned char o : octets) {
-    h += chiffres[o >> 4];
-    h += chiffres[o & 15];
-  }
-  return h;
-}
-
 // One line, whatever the loader put in its message.
 std::string SurUneLigne(std::string texte) {
   for (char& c : texte) {
@@ -53,6 +43,9 @@ class THebergement {
       const std::uint64_t c1 = Horloge::Cycles();
       r.Ns = NsDepuis(t0);
       r.Cycles = c1 - c0;
+      if (std::memcmp(plateau, demande.Plateau, sizeof plateau) != 0) {
+        r.Drapeaux |= Canal::kPlateauEcrit;
+      }
     }
     Poste(demande.Sequence, r);
   }
@@ -79,7 +72,7 @@ class THebergement {
       char* fin = nullptr;
       FCle = std::strtoull(ligne.c_str() + 7, &fin, 16);
       FChemin = *fin == ' ' ? std::string(fin + 1) : std::string();
-      Repond(Charge());
+      Repond(Canal::Ligne(Juge()));
     } else {
       Repond("erreur " + SurUneLigne(ligne));
     }
@@ -92,17 +85,36 @@ class THebergement {
     return FCalcule ? std::string() : std::string("n'exporte pas ComputeMove");
   }
 
-  std::string Charge() {
+  // Judges the library as the game does, announcing each call before it makes it: discovery
+  // loads it, asks its size and its name, and releases it; a side's choice loads it again.
+  Canal::TJugementHote Juge() {
+    const auto annonce = [this](const char* appel) { Repond(Canal::kAppel + std::string(appel)); };
+    Canal::TJugementHote j;
+    annonce(Canal::kChargement);
     FLib = Bibliotheque(FChemin);
-    const Examen::TExamen examen = Examen::Examine(FLib);
-    std::string raison = examen.Raison();
-    if (raison.empty()) raison = Lie();
-    if (!raison.empty()) {
+    j.Examen = Examen::Examine(FLib, annonce);
+    if (j.Examen.Utilisable() || j.Examen.Verdict == Examen::TVerdict::NomDebordant) {
+      // Over another background, a byte written past the counted name shows whatever it is.
+      annonce("GetPlayerName");
+      j.NomSurFond = Examen::LitNom(FLib.Fonction<TGetPlayerName>("GetPlayerName"), 0xFF);
+    }
+    j.Refus = j.Examen.Raison();
+    if (FLib) {
+      annonce(Canal::kDechargement);
+      FLib.Libere();
+      j.Gardee = Bibliotheque::Presente(FChemin);
+    }
+    if (j.Refus.empty()) {
+      annonce(Canal::kChargement);
+      FLib = Bibliotheque(FChemin);
+      j.Refus = FLib ? Lie() : "ne se charge plus après sa libération (" + FLib.Erreur() + ")";
+    }
+    if (!j.Refus.empty()) {
       FCalcule = nullptr;
       FLib.Libere();
-      return "refus " + SurUneLigne(raison);
     }
-    return "ok " + std::to_string(examen.Taille) + " " + Hexa(examen.Nom.Nom);
+    j.Refus = SurUneLigne(j.Refus);
+    return j;
   }
 
   // A reply on the page, signed for the runner.

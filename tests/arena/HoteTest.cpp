@@ -47,6 +47,7 @@ TEST(Hote, JudgesTheReferencePlayerAndPlaysItsMovesWithTheirTimes) {
     ASSERT_TRUE(Regles::EstLegal(p, r.Coup, trait)) << Regles::Notation(r.Coup);
     EXPECT_GT(r.Ns, 0u);
     EXPECT_GT(r.Cycles, 0u);
+    EXPECT_FALSE(r.PlateauEcrit);
     Regles::AppliqueCoup(p, r.Coup, trait);
     trait = Regles::ApresCoup(p, trait).Trait;
   }
@@ -69,7 +70,62 @@ TEST(Hote, RefusesWhatTheGameRefusesAndALibraryWithoutComputeMove) {
     EXPECT_FALSE(hote.Jugement().Utilisable) << c.fichier;
     EXPECT_EQ(hote.Jugement().Raison.rfind(c.raison, 0), 0u) << hote.Jugement().Raison;
     EXPECT_FALSE(hote.EnMarche()) << c.fichier;
+    EXPECT_FALSE(hote.Jugement().Panne) << c.fichier;
   }
+}
+
+// The host announces each call into the library before it makes it.
+TEST(Hote, BlamesACrashOrAHangWhileJudgingOnTheCallUnderWay) {
+  THote::TReglages reglages = Reglages();
+  reglages.LimiteChargement = 300ms;
+  const struct {
+    const char* fichier;
+    const char* appel;
+    THote::TStatut statut;
+    const char* raison;
+  } cas[] = {
+      {"verif/plante.so", "GetPlayerName", THote::TStatut::Plantage,
+       "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))"},
+      {"verif/bloque.so", "GetBoardSize", THote::TStatut::Temps,
+       "l'hôte ne répond pas pendant « GetBoardSize » en 300 ms"},
+  };
+  for (const auto& c : cas) {
+    THote hote(Fixture(c.fichier), reglages);
+    const THote::TJugement& j = hote.Jugement();
+    EXPECT_FALSE(j.Utilisable) << c.fichier;
+    ASSERT_TRUE(j.Panne) << c.fichier;
+    EXPECT_EQ(j.Panne->Appel, c.appel);
+    EXPECT_EQ(j.Panne->Statut, c.statut) << c.fichier;
+    EXPECT_EQ(j.Raison, c.raison);
+    EXPECT_FALSE(hote.EnMarche()) << c.fichier;
+  }
+}
+
+// The judgement in full: the name read twice, and whether the system keeps the library.
+TEST(Hote, TellsTheCheckerWhatDiscoveryWouldFind) {
+  THote nom256(Fixture("noms/nom256.so"), Reglages());
+  EXPECT_TRUE(nom256.Jugement().Utilisable) << nom256.Jugement().Raison;
+  EXPECT_EQ(nom256.Jugement().Examen.Nom.Nom, "Juste");
+  EXPECT_TRUE(nom256.Jugement().Examen.Nom.AuDelaDuCompte);
+  ASSERT_TRUE(nom256.Jugement().NomSurFond);
+  EXPECT_FALSE(nom256.Jugement().NomSurFond->AuDelaDes256);
+
+  const THote sansCalcul(Fixture("divers/sanscalcul.so"), Reglages());
+  EXPECT_TRUE(sansCalcul.Jugement().Examen.Utilisable());
+  EXPECT_FALSE(sansCalcul.Jugement().Examen.AComputeMove);
+
+  EXPECT_FALSE(THote(Fixture("arene/varie.so"), Reglages()).Jugement().Gardee);
+  EXPECT_TRUE(THote(Fixture("arene/tenace.so"), Reglages()).Jugement().Gardee);
+}
+
+TEST(Hote, SaysWhetherComputeMoveWroteIntoTheBoardItWasGiven) {
+  THote hote(Fixture("verif/ecritdamier.so"), Reglages());
+  TPlateau p;
+  Regles::PositionDepart(p);
+  const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
+  ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
+  EXPECT_TRUE(r.PlateauEcrit);
+  EXPECT_TRUE(Regles::EstLegal(p, r.Coup, 1));
 }
 
 TEST(Hote, EachFaultBecomesItsStatusAndTheNextLoadStartsAFreshHost) {
@@ -92,6 +148,7 @@ TEST(Hote, EachFaultBecomesItsStatusAndTheNextLoadStartsAFreshHost) {
       const THote::TCoupRecu r = hote.Joue(p, 1, 300ms);
       EXPECT_EQ(r.Statut, c.statut) << c.fichier;
       EXPECT_EQ(r.Detail, c.detail) << c.fichier;
+      EXPECT_EQ(r.Fin.has_value(), c.statut == THote::TStatut::Plantage) << c.fichier;
       EXPECT_FALSE(hote.EnMarche()) << c.fichier;
     }
   }

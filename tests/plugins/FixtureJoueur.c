@@ -10,7 +10,9 @@
  *   FIXTURE_COUP         how it moves: 0 the first legal move in scan order; a cheat:
  *                        1 from an empty square, 2 onto an occupied square,
  *                        3 three columns away, 4 a destination column of 7,
- *                        5 any 32-bit word at all, from a fixed pseudo-random sequence
+ *                        5 any 32-bit word at all, from a fixed pseudo-random sequence;
+ *                        6 the first legal move, except where the other side has no legal
+ *                        move: there, as 1
  *   FIXTURE_SAUTE        jumps its first piece in scan order two columns right, or two
  *                        left when that square is taken: from the start position two of
  *                        them jump back and forth and the game never ends
@@ -22,6 +24,7 @@
  *   FIXTURE_PAR_DEF      the functions are not marked for export: a .def file names them
  *   FIXTURE_VARIE        plays the k-th legal move in scan order, k counting its calls since
  *                        the system loaded it: its games show whether each starts afresh
+ *   FIXTURE_ECRIT_DAMIER ComputeMove empties the board it was given (it may write into it)
  *   FIXTURE_PANNE        how ComputeMove fails, from its first call: 1 it crashes, 2 it never
  *                        returns, 3 it writes over every shared writable mapping of the process
  *                        (where a host talks to its runner), announces a reply there, and
@@ -179,6 +182,9 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #elif FIXTURE_PANNE == 3
   EcritSurLesPartages();
 #endif
+#ifdef FIXTURE_ECRIT_DAMIER
+  memset((uint8_t*)(uintptr_t)board, 0, VORPEX_NB_CASES);
+#endif
   const uint8_t sc = TCoupColDep(legal), sr = TCoupLigDep(legal);
   switch (FIXTURE_COUP) {
     case 1: /* the destination, empty, used as the source */
@@ -191,6 +197,10 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
       return TCoupFait(sc, sr, 7, sr);
     case 5:
       return Hasard();
+    case 6:
+      if (Legal(board, (uint8_t)(3 - c), 0) == 0xFFFFFFFFu)
+        return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), sc, sr);
+      return legal;
     default:
       return legal;
   }

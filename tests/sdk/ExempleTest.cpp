@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "Bibliotheque.h"
@@ -72,6 +74,35 @@ TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
   const Sortie verif = Lance(VORPEX_VERIF, {QString::fromStdString(joueur.string())}, copie);
   EXPECT_EQ(verif.Code, 0) << verif.Texte;
   EXPECT_NE(verif.Texte.find("verdict : conforme"), std::string::npos) << verif.Texte;
+}
+
+// Who wins does not matter here: the match runs, both players play to the end of each game,
+// and every game is recorded.
+TEST(Exemple, PlaysAShortArenaMatchAgainstTheReferencePlayer) {
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path journal = fs::path(dossier.path().toStdString()) / "match.jsonl";
+  const Sortie s = Lance(VORPEX_ARENE,
+                         {GLOUTON_MODULE, FERROX_MODULE, "--parties", "4", "--sortie",
+                          QString::fromStdString(journal.string()), "--silencieux"},
+                         journal.parent_path());
+  ASSERT_EQ(s.Code, 0) << s.Texte;
+
+  std::ifstream in(journal);
+  std::string ligne;
+  ASSERT_TRUE(std::getline(in, ligne));
+  const auto entete = nlohmann::json::parse(ligne);
+  EXPECT_EQ(entete["match"]["joueurs"]["A"]["nom"], "Glouton");
+  EXPECT_EQ(entete["match"]["joueurs"]["B"]["nom"], "Ferrox (V1.1)");
+  std::set<int> parties;
+  while (std::getline(in, ligne)) {
+    const auto partie = nlohmann::json::parse(ligne);
+    parties.insert(partie["partie"].get<int>());
+    EXPECT_EQ(partie["raison"], "fin") << ligne;
+    EXPECT_TRUE(partie["gagnant"] == "A" || partie["gagnant"] == "B") << ligne;
+    EXPECT_GT(partie["plis"].get<int>(), 0) << ligne;
+  }
+  EXPECT_EQ(parties, (std::set<int>{1, 2, 3, 4}));
 }
 
 // What a move gains the mover: its pieces after it, less its pieces before.

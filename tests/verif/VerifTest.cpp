@@ -71,7 +71,34 @@ TEST(Verif, PassesTheReferenceAndTheExamplePlayers) {
       {FERROX_MODULE, {}, "« Ferrox (V1.1) », 13 caractères"},
       {GLOUTON_MODULE, {}, "« Glouton »"},
       {Fixture("noms", "nom256.so"), {}, "écrit après les 6 octets de son nom compté"},
+      {Fixture("verif", "ecritdamier.so"), {}, "ComputeMove écrit dans le damier reçu (544"},
+      {Fixture("arene", "tenace.so"),
+       {},
+       "le système garde la bibliothèque chargée après sa libération"},
+      {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 272 coups"},
   });
+}
+
+// The signature pins the play of a player on the fixed positions: a change to the reference
+// player, or to the example, that alters a single move fails here.
+TEST(Verif, PrintsTheSignatureOfThePlayOnTheFixedPositions) {
+  const struct {
+    std::string chemin;
+    const char* signature;
+  } cas[] = {
+      {FERROX_MODULE, "0xe3b6342d"},
+      {GLOUTON_MODULE, "0x18a33460"},
+  };
+  for (const auto& c : cas) {
+    const Sortie texte = Verifie({QString::fromStdString(c.chemin)});
+    EXPECT_NE(texte.Texte.find(std::string("\nsignature: ") + c.signature + "\nverdict : "),
+              std::string::npos)
+        << texte.Texte;
+    const Sortie json = Verifie({QString::fromStdString(c.chemin), "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.Texte)["signature"], c.signature) << c.chemin;
+  }
+  const Sortie plante = Verifie({Fixture("arene", "plante.so").c_str(), "--json"});
+  EXPECT_TRUE(nlohmann::json::parse(plante.Texte)["signature"].is_null());
 }
 
 TEST(Verif, FailsOnTheCheckOfEachFaultOfANativeLibrary) {
@@ -92,11 +119,37 @@ TEST(Verif, FailsOnTheCheckOfEachFaultOfANativeLibrary) {
 // The library runs in a child process: its crash or its hang is the fault of the very call.
 // The limit leaves a sanitized child the time to report the crash before it dies.
 TEST(Verif, ReportsACrashOrAHangAsTheFaultOfTheCall) {
-  Controle({{Fixture("verif", "plante.so"), {"nom"}, "GetPlayerName a planté (signal 11, SIGSEGV)"},
+  Controle({{Fixture("verif", "plante.so"), {"nom"}, "GetPlayerName a planté, signal 11 (SIGSEGV)"},
             {Fixture("verif", "bloque.so"),
              {"taille"},
              "GetBoardSize n'a pas rendu la main en 2000 ms"}},
            {"--temps-max", "2000"});
+}
+
+// The first fault of the play, whatever it is, with the call to make again: the board as the
+// game shows it, and the colour.
+TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
+  Controle(
+      {{Fixture("arene", "plante.so"),
+        {"jeu"},
+        "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu planterait de même.\n"
+        "position 1 sur 137 (position de départ), appel 1 depuis le chargement"},
+       {Fixture("arene", "boucle.so"), {"jeu"}, "ComputeMove(damier, 1) n'a pas rendu la main"},
+       {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
+       {Fixture("tricheurs", "triche3.so"),
+        {"jeu"},
+        "ComputeMove(damier, 1) rend A1->A4 (0x00030000), mais l'arrivée est à plus de deux "
+        "colonnes"},
+       {Fixture("tricheurs", "triche5.so"), {"jeu"}, "dont un octet dépasse 6"},
+       {Fixture("verif", "illegalpasse.so"),
+        {"jeu"},
+        "ComputeMove(damier, 1) rend D1->B1 (0x01000300), mais la case de départ D1 ne porte "
+        "pas la couleur 1 : le jeu lui ferait perdre la partie.\n"
+        "position 4 sur 137 (le camp 2 doit passer), appel 7 depuis le chargement ; le damier :\n"
+        "   1 2 3 4 5 6 7\n"
+        "A  2 1 1 . . . .\n"
+        "B  1 1 1 . . . .\n"}},
+      {"--temps-max", "2000"});
 }
 
 TEST(Verif, ChecksAWindowsDllByItsContentWithoutRunningIt) {
