@@ -30,11 +30,6 @@ bool SansEchec(const TRapport& rapport) {
   return rapport.Conforme();
 }
 
-// A bare file name would send the system's loader to its own search path.
-std::string CheminAbsolu(const TContexte& contexte) {
-  return std::filesystem::absolute(contexte.Chemin).string();
-}
-
 // The host beside the checker; what the library prints goes to the checker's standard error.
 THote::TReglages Reglages(const TContexte& contexte) {
   THote::TReglages reglages;
@@ -67,7 +62,7 @@ bool EtapePe(const TContexte& contexte, TRapport& rapport) {
 }
 
 bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
-  THote hote(CheminAbsolu(contexte), Reglages(contexte));
+  THote hote(contexte.Chemin, Reglages(contexte));
   const THote::TJugement& jugement = hote.Jugement();
   if (jugement.Panne) {
     rapport.Ajoute(ConstatPanne(*jugement.Panne, jugement.Raison, contexte.TempsMax));
@@ -89,7 +84,7 @@ bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
 }
 
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
-  THote hote(CheminAbsolu(contexte), Reglages(contexte));
+  THote hote(contexte.Chemin, Reglages(contexte));
   const auto rechargement = [&hote, &rapport] {
     if (hote.Recharge()) return true;
     rapport.Ajoute({"rechargement",
