@@ -78,9 +78,9 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
 @media print {
   @page { margin: 14mm; }
   body { max-width: none; padding: 0; font-size: 10.5pt; }
-  section, .carte, figure, tr { break-inside: avoid; }
+  .cartes, .carte, figure, svg, tr, .legende { break-inside: avoid; }
   h2 { break-after: avoid; }
-  .carte { background: none; }
+  .carte { background: none; flex-basis: 110px; }
   .deux { grid-template-columns: 1fr 1fr; }
 }
 )";
@@ -246,10 +246,16 @@ std::string CourbeElo(const std::vector<TCourbe::TPoint>& points) {
   }
   t.Series.push_back(std::move(s));
   t.Horizontaux.push_back({0, "0 : force égale", "zero"});
+  std::string legende =
+      "Le trait est l'estimation après chaque partie, la bande son intervalle de confiance à "
+      "95 % ; elle se resserre à mesure que les parties s'ajoutent.";
+  if (!std::isfinite(Stats::Estime(points.back().Trinome).Elo)) {
+    legende +=
+        " Tant qu'un joueur gagne toutes les parties, l'estimation est infinie : le trait "
+        "longe alors le bord du graphique.";
+  }
   return "<section><h2>Elo de A au fil des parties</h2>" + Graphique::Courbes(t) +
-         "<p class=\"legende\">Le trait est l'estimation après chaque partie, la bande son "
-         "intervalle de confiance à 95 % ; elle se resserre à mesure que les parties "
-         "s'ajoutent.</p></section>";
+         "<p class=\"legende\">" + legende + "</p></section>";
 }
 
 std::string CourbeSprt(const std::vector<TCourbe::TPoint>& points, const Stats::TSprt& sprt) {

@@ -54,7 +54,6 @@ void Francise(CLI::App& app) {
   formats->label("Needs", "Demande");
   formats->label("SUBCOMMAND", "COMMANDE");
   formats->label("SUBCOMMANDS", "COMMANDES");
-  formats->label("Subcommands", "Commandes");
   formats->column_width(34);
   app.option_defaults()->group("Options");
   app.set_help_flag("-h,--help", "Affiche cette aide et s'arrête");
@@ -67,7 +66,8 @@ std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
     return app.got_subcommand("fusion") ? "fusion : il faut au moins un fichier à réunir"
                                         : "il faut deux bibliothèques de joueurs, A et B";
   }
-  if (nom == "ExtrasError") {
+  // A subcommand's extras carry its name instead of the error's.
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
     std::string reste;
     for (const std::string& r : app.remaining()) reste += " " + r;
     for (const CLI::App* sous : app.get_subcommands()) {
@@ -198,11 +198,13 @@ std::string LitTranche(const std::string& texte, TTranche& tranche) {
 CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
   CLI::App* fusion = app.add_subcommand(
       "fusion",
-      "Réunit les fichiers des tranches d'un match (--tranche) et en donne le bilan, comme si "
-      "le match avait été joué d'un seul tenant ; vorpex-arene fusion --help en dit plus");
+      "Réunit les fichiers de --sortie des tranches d'un match (--tranche) : les parties dans "
+      "leur ordre, le bilan et le rapport, ceux du match joué d'un seul tenant ; avec --sprt, "
+      "le test y est décidé sur les parties dans leur ordre");
   Francise(*fusion);
+  fusion->group("Commandes");
   fusion->add_option("FICHIERS", f.Fichiers, "Les fichiers de --sortie des tranches")
-      ->type_name("F.jsonl ...")
+      ->type_name("F.jsonl")
       ->required();
   fusion->add_option("--sortie", f.Sortie, "Écrit toutes les parties dans F, dans leur ordre")
       ->type_name("F.jsonl");
