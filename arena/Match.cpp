@@ -50,6 +50,7 @@ class TMatch {
   int LitOuvertures();
   int JugeJoueurs();
   int OuvreSortie();
+  int Reprend(const std::string& entete);
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes);
   bool Prend(int& numero);
@@ -154,12 +155,18 @@ int TMatch::OuvreSortie() {
     FFichier.Ecrit(entete.dump());
     return 0;
   }
+  return Reprend(entete.dump());
+}
 
+// Takes the games that the file holds as played, and goes on writing after them.
+int TMatch::Reprend(const std::string& entete) {
+  const std::string& chemin = FConfig.Sortie;
+  std::string erreur;
   // The header first: a file of another match, or of another shard, is not read on.
   Journal::TLecteur lecteur(chemin);
   std::string probleme = lecteur.Erreur();
   const bool sansEntete = lecteur.Entete().is_null();
-  if (probleme.empty() && !sansEntete && lecteur.Entete() != nlohmann::json::parse(entete.dump())) {
+  if (probleme.empty() && !sansEntete && lecteur.Entete() != nlohmann::json::parse(entete)) {
     probleme = chemin +
                " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
                "réglages ou tranche)";
@@ -188,7 +195,7 @@ int TMatch::OuvreSortie() {
     Dit(erreur);
     return kMauvaiseCommande;
   }
-  if (sansEntete) FFichier.Ecrit(entete.dump());
+  if (sansEntete) FFichier.Ecrit(entete);
   return 0;
 }
 

@@ -54,9 +54,34 @@ QRect Sous(const QImage& image, int y) {
   return QRect(0, y, image.width(), image.height() - y);
 }
 
+class Navigateur : public Arene {
+ protected:
+  // The page as the browser draws it in a window of kLargeur × kHauteur; its exit code.
+  int Photographie(const std::string& chromium, const fs::path& page, const fs::path& image) {
+    fs::create_directories(Ici("profil"));
+    std::vector<std::string> arguments = {
+        "--headless",
+        "--disable-gpu",
+        "--hide-scrollbars",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--user-data-dir=" + Ici("profil").string(),
+        "--screenshot=" + image.string(),
+        "--window-size=" + std::to_string(kLargeur) + "," + std::to_string(kHauteur),
+        "file://" + page.string()};
+    if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
+    std::string erreur;
+    auto p = Processus::TProcessus::Lance(chromium, arguments, {}, erreur);
+    EXPECT_TRUE(p) << erreur;
+    return p ? Termine(*p).Code : -1;
+  }
+};
+
 }  // namespace
 
-TEST_F(Arene, AReportShowsItsFiguresAndPlotsInARealBrowser) {
+TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
   const std::string chromium = VORPEX_CHROMIUM;
   if (chromium.empty() || !fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
 
@@ -66,27 +91,7 @@ TEST_F(Arene, AReportShowsItsFiguresAndPlotsInARealBrowser) {
                "--rapport", Ici("rapport.html"), "--silencieux"});
   ASSERT_EQ(match.Code, 0) << match.Erreurs;
 
-  fs::create_directories(Ici("profil"));
-  std::vector<std::string> arguments = {
-      "--headless",
-      "--disable-gpu",
-      "--hide-scrollbars",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--user-data-dir=" + Ici("profil").string(),
-      "--screenshot=" + Ici("rapport.png").string(),
-      "--window-size=" + std::to_string(kLargeur) + "," + std::to_string(kHauteur),
-      "file://" + Ici("rapport.html").string()};
-  if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
-  const TExecution navigateur = [&] {
-    std::string erreur;
-    auto p = Processus::TProcessus::Lance(chromium, arguments, {}, erreur);
-    EXPECT_TRUE(p) << erreur;
-    return p ? Termine(*p) : TExecution();
-  }();
-  ASSERT_EQ(navigateur.Code, 0);
+  ASSERT_EQ(Photographie(chromium, Ici("rapport.html"), Ici("rapport.png")), 0);
   QImage image(QString::fromStdString(Ici("rapport.png").string()));
   ASSERT_FALSE(image.isNull());
   // Kept beside the test for a look by eye.
