@@ -37,6 +37,7 @@ section { margin: 0 0 26px; }
 .carte .valeur { display: block; font-size: 26px; font-weight: bold; line-height: 1.2; }
 .carte .libelle { display: block; color: var(--pale); font-size: 13px; }
 .carte.h1 .valeur { color: var(--h1); } .carte.h0 .valeur { color: var(--h0); }
+.carte.h1 .valeur, .carte.h0 .valeur { font-size: 21px; line-height: 31px; white-space: nowrap; }
 .remarques { border-left: 4px solid var(--b); background: #fdf3e8; padding: 8px 14px;
   margin: 0 0 22px; }
 .remarques p { margin: 4px 0; }
