@@ -10,23 +10,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-std::string Fixe(double x, int decimales) {
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%.*f", decimales, x);
-  return texte;
-}
-
-const char* NomDecision(Stats::TDecision d) {
-  switch (d) {
-    case Stats::TDecision::H0:
-      return "H0";
-    case Stats::TDecision::H1:
-      return "H1";
-    default:
-      return "en cours";
-  }
-}
-
 std::string LigneJoueur(const TIdentite& id, int j) {
   std::string ligne = "  ";
   ligne += LettreDe(j);
@@ -38,14 +21,6 @@ std::string LigneJoueur(const TIdentite& id, int j) {
 
 std::string Colonne(const std::string& texte, std::size_t largeur) {
   return std::string(texte.size() < largeur ? largeur - texte.size() : 0, ' ') + texte;
-}
-
-// "+88.2 ± 40.1 (IC 95 % +50.3 à +130.9)"; an infinite estimate has no margin to give.
-std::string EloEtMarge(const Stats::TEstimation& e) {
-  if (!std::isfinite(e.Elo)) return Elo(e.Elo);
-  std::string texte = Elo(e.Elo);
-  if (std::isfinite(e.Marge())) texte += " ± " + Fixe(e.Marge(), 1);
-  return texte + " (IC 95 % " + Elo(e.EloBas) + " à " + Elo(e.EloHaut) + ")";
 }
 
 std::string Micro(double ns) {
@@ -77,6 +52,7 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
       FDecision = Stats::Decide(*FSprt, FLLR);
     }
   }
+  FCourbe.Ajoute({FTrinome, FLLR});
 
   const Partie::TResultat& r = partie.Resultat;
   FJoueurs[static_cast<std::size_t>(partie.JoueurCote(3 - r.Gagnant))]
@@ -88,6 +64,31 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
     joueur.Cycles += reflexion.CyclesTotal;
     joueur.Rechargement.Ajoute(partie.RechargementNs[static_cast<std::size_t>(j)]);
   }
+}
+
+std::string Fixe(double x, int decimales) {
+  char texte[64];
+  std::snprintf(texte, sizeof texte, "%.*f", decimales, x);
+  return texte;
+}
+
+const char* NomDecision(Stats::TDecision d) {
+  switch (d) {
+    case Stats::TDecision::H0:
+      return "H0";
+    case Stats::TDecision::H1:
+      return "H1";
+    default:
+      return "en cours";
+  }
+}
+
+// An infinite estimate has no margin to give.
+std::string EloEtMarge(const Stats::TEstimation& e) {
+  if (!std::isfinite(e.Elo)) return Elo(e.Elo);
+  std::string texte = Elo(e.Elo);
+  if (std::isfinite(e.Marge())) texte += " ± " + Fixe(e.Marge(), 1);
+  return texte + " (IC 95 % " + Elo(e.EloBas) + " à " + Elo(e.EloHaut) + ")";
 }
 
 std::string Elo(double elo) {
@@ -110,14 +111,21 @@ std::string Tableau(const TBilan& b, const TIdentite& id) {
   }
   const Stats::TTrinome& tri = b.Trinome();
   const Stats::TEstimation e = Stats::Estime(tri);
-  t << "Parties : " << b.Parties() << " sur " << id.Parties << "\n"
-    << "Résultats de A : " << tri.Victoires << " victoires, " << tri.Nulles << " nulles, "
+  if (id.Tranche.Entiere()) {
+    t << "Parties : " << b.Parties() << " sur " << id.Parties << "\n";
+  } else {
+    t << "Parties : " << b.Parties() << " sur " << id.Tranche.NbParties(id.Parties) << ", tranche "
+      << id.Tranche.Texte() << " d'un match de " << id.Parties << "\n";
+  }
+  t << "Résultats de A : " << tri.Victoires << " victoires, " << tri.Nulles << " nulles, "
     << tri.Defaites << " défaites, score " << Fixe(100 * e.Score, 1) << " %\n"
     << "Elo : " << EloEtMarge(e) << ", LOS " << Fixe(100 * Stats::LOS(tri), 1) << " %\n";
   t << "Paires (0, ½, 1, 1½, 2 points) :";
   for (std::int64_t n : b.Pentanome().Paires) t << " " << n;
   t << " ; Elo par paires " << EloEtMarge(Stats::Estime(b.Pentanome())) << "\n";
-  if (const auto& s = b.Sprt()) {
+  if (id.Sprt && !b.Sprt()) {
+    t << "SPRT : décidé sur le match entier, à la fusion des tranches\n";
+  } else if (const auto& s = b.Sprt()) {
     t << "SPRT (Elo0 " << Fixe(s->Elo0, 1) << ", Elo1 " << Fixe(s->Elo1, 1) << ", alpha "
       << Fixe(s->Alpha, 3) << ", beta " << Fixe(s->Beta, 3) << ") : LLR " << Fixe(b.LLR(), 2)
       << " entre " << Fixe(s->BorneBasse(), 2) << " et " << Fixe(s->BorneHaute(), 2) << ", "

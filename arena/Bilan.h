@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "Courbe.h"
 #include "Enregistrement.h"
 #include "Histogramme.h"
 #include "Stats.h"
 
 // The running summary of a match, fed the games in the order of their numbers: the
-// results, the pairs and the SPRT on them, and per player how it lost and how long it
-// thought. Its space does not grow with the number of games.
+// results, the pairs and the SPRT on them, per player how it lost and how long it thought,
+// and how the figures moved along the way. Its space does not grow with the number of games.
 class TBilan {
  public:
   explicit TBilan(std::optional<Stats::TSprt> sprt) : FSprt(sprt) {}
@@ -35,6 +36,7 @@ class TBilan {
   // Decided at the first pair that crosses a bound, and kept.
   Stats::TDecision Decision() const { return FDecision; }
   const TJoueur& Joueur(int j) const { return FJoueurs[static_cast<std::size_t>(j)]; }
+  const TCourbe& Courbe() const { return FCourbe; }
 
  private:
   std::optional<Stats::TSprt> FSprt;
@@ -44,6 +46,7 @@ class TBilan {
   double FLLR = 0;
   Stats::TDecision FDecision = Stats::TDecision::EnCours;
   std::array<TJoueur, 2> FJoueurs;
+  TCourbe FCourbe;
 };
 
 // The summary for people, and the same for programs.
@@ -52,3 +55,9 @@ nlohmann::ordered_json Json(const TBilan& bilan, const TIdentite& identite);
 
 // "+12.3", "-4.0", "+inf".
 std::string Elo(double elo);
+// "+88.2 ± 40.1 (IC 95 % +50.3 à +130.9)".
+std::string EloEtMarge(const Stats::TEstimation& e);
+// The number with that many decimals.
+std::string Fixe(double x, int decimales);
+// "H0", "H1", "en cours".
+const char* NomDecision(Stats::TDecision d);

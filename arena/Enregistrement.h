@@ -16,6 +16,25 @@ inline char LettreDe(int joueur) {
   return joueur == kA ? 'A' : 'B';
 }
 
+// A shard of a match: the pairs whose number, counted from 0, is Indice modulo Nombre. Pairs
+// stay whole, and a game is the same game whichever shard plays it. Within a shard, its
+// games are ranked from 0 in the order of their numbers.
+struct TTranche {
+  int Indice = 0, Nombre = 1;
+
+  bool Entiere() const { return Nombre == 1; }
+  bool ContientPartie(int numero) const { return (numero - 1) / 2 % Nombre == Indice; }
+  // How many of a match's games fall in the shard.
+  int NbParties(int partiesDuMatch) const {
+    const int paires = partiesDuMatch / 2;
+    return paires > Indice ? 2 * ((paires - Indice - 1) / Nombre + 1) : 0;
+  }
+  int Numero(int rang) const { return 2 * (Indice + rang / 2 * Nombre) + 1 + rang % 2; }
+  int Rang(int numero) const { return 2 * ((numero - 1) / 2 / Nombre) + (numero - 1) % 2; }
+  // "2/4".
+  std::string Texte() const { return std::to_string(Indice) + "/" + std::to_string(Nombre); }
+};
+
 // What makes two runs the same match: a resumed run, and later a merge of shards, must find
 // exactly this in the file.
 struct TIdentite {
@@ -32,6 +51,8 @@ struct TIdentite {
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
   std::optional<Stats::TSprt> Sprt;
+  // Not part of what makes the match: the shards of one match are merged.
+  TTranche Tranche;
 };
 
 // Game 2p - 1 of pair p has A on side 1, game 2p has B there; both start from the pair's

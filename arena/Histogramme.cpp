@@ -11,11 +11,17 @@ int THistogramme::Case(std::uint64_t valeur) {
   return kSous * (decalage + 1) + static_cast<int>((valeur >> decalage) & (kSous - 1));
 }
 
-std::uint64_t THistogramme::Milieu(int c) {
+std::uint64_t THistogramme::Debut(int c) {
   if (c < kSous) return static_cast<std::uint64_t>(c);
-  const int decalage = c / kSous - 1;
-  const std::uint64_t bas = static_cast<std::uint64_t>(kSous + c % kSous) << decalage;
-  return bas + ((std::uint64_t{1} << decalage) >> 1);
+  return static_cast<std::uint64_t>(kSous + c % kSous) << (c / kSous - 1);
+}
+
+std::uint64_t THistogramme::Fin(int c) {
+  return Debut(c) + (c < kSous ? 1 : std::uint64_t{1} << (c / kSous - 1));
+}
+
+std::uint64_t THistogramme::Milieu(int c) {
+  return Debut(c) + (Fin(c) - Debut(c)) / 2;
 }
 
 void THistogramme::Ajoute(std::uint64_t valeur) {
@@ -46,4 +52,28 @@ std::uint64_t THistogramme::Quantile(double q) const {
     if (vus >= rang) return std::min(Milieu(static_cast<int>(i)), FMax);
   }
   return FMax;
+}
+
+std::vector<THistogramme::TBarre> THistogramme::Barres(int nombre, std::uint64_t plafond) const {
+  if (FNombre == 0 || nombre < 1) return {};
+  int premiere = 0, derniere = static_cast<int>(FCases.size()) - 1;
+  while (FCases[static_cast<std::size_t>(premiere)] == 0) ++premiere;
+  while (derniere > premiere &&
+         (FCases[static_cast<std::size_t>(derniere)] == 0 || Debut(derniere) > plafond)) {
+    --derniere;
+  }
+  const double bas = static_cast<double>(std::max<std::uint64_t>(1, Debut(premiere)));
+  const double haut = std::max(bas * 1.01, static_cast<double>(std::min(Fin(derniere), FMax + 1)));
+  const double pas = std::log(haut / bas) / nombre;
+  std::vector<TBarre> barres(static_cast<std::size_t>(nombre));
+  for (int k = 0; k < nombre; ++k) {
+    barres[static_cast<std::size_t>(k)].Bas = bas * std::exp(pas * k);
+    barres[static_cast<std::size_t>(k)].Haut = bas * std::exp(pas * (k + 1));
+  }
+  for (int c = premiere; c <= derniere; ++c) {
+    const double milieu = std::max(bas, static_cast<double>(Milieu(c)));
+    const int k = std::clamp(static_cast<int>(std::log(milieu / bas) / pas), 0, nombre - 1);
+    barres[static_cast<std::size_t>(k)].Nombre += FCases[static_cast<std::size_t>(c)];
+  }
+  return barres;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // Counts of values in buckets of about 1.6 % of their size, in a fixed space: quantiles of
 // millions of thinking times without keeping them. Mean and maximum are exact.
@@ -16,11 +17,22 @@ class THistogramme {
   // The value below which a fraction q of the values lie, to the bucket's precision.
   std::uint64_t Quantile(double q) const;
 
+  // The counts regrouped into `nombre` bars of equal width on a logarithmic scale, from the
+  // smallest value seen to the largest up to `plafond`, each bucket in the bar that holds its
+  // middle; the values past `plafond` are left out.
+  struct TBarre {
+    double Bas = 0, Haut = 0;  // the values from Bas up to Haut
+    std::uint64_t Nombre = 0;
+  };
+  std::vector<TBarre> Barres(int nombre, std::uint64_t plafond) const;
+
  private:
   static constexpr int kBits = 5;  // the bits kept below the leading one
   static constexpr int kSous = 1 << kBits;
   static int Case(std::uint64_t valeur);
   static std::uint64_t Milieu(int c);
+  static std::uint64_t Debut(int c);  // its smallest value
+  static std::uint64_t Fin(int c);    // one past its largest
 
   std::array<std::uint64_t, kSous*(64 - kBits + 1)> FCases{};
   std::uint64_t FNombre = 0, FMax = 0;

@@ -62,7 +62,51 @@ ordered_json Entete(const TIdentite& id) {
                      {"alpha", id.Sprt->Alpha},
                      {"beta", id.Sprt->Beta}};
   }
-  return {{"vorpex_arene", 1}, {"match", match}};
+  ordered_json entete = {{"vorpex_arene", 1}, {"match", match}};
+  if (!id.Tranche.Entiere()) {
+    entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
+  }
+  return entete;
+}
+
+std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
+  try {
+    TIdentite id;
+    if (entete.at("vorpex_arene") != 1) throw std::out_of_range("version du format");
+    const json& match = entete.at("match");
+    for (int j : {kA, kB}) {
+      const json& joueur = match.at("joueurs").at(kJoueurs[j]);
+      id.Joueurs[static_cast<std::size_t>(j)] = {joueur.at("fichier").get<std::string>(),
+                                                 joueur.at("nom").get<std::string>()};
+    }
+    const json& ouvertures = match.at("ouvertures");
+    if (ouvertures.contains("fichier")) {
+      id.FichierOuvertures = ouvertures.at("fichier").get<std::string>();
+      id.NbOuvertures = ouvertures.at("nombre").get<int>();
+    } else {
+      id.Graine = ouvertures.at("graine").get<std::uint64_t>();
+      id.PlisOuverture = ouvertures.at("plis").get<int>();
+    }
+    id.Parties = match.at("parties").get<int>();
+    id.CoupsMax = match.at("coups_max").get<int>();
+    id.TempsMaxMs = match.at("temps_max_ms").get<int>();
+    if (const json& sprt = match.at("sprt"); !sprt.is_null()) {
+      id.Sprt = Stats::TSprt{sprt.at("elo0").get<double>(), sprt.at("elo1").get<double>(),
+                             sprt.at("alpha").get<double>(), sprt.at("beta").get<double>()};
+    }
+    if (entete.contains("tranche")) {
+      id.Tranche = {entete["tranche"].at("indice").get<int>(),
+                    entete["tranche"].at("nombre").get<int>()};
+    }
+    if (id.Parties < 0 || id.Parties % 2 || id.Tranche.Nombre < 1 || id.Tranche.Indice < 0 ||
+        id.Tranche.Indice >= id.Tranche.Nombre) {
+      throw std::out_of_range("parties ou tranche");
+    }
+    return id;
+  } catch (const std::exception& e) {
+    erreur = e.what();
+    return std::nullopt;
+  }
 }
 
 std::string Ligne(const TPartieJouee& partie) {
@@ -131,51 +175,59 @@ std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
   }
 }
 
-TContenu Relit(const std::string& chemin, const std::function<void(TPartieJouee&&)>& parPartie) {
-  TContenu contenu;
-  std::ifstream entree(chemin, std::ios::binary);
-  if (!entree) {
-    contenu.Erreur = MessageSysteme(chemin);
-    return contenu;
+TLecteur::TLecteur(const std::string& chemin) : FChemin(chemin), FEntree(chemin, std::ios::binary) {
+  if (!FEntree) {
+    FErreur = MessageSysteme(chemin);
+    return;
   }
+  const std::optional<json> entete = Objet([](const json& o, std::string& raison) {
+    raison = "ce n'est pas l'en-tête d'un match";
+    return o.contains("match");
+  });
+  if (entete) FEntete = *entete;
+}
+
+std::optional<json> TLecteur::Objet(const std::function<bool(const json&, std::string&)>& bonne) {
   std::string ligne;
-  for (int numero = 1; std::getline(entree, ligne); ++numero) {
-    const bool entiere = !entree.eof();
-    const json objet = json::parse(ligne, nullptr, false);
-    std::string pourquoi = "ce n'est pas du JSON";
-    bool bonne = !objet.is_discarded();
-    if (bonne && numero == 1) {
-      bonne = objet.contains("match");
-      contenu.Entete = objet;
-      pourquoi = "ce n'est pas l'en-tête d'un match";
-    } else if (bonne) {
-      std::string erreur;
-      auto partie = LitPartie(objet, erreur);
-      bonne = partie.has_value();
-      pourquoi = "ce n'est pas une partie (" + erreur + ")";
-      // A game is handed over only once its line is known to be whole.
-      if (bonne && entiere) {
-        ++contenu.Parties;
-        parPartie(std::move(*partie));
-      }
-    }
-    if (!bonne || !entiere) {
-      // Only the last line can have been cut short by a run that was killed.
-      if (entree.peek() == std::char_traits<char>::eof()) {
-        if (numero == 1) contenu.Entete = nullptr;
-        contenu.Dechire = true;
-        return contenu;
-      }
-      contenu.Erreur = chemin + ", ligne " + std::to_string(numero) + " : " + pourquoi;
-      return contenu;
-    }
-    contenu.Longueur += ligne.size() + 1;
+  if (!FErreur.empty() || FDechire || !std::getline(FEntree, ligne)) return std::nullopt;
+  ++FLigne;
+  const bool entiere = !FEntree.eof();
+  json objet = json::parse(ligne, nullptr, false);
+  std::string raison = "ce n'est pas du JSON";
+  if (!objet.is_discarded() && bonne(objet, raison) && entiere) {
+    FLongueur += ligne.size() + 1;
+    return objet;
   }
-  return contenu;
+  // Only the last line can have been cut short by a run that was killed.
+  if (FEntree.peek() == std::char_traits<char>::eof()) {
+    FDechire = true;
+  } else {
+    FErreur = FChemin + ", ligne " + std::to_string(FLigne) + " : " + raison;
+  }
+  return std::nullopt;
+}
+
+std::optional<TPartieJouee> TLecteur::Suivante() {
+  std::optional<TPartieJouee> partie;
+  Objet([&partie](const json& o, std::string& raison) {
+    std::string erreur;
+    partie = LitPartie(o, erreur);
+    raison = "ce n'est pas une partie (" + erreur + ")";
+    return partie.has_value();
+  });
+  // A game is handed over only once its line is known to be whole.
+  if (FDechire || !FErreur.empty()) partie.reset();
+  if (partie) ++FParties;
+  return partie;
 }
 
 TFichier::~TFichier() {
+  Ferme();
+}
+
+void TFichier::Ferme() {
   if (FFichier) std::fclose(FFichier);
+  FFichier = nullptr;
 }
 
 bool TFichier::Cree(const std::string& chemin, std::string& erreur) {

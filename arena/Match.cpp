@@ -15,6 +15,7 @@
 
 #include "Ansi.h"
 #include "Bilan.h"
+#include "Conclusion.h"
 #include "Hote.h"
 #include "Journal.h"
 #include "Ouvertures.h"
@@ -38,7 +39,10 @@ std::string NomDeFichier(const std::string& chemin) {
 
 class TMatch {
  public:
-  explicit TMatch(const TConfiguration& config) : FConfig(config), FBilan(config.Sprt) {}
+  // A shard plays all its pairs: whether the SPRT stops the match is known only from
+  // every shard's games, at their merge.
+  explicit TMatch(const TConfiguration& config)
+      : FConfig(config), FBilan(config.Tranche.Entiere() ? config.Sprt : std::nullopt) {}
   int Joue();
 
  private:
@@ -46,16 +50,19 @@ class TMatch {
   int LitOuvertures();
   int JugeJoueurs();
   int OuvreSortie();
+  int Reprend(const std::string& entete);
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes);
   bool Prend(int& numero);
+  bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != 0; }
   void Rend(TPartieJouee&& partie);
   void Avance();
   TProgression::TEtat Etat(Horloge::time_point debut) const;
 
   const TConfiguration& FConfig;
   TIdentite FIdentite;
-  int FParties = 0;
+  int FParties = 0;  // of the whole match
+  int FIci = 0;      // of this run's shard, ranked from 0
   std::vector<Ouvertures::TOuverture> FOuvertures;
   THote::TReglages FReglages;
 
@@ -66,10 +73,11 @@ class TMatch {
   Journal::TFichier FFichier;
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
+  // Games are known here by their rank in the shard.
   std::vector<std::uint8_t> FDejaLue;      // per game: recorded by an earlier run
   std::map<int, TPartieJouee> FEnAttente;  // games not counted yet: finished, or read
-  int FProchaine = 1;                      // the next game to start
-  int FSuivante = 1;                       // the next game to count
+  int FProchaine = 0;                      // the next game to start
+  int FSuivante = 0;                       // the next game to count
   std::int64_t FAJouer = 0, FJouees = 0;   // in this run
   int FActifs = 0;
   bool FArret = false;  // no new game starts
@@ -84,6 +92,8 @@ int TMatch::Prepare() {
   FIdentite.CoupsMax = FConfig.CoupsMax;
   FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
   FIdentite.Sprt = FConfig.Sprt;
+  FIdentite.Tranche = FConfig.Tranche;
+  FIci = FConfig.Tranche.NbParties(FParties);
   FReglages.AttenteActive = FConfig.AttenteActive;
   FReglages.AttenteActiveHote = FConfig.AttenteActive;
   if (const int code = LitOuvertures()) return code;
@@ -126,8 +136,8 @@ int TMatch::JugeJoueurs() {
 }
 
 int TMatch::OuvreSortie() {
-  FDejaLue.assign(static_cast<std::size_t>(FParties), 0);
-  FAJouer = FParties;
+  FDejaLue.assign(static_cast<std::size_t>(FIci), 0);
+  FAJouer = FIci;
   if (FConfig.Sortie.empty()) return 0;
   FAvecFichier = true;
   const std::string& chemin = FConfig.Sortie;
@@ -145,35 +155,47 @@ int TMatch::OuvreSortie() {
     FFichier.Ecrit(entete.dump());
     return 0;
   }
+  return Reprend(entete.dump());
+}
 
-  std::string probleme;
-  const Journal::TContenu contenu = Journal::Relit(chemin, [&](TPartieJouee&& partie) {
-    const int n = partie.Numero;
-    if (!probleme.empty()) return;
-    if (n > FParties || FDejaLue[static_cast<std::size_t>(n - 1)]) {
-      probleme = "la partie " + std::to_string(n) + " y est deux fois ou hors du match";
-      return;
-    }
-    FDejaLue[static_cast<std::size_t>(n - 1)] = 1;
-    --FAJouer;
-    FEnAttente.emplace(n, std::move(partie));
-    Avance();
-  });
-  if (!contenu.Erreur.empty()) probleme = contenu.Erreur;
-  if (probleme.empty() && !contenu.Entete.is_null() &&
-      contenu.Entete != nlohmann::json::parse(entete.dump())) {
-    probleme = "ce fichier est celui d'un autre match (joueurs, ouvertures ou réglages)";
+// Takes the games that the file holds as played, and goes on writing after them.
+int TMatch::Reprend(const std::string& entete) {
+  const std::string& chemin = FConfig.Sortie;
+  std::string erreur;
+  // The header first: a file of another match, or of another shard, is not read on.
+  Journal::TLecteur lecteur(chemin);
+  std::string probleme = lecteur.Erreur();
+  const bool sansEntete = lecteur.Entete().is_null();
+  if (probleme.empty() && !sansEntete && lecteur.Entete() != nlohmann::json::parse(entete)) {
+    probleme = chemin +
+               " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
+               "réglages ou tranche)";
   }
+  while (probleme.empty()) {
+    std::optional<TPartieJouee> partie = lecteur.Suivante();
+    if (!partie) break;
+    const int n = partie->Numero;
+    const int rang = FConfig.Tranche.Rang(n);
+    if (n > FParties || !FConfig.Tranche.ContientPartie(n) || Deja(rang)) {
+      probleme = chemin + " : la partie " + std::to_string(n) + " y est deux fois ou hors du match";
+      break;
+    }
+    FDejaLue[static_cast<std::size_t>(rang)] = 1;
+    --FAJouer;
+    FEnAttente.emplace(rang, std::move(*partie));
+    Avance();
+  }
+  if (probleme.empty()) probleme = lecteur.Erreur();
   if (!probleme.empty()) {
-    Dit(chemin + " : " + probleme);
+    Dit(probleme);
     return kMauvaiseCommande;
   }
-  if (contenu.Dechire) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
-  if (!FFichier.Continue(chemin, contenu.Longueur, erreur)) {
+  if (lecteur.Dechire()) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
+  if (!FFichier.Continue(chemin, lecteur.Longueur(), erreur)) {
     Dit(erreur);
     return kMauvaiseCommande;
   }
-  if (contenu.Entete.is_null()) FFichier.Ecrit(entete.dump());
+  if (sansEntete) FFichier.Ecrit(entete);
   return 0;
 }
 
@@ -184,7 +206,7 @@ void TMatch::Avance() {
   for (auto it = FEnAttente.find(FSuivante);
        it != FEnAttente.end() && FBilan.Decision() == Stats::TDecision::EnCours;
        it = FEnAttente.find(FSuivante)) {
-    if (!FDejaLue[static_cast<std::size_t>(FSuivante - 1)]) {
+    if (!Deja(FSuivante)) {
       if (FAvecFichier && !FEchecEcriture && !FFichier.Ecrit(Journal::Ligne(it->second))) {
         Dit(FConfig.Sortie + " : écriture impossible, le match s'arrête");
         FEchecEcriture = FArret = true;
@@ -209,20 +231,18 @@ bool TMatch::Prend(int& numero) {
   const int fenetre = 8 * std::max(1, FConfig.Concurrence) + 8;
   std::unique_lock verrou(FVerrou);
   for (;;) {
-    while (FProchaine <= FParties && FDejaLue[static_cast<std::size_t>(FProchaine - 1)]) {
-      ++FProchaine;
-    }
-    if (FArret || FProchaine > FParties) return false;
+    while (FProchaine < FIci && Deja(FProchaine)) ++FProchaine;
+    if (FArret || FProchaine >= FIci) return false;
     if (FProchaine < FSuivante + fenetre) break;
     FChangement.wait(verrou);
   }
-  numero = FProchaine++;
+  numero = FConfig.Tranche.Numero(FProchaine++);
   return true;
 }
 
 void TMatch::Rend(TPartieJouee&& partie) {
   const std::lock_guard verrou(FVerrou);
-  FEnAttente.emplace(partie.Numero, std::move(partie));
+  FEnAttente.emplace(FConfig.Tranche.Rang(partie.Numero), std::move(partie));
   Avance();
 }
 
@@ -279,7 +299,7 @@ void TMatch::Travaille(int processeur) {
 TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
   TProgression::TEtat etat;
   etat.Faites = FBilan.Parties();
-  etat.Total = FParties;
+  etat.Total = FIci;
   etat.JoueesIci = FJouees;
   etat.AJouerIci = FAJouer;
   etat.Secondes = std::chrono::duration<double>(Horloge::now() - debut).count();
@@ -324,17 +344,14 @@ int TMatch::Joue() {
   for (std::thread& f : fils) f.join();
   progression.Termine();
 
-  std::fputs(Tableau(FBilan, FIdentite).c_str(), stdout);
-  std::fflush(stdout);
-  int code = FEchecEcriture ? kMauvaiseCommande : kFini;
-  if (!FConfig.BilanJson.empty()) {
-    std::ofstream sortie(FConfig.BilanJson);
-    sortie << Json(FBilan, FIdentite).dump(2) << "\n";
-    if (!sortie) {
-      Dit(FConfig.BilanJson + " : écriture impossible");
-      code = kMauvaiseCommande;
-    }
+  TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
+  conclusion.Contexte.Commande = FConfig.Commande;
+  if (interrompu) {
+    conclusion.Contexte.Remarques.push_back(
+        "Match interrompu : ces chiffres sont ceux des parties finies ; --reprendre le poursuit.");
   }
+  int code = FEchecEcriture ? kMauvaiseCommande : kFini;
+  if (!Conclut(FBilan, FIdentite, conclusion)) code = kMauvaiseCommande;
   if (interrompu) {
     Dit("interrompu ; --reprendre continue ce match");
     return kInterrompu;

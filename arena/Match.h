@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Enregistrement.h"
 #include "Stats.h"
 
 // A whole match between two player libraries, as the command line asks for it.
@@ -20,8 +21,11 @@ struct TConfiguration {
   int TempsMaxMs = 10000;
   int Concurrence = 1;
   std::optional<Stats::TSprt> Sprt;
+  TTranche Tranche;        // the pairs this run plays
   std::string Sortie;      // the JSONL file; none when empty
   std::string BilanJson;   // the summary as JSON; none when empty
+  std::string Rapport;     // the HTML report; none when empty
+  std::string Commande;    // the command line, as the report shows it
   bool Reprendre = false;  // go on with the games that Sortie lacks
   bool Silencieux = false;
   // How long the runner spins on a reply before it sleeps, and a host on a request.

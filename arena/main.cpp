@@ -1,8 +1,10 @@
 // vorpex-arene: headless matches between two player libraries, each in a process of its own.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <regex>
 #include <thread>
 
+#include "Fusion.h"
 #include "Match.h"
 
 namespace {
@@ -50,6 +52,8 @@ void Francise(CLI::App& app) {
   formats->label("REQUIRED", "(obligatoire)");
   formats->label("Excludes", "Exclut");
   formats->label("Needs", "Demande");
+  formats->label("SUBCOMMAND", "COMMANDE");
+  formats->label("SUBCOMMANDS", "COMMANDES");
   formats->column_width(34);
   app.option_defaults()->group("Options");
   app.set_help_flag("-h,--help", "Affiche cette aide et s'arrête");
@@ -58,10 +62,17 @@ void Francise(CLI::App& app) {
 // CLI11's message, with a French head for the usual mistakes.
 std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
   const std::string nom = e.get_name();
-  if (nom == "RequiredError") return "il faut deux bibliothèques de joueurs, A et B";
-  if (nom == "ExtrasError") {
+  if (nom == "RequiredError") {
+    return app.got_subcommand("fusion") ? "fusion : il faut au moins un fichier à réunir"
+                                        : "il faut deux bibliothèques de joueurs, A et B";
+  }
+  // A subcommand's extras carry its name instead of the error's.
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
     std::string reste;
     for (const std::string& r : app.remaining()) reste += " " + r;
+    for (const CLI::App* sous : app.get_subcommands()) {
+      for (const std::string& r : sous->remaining()) reste += " " + r;
+    }
     return "argument inattendu :" + reste;
   }
   if (nom == "ExcludesError") return "options incompatibles (" + std::string(e.what()) + ")";
@@ -75,18 +86,17 @@ std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
 struct TCommande {
   Match::TConfiguration Config;
   std::vector<double> Sprt;
+  std::string Tranche;
   double AttenteUs = 0;
+  Fusion::TConfiguration Fusion;
 };
 
 // The players, the number of games and the openings.
 void DecritLeMatch(CLI::App& app, TCommande& c) {
   Match::TConfiguration& m = c.Config;
-  app.add_option("JOUEUR_A", m.JoueurA, "Bibliothèque du joueur testé")
-      ->type_name("FICHIER")
-      ->required();
-  app.add_option("JOUEUR_B", m.JoueurB, "Bibliothèque de son adversaire")
-      ->type_name("FICHIER")
-      ->required();
+  // Required unless the command is another one: checked once the line is read.
+  app.add_option("JOUEUR_A", m.JoueurA, "Bibliothèque du joueur testé")->type_name("FICHIER");
+  app.add_option("JOUEUR_B", m.JoueurB, "Bibliothèque de son adversaire")->type_name("FICHIER");
   app.add_option("--parties", m.Parties, "Nombre de parties, arrondi à des paires entières")
       ->type_name("N")
       ->check(Entier(1))
@@ -139,6 +149,15 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
                      ->type_name("F.jsonl");
   app.add_option("--bilan-json", m.BilanJson, "Écrit le bilan du match en JSON dans F")
       ->type_name("F");
+  app.add_option("--rapport", m.Rapport,
+                 "Écrit le rapport du match dans F, une page HTML autonome : chiffres, courbes "
+                 "de l'Elo et du SPRT, temps de réflexion")
+      ->type_name("F.html");
+  app.add_option("--tranche", c.Tranche,
+                 "Ne joue que la tranche I d'un match partagé en N : les paires dont le numéro, "
+                 "compté depuis 0, vaut I modulo N ; « vorpex-arene fusion » réunit les "
+                 "tranches")
+      ->type_name("I/N");
   app.add_flag("--reprendre", m.Reprendre,
                "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées")
       ->needs(sortie);
@@ -164,6 +183,57 @@ std::string LitSprt(const std::vector<double>& valeurs, std::optional<Stats::TSp
   return {};
 }
 
+// The shard "I/N"; an error message when it is not one.
+std::string LitTranche(const std::string& texte, TTranche& tranche) {
+  if (texte.empty()) return {};
+  const std::string erreur =
+      "--tranche attend I/N, deux entiers avec 0 ≤ I < N (par exemple 0/4), et non « " + texte +
+      " »";
+  std::smatch m;
+  if (!std::regex_match(texte, m, std::regex("([0-9]{1,9})/([0-9]{1,9})"))) return erreur;
+  tranche = {std::stoi(m[1]), std::stoi(m[2])};
+  return tranche.Nombre >= 1 && tranche.Indice < tranche.Nombre ? std::string() : erreur;
+}
+
+CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
+  CLI::App* fusion = app.add_subcommand(
+      "fusion",
+      "Réunit les fichiers de --sortie des tranches d'un match (--tranche) : les parties dans "
+      "leur ordre, le bilan et le rapport, ceux du match joué d'un seul tenant ; avec --sprt, "
+      "le test y est décidé sur les parties dans leur ordre");
+  Francise(*fusion);
+  fusion->group("Commandes");
+  fusion->add_option("FICHIERS", f.Fichiers, "Les fichiers de --sortie des tranches")
+      ->type_name("F.jsonl")
+      ->required();
+  fusion->add_option("--sortie", f.Sortie, "Écrit toutes les parties dans F, dans leur ordre")
+      ->type_name("F.jsonl");
+  fusion->add_option("--bilan-json", f.BilanJson, "Écrit le bilan du match en JSON dans F")
+      ->type_name("F");
+  fusion->add_option("--rapport", f.Rapport, "Écrit le rapport du match dans F (HTML)")
+      ->type_name("F.html");
+  return fusion;
+}
+
+// The command as it was typed, words with spaces or quotes quoted, for the report.
+std::string Commande(int argc, char** argv) {
+  std::string commande = "vorpex-arene";
+  for (int i = 1; i < argc; ++i) {
+    const std::string mot = argv[i];
+    const bool simple =
+        !mot.empty() && std::regex_match(mot, std::regex("[A-Za-z0-9_./=:,+@%^-]+"));
+    commande += " ";
+    if (simple) {
+      commande += mot;
+      continue;
+    }
+    commande += "'";
+    for (char ch : mot) commande += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    commande += "'";
+  }
+  return commande;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,8 +248,14 @@ int main(int argc, char** argv) {
   Francise(app);
   DecritLeMatch(app, c);
   DecritLaConduite(app, c);
+  CLI::App* fusion = DecritLaFusion(app, c.Fusion);
   try {
     app.parse(argc, argv);
+    if (fusion->parsed()) {
+      c.Fusion.Commande = Commande(argc, argv);
+      return Fusion::Fusionne(c.Fusion);
+    }
+    if (c.Config.JoueurB.empty()) throw CLI::RequiredError("JOUEUR_B");
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return Match::kFini;
@@ -188,11 +264,13 @@ int main(int argc, char** argv) {
                  Explique(e, app).c_str());
     return Match::kMauvaiseCommande;
   }
-  const std::string erreur = LitSprt(c.Sprt, c.Config.Sprt);
+  std::string erreur = LitSprt(c.Sprt, c.Config.Sprt);
+  if (erreur.empty()) erreur = LitTranche(c.Tranche, c.Config.Tranche);
   if (!erreur.empty()) {
     std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
     return Match::kMauvaiseCommande;
   }
   c.Config.AttenteActive = std::chrono::nanoseconds(static_cast<long long>(c.AttenteUs * 1000));
+  c.Config.Commande = Commande(argc, argv);
   return Match::Joue(c.Config);
 }

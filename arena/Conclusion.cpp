@@ -1,0 +1,42 @@
+#include "Conclusion.h"
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+namespace {
+
+// "2024-05-17 14:03 (UTC+02:00)": local time, and which.
+std::string Maintenant() {
+  const std::time_t t = std::time(nullptr);
+  const std::tm local = *std::localtime(&t);
+  char date[64], decalage[8];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
+  std::strftime(decalage, sizeof decalage, "%z", &local);
+  const std::string z = decalage;
+  return std::string(date) + " (UTC" + z.substr(0, 3) + ":" + z.substr(3) + ")";
+}
+
+bool Ecrit(const std::string& chemin, const std::string& contenu) {
+  std::ofstream sortie(chemin, std::ios::binary);
+  sortie << contenu;
+  sortie.flush();
+  if (!sortie) std::fprintf(stderr, "vorpex-arene : %s : écriture impossible\n", chemin.c_str());
+  return static_cast<bool>(sortie);
+}
+
+}  // namespace
+
+bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion) {
+  std::fputs(Tableau(bilan, identite).c_str(), stdout);
+  std::fflush(stdout);
+  bool ecrits = true;
+  if (!conclusion.BilanJson.empty()) {
+    ecrits &= Ecrit(conclusion.BilanJson, Json(bilan, identite).dump(2) + "\n");
+  }
+  if (!conclusion.Rapport.empty()) {
+    conclusion.Contexte.Date = Maintenant();
+    ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(bilan, identite, conclusion.Contexte));
+  }
+  return ecrits;
+}

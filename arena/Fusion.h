@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The merge of a match's files, shards as a batch system leaves them: the games of all of
+// them in the order of their numbers, counted by the same summary as a single run, so that
+// the shards of a match give exactly the unsharded run's figures and file.
+namespace Fusion {
+
+struct TConfiguration {
+  std::vector<std::string> Fichiers;
+  std::string Sortie;     // the merged JSONL file; none when empty
+  std::string BilanJson;  // the summary as JSON; none when empty
+  std::string Rapport;    // the HTML report; none when empty
+  std::string Commande;   // the command line, as the report shows it
+};
+
+// Checks that the files belong to one match, hold each game once and are whole, then writes
+// what is asked for, or nothing. Exit code 0, or 1 with the reason on standard error.
+int Fusionne(const TConfiguration& config);
+
+}  // namespace Fusion

@@ -1,0 +1,132 @@
+// A match's report as a real browser shows it: headless chromium takes a picture of the page,
+// and the plots are looked for by their colours where the page puts them.
+#include <QImage>
+#include <QRect>
+
+#include "Arene.h"
+
+using namespace arene;
+
+namespace {
+
+// The plots' colours, as the page's style gives them.
+constexpr QRgb kBandeElo = qRgb(0xcf, 0xe0, 0xf7), kTraitElo = qRgb(0x1f, 0x5f, 0xbf);
+constexpr QRgb kTraitLlr = qRgb(0x7a, 0x3f, 0xb0), kBorneH1 = qRgb(0x1e, 0x8a, 0x4c);
+constexpr QRgb kBorneH0 = qRgb(0xc0, 0x39, 0x2b), kBarreB = qRgb(0xd9, 0x82, 0x2b);
+constexpr int kLargeur = 1000, kHauteur = 2800;
+
+struct TTache {
+  int Pixels = 0;
+  QRect Cadre;          // around them all
+  double X = 0, Y = 0;  // their mean position
+};
+
+// The pixels of the colour, give or take a little, within the zone, on the rows that hold at
+// least `parRangee` of them: a few pixels of the colour elsewhere, at the edge of another
+// shape, do not count.
+TTache Cherche(const QImage& image, QRgb couleur, QRect zone, int parRangee = 1) {
+  TTache t;
+  zone &= image.rect();
+  const auto proche = [couleur](QRgb p) {
+    return std::abs(qRed(p) - qRed(couleur)) <= 8 && std::abs(qGreen(p) - qGreen(couleur)) <= 8 &&
+           std::abs(qBlue(p) - qBlue(couleur)) <= 8;
+  };
+  for (int y = zone.top(); y <= zone.bottom(); ++y) {
+    const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    int n = 0;
+    double somme = 0;
+    for (int x = zone.left(); x <= zone.right(); ++x) {
+      if (proche(ligne[x])) ++n, somme += x;
+    }
+    if (n < parRangee) continue;
+    for (int x = zone.left(); x <= zone.right(); ++x) {
+      if (proche(ligne[x])) t.Cadre |= QRect(x, y, 1, 1);
+    }
+    t.Pixels += n;
+    t.X += somme;
+    t.Y += static_cast<double>(n) * y;
+  }
+  if (t.Pixels) t.X /= t.Pixels, t.Y /= t.Pixels;
+  return t;
+}
+
+QRect Sous(const QImage& image, int y) {
+  return QRect(0, y, image.width(), image.height() - y);
+}
+
+class Navigateur : public Arene {
+ protected:
+  // The page as the browser draws it in a window of kLargeur × kHauteur; its exit code.
+  int Photographie(const std::string& chromium, const fs::path& page, const fs::path& image) {
+    fs::create_directories(Ici("profil"));
+    std::vector<std::string> arguments = {
+        "--headless",
+        "--disable-gpu",
+        "--hide-scrollbars",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--user-data-dir=" + Ici("profil").string(),
+        "--screenshot=" + image.string(),
+        "--window-size=" + std::to_string(kLargeur) + "," + std::to_string(kHauteur),
+        "file://" + page.string()};
+    if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
+    std::string erreur;
+    auto p = Processus::TProcessus::Lance(chromium, arguments, {}, erreur);
+    EXPECT_TRUE(p) << erreur;
+    return p ? Termine(*p).Code : -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
+  const std::string chromium = VORPEX_CHROMIUM;
+  if (chromium.empty() || !fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+
+  // A match whose SPRT runs a while: hypotheses either side of an even score.
+  const TExecution match =
+      Execute({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01",
+               "--rapport", Ici("rapport.html"), "--silencieux"});
+  ASSERT_EQ(match.Code, 0) << match.Erreurs;
+
+  ASSERT_EQ(Photographie(chromium, Ici("rapport.html"), Ici("rapport.png")), 0);
+  QImage image(QString::fromStdString(Ici("rapport.png").string()));
+  ASSERT_FALSE(image.isNull());
+  // Kept beside the test for a look by eye.
+  image.save("rapport-navigateur.png");
+  image = image.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.size(), QSize(kLargeur, kHauteur));
+
+  int blancs = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) blancs += image.pixel(x, y) == qRgb(255, 255, 255);
+  }
+  EXPECT_LT(blancs, image.width() * image.height() * 97 / 100) << "a blank page";
+
+  // The Elo plot: a wide band, its line within it, across most of the page's width.
+  const TTache bande = Cherche(image, kBandeElo, image.rect(), 100);
+  EXPECT_GT(bande.Pixels, 20000);
+  EXPECT_GT(bande.Cadre.width(), kLargeur / 2);
+  EXPECT_GT(Cherche(image, kTraitElo, bande.Cadre).Pixels, 300);
+
+  // Below it, the SPRT's ratio between its two bounds, H1's above H0's.
+  const TTache llr = Cherche(image, kTraitLlr, Sous(image, bande.Cadre.bottom()));
+  EXPECT_GT(llr.Pixels, 300);
+  EXPECT_GT(llr.Cadre.width(), kLargeur / 2);
+  const QRect rangees(0, llr.Cadre.top() - 150, kLargeur, llr.Cadre.height() + 300);
+  const TTache h1 = Cherche(image, kBorneH1, rangees), h0 = Cherche(image, kBorneH0, rangees);
+  EXPECT_GT(h1.Pixels, 200);
+  EXPECT_GT(h0.Pixels, 200);
+  EXPECT_LT(h1.Cadre.center().y(), h0.Cadre.center().y());
+
+  // Below that, each player's thinking times, A's bars on the left and B's on the right.
+  const TTache barresA = Cherche(image, kTraitElo, Sous(image, llr.Cadre.bottom() + 40));
+  const TTache barresB = Cherche(image, kBarreB, Sous(image, llr.Cadre.bottom() + 40));
+  EXPECT_GT(barresA.Pixels, 2000);
+  EXPECT_GT(barresB.Pixels, 2000);
+  EXPECT_LT(barresA.X, kLargeur / 2);
+  EXPECT_GT(barresB.X, kLargeur / 2);
+  EXPECT_NEAR(barresA.Y, barresB.Y, 40);
+}
