@@ -48,6 +48,31 @@ TEstimation DepuisMoments(const TMoments& m) {
 
 constexpr std::array<double, 5> kScoresDePaire = {0, 0.25, 0.5, 0.75, 1};
 
+// Among the distributions of pair scores whose mean is s, the one under which the observed
+// frequencies q (all above 0) are the most likely: p = q / (1 + λ (x - s)), with λ the root of
+// Σ q (x - s) / (1 + λ (x - s)), which falls from +∞ to -∞ across the λ that keep every p
+// positive. Bisection finds it to the last bit.
+std::array<double, 5> PlusVraisemblable(const std::array<double, 5>& q, double s) {
+  const auto ecart = [&](double lambda) {
+    double somme = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const double d = kScoresDePaire[i] - s;
+      somme += q[i] * d / (1 + lambda * d);
+    }
+    return somme;
+  };
+  double bas = -1 / (1 - s), haut = 1 / s;
+  for (int k = 0; k < 200; ++k) {
+    const double milieu = (bas + haut) / 2;
+    if (milieu <= bas || milieu >= haut) break;
+    (ecart(milieu) > 0 ? bas : haut) = milieu;
+  }
+  const double lambda = (bas + haut) / 2;
+  std::array<double, 5> p;
+  for (std::size_t i = 0; i < 5; ++i) p[i] = q[i] / (1 + lambda * (kScoresDePaire[i] - s));
+  return p;
+}
+
 }  // namespace
 
 std::int64_t TPentanome::Nombre() const {
@@ -84,14 +109,18 @@ double LOS(const TTrinome& t) {
 
 double LLR(const TPentanome& p, double elo0, double elo1) {
   if (p.Nombre() == 0) return 0;
-  // As the established tools do, an empty class counts as a thousandth of a pair, so that a
-  // run of identical pairs has a variance and a ratio.
-  std::array<double, 5> effectifs;
-  for (std::size_t i = 0; i < 5; ++i)
-    effectifs[i] = std::max(1e-3, static_cast<double>(p.Paires[i]));
-  const TMoments m = Moments(kScoresDePaire, effectifs);
-  const double s0 = ScoreDElo(elo0), s1 = ScoreDElo(elo1);
-  return m.Nombre * (s1 - s0) * (2 * m.Moyenne - s0 - s1) / (2 * m.Variance);
+  std::array<double, 5> frequences;
+  double total = 0;
+  for (std::size_t i = 0; i < 5; ++i) {
+    frequences[i] = std::max(1e-3, static_cast<double>(p.Paires[i]));
+    total += frequences[i];
+  }
+  for (double& f : frequences) f /= total;
+  const auto p0 = PlusVraisemblable(frequences, ScoreDElo(elo0));
+  const auto p1 = PlusVraisemblable(frequences, ScoreDElo(elo1));
+  double llr = 0;
+  for (std::size_t i = 0; i < 5; ++i) llr += frequences[i] * std::log(p1[i] / p0[i]);
+  return total * llr;
 }
 
 double TSprt::BorneBasse() const {

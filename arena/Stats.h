@@ -41,10 +41,11 @@ TEstimation Estime(const TPentanome& p);
 // The likelihood of superiority: the chance that the tested player is the stronger one.
 double LOS(const TTrinome& t);
 
-// The log-likelihood ratio of elo1 against elo0, from the pairs, in the normal
-// approximation: N (s1 - s0)(2s - s0 - s1) / (2 var), with s and var the pairs' mean score and
-// variance and s0, s1 the scores of elo0 and elo1. Each class of pairs counts at least 0.001,
-// as in the established tools, so that identical pairs still give a ratio.
+// The generalised log-likelihood ratio of elo1 against elo0, from the pairs: under each
+// hypothesis, the distribution of pair scores most likely to give the observed pairs among
+// those whose mean score is that of the hypothesis's Elo; then N Σ q log(p1 / p0), with q the
+// observed frequencies. Each class of pairs counts at least 0.001, as in the established
+// tools, so that both hypotheses can explain any run of pairs.
 double LLR(const TPentanome& p, double elo0, double elo1);
 
 // A sequential probability ratio test of elo1 against elo0, with error rates alpha

@@ -166,7 +166,7 @@ TEST_F(Arene, TheSprtStopsAtTheSamePairWhateverTheConcurrency) {
   std::vector<std::vector<std::string>> fichiers;
   for (const char* concurrence : {"1", "2"}) {
     const std::string fichier = Ici(std::string("s") + concurrence + ".jsonl");
-    const TExecution e = Execute({kFerrox, kNaif, "--parties", "200", "--sprt", "0", "10",
+    const TExecution e = Execute({kFerrox, kNaif, "--parties", "200", "--sprt", "0", "50",
                                   "--concurrence", concurrence, "--sortie", fichier});
     ASSERT_EQ(e.Code, 0) << e.Erreurs;
     EXPECT_NE(e.Sortie.find("H1 acceptée"), std::string::npos) << e.Sortie;

@@ -117,8 +117,10 @@ TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
   EXPECT_GT(llr.Cadre.width(), kLargeur / 2);
   const QRect rangees(0, llr.Cadre.top() - 150, kLargeur, llr.Cadre.height() + 300);
   const TTache h1 = Cherche(image, kBorneH1, rangees), h0 = Cherche(image, kBorneH0, rangees);
-  EXPECT_GT(h1.Pixels, 200);
-  EXPECT_GT(h0.Pixels, 200);
+  // Dashed lines across the plot; the ratio's curve ends on the bound it crosses and hides a
+  // part of it.
+  EXPECT_GT(h1.Pixels, 100);
+  EXPECT_GT(h0.Pixels, 100);
   EXPECT_LT(h1.Cadre.center().y(), h0.Cadre.center().y());
 
   // Below that, each player's thinking times, A's bars on the left and B's on the right.

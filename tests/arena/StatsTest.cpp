@@ -62,7 +62,9 @@ TEST(Stats, AllWinsOrAllLossesHaveAnInfiniteElo) {
 TEST(Stats, APentanomialGivesItsEloIntervalAndLogLikelihoodRatio) {
   // Pairs scoring 0, ½, 1, 1½, 2 points: 3, 12, 30, 15, 5. Per game: x = 0, ¼, ½, ¾, 1;
   // s = Σnx/N = 0.526923…, var = Σn(x-s)²/N = 0.056006…; interval s ± 1.959964·√(var/N);
-  // LLR(0, 10) = N(s1-s0)(2s-s0-s1)/(2var) with s0 = 0.5, s1 = 1/(1+10^(-10/400)).
+  // LLR(0, 10) = N Σ q log(p1/p0), q = n/N, pk = q / (1 + λk (x - sk)) with λk the root of
+  // Σ q (x - sk) / (1 + λk (x - sk)), s0 = 0.5, s1 = 1/(1+10^(-10/400)) (Newton's method in
+  // python).
   const Stats::TPentanome p{{3, 12, 30, 15, 5}};
   const Stats::TEstimation e = Stats::Estime(p);
   EXPECT_EQ(e.Nombre, 65);
@@ -70,7 +72,7 @@ TEST(Stats, APentanomialGivesItsEloIntervalAndLogLikelihoodRatio) {
   EXPECT_NEAR(e.Elo, 18.726182286803553, kPrecision);
   EXPECT_NEAR(e.EloBas, -21.295786015749048, kPrecision);
   EXPECT_NEAR(e.EloHaut, 59.253157494724896, kPrecision);
-  EXPECT_NEAR(Stats::LLR(p, 0, 10), 0.32943595085692723, kPrecision);
+  EXPECT_NEAR(Stats::LLR(p, 0, 10), 0.32713737273415483, kPrecision);
 }
 
 TEST(Stats, TheSprtBoundsComeFromTheErrorRates) {
@@ -83,23 +85,26 @@ TEST(Stats, TheSprtBoundsComeFromTheErrorRates) {
   EXPECT_EQ(Stats::Decide(sprt, 0.0), Stats::TDecision::EnCours);
 }
 
-TEST(Stats, IdenticalPairsStillGiveARatio) {
-  // Empty classes count 0.001: N = 3.004, s = 0.99975…, var = 0.000582…, LLR(0, 10) below.
-  EXPECT_NEAR(Stats::LLR(Stats::TPentanome{{0, 0, 0, 0, 3}}, 0, 10), 34.10349401903637, 1e-6);
+TEST(Stats, AFewIdenticalPairsGiveAModestRatioThatDecidesNothing) {
+  // Empty classes count 0.001; the most likely distributions then put their weight on both
+  // ends, so a handful of alike pairs stays far inside the bounds (±2.94 at 5 %).
+  EXPECT_NEAR(Stats::LLR(Stats::TPentanome{{0, 0, 0, 0, 3}}, 0, 10), 0.08516030260136148, 1e-9);
+  EXPECT_NEAR(Stats::LLR(Stats::TPentanome{{0, 0, 0, 0, 2}}, 0, 50), 0.2674295143843734, 1e-9);
+  EXPECT_NEAR(Stats::LLR(Stats::TPentanome{{0, 0, 2, 0, 0}}, 0, 50), -0.30267400840243197, 1e-9);
   EXPECT_EQ(Stats::LLR(Stats::TPentanome{}, 0, 10), 0);
 }
 
 TEST(Stats, TheSprtStopsOnTheRightSideOfSyntheticStreams) {
   // Pair scores (in half points) repeated in a cycle, the LLR of elo 0 against 10 tested
   // after each pair, empty classes counting 0.001: the stronger stream (0.6 per game) crosses
-  // the upper bound at pair 196, with N = 19, 20, 59, 59, 39; the even one the lower bound at
+  // the upper bound at pair 226, with N = 22, 23, 68, 68, 45; the even one the lower bound at
   // pair 2102.
   const struct {
     std::array<int, 10> cycle;
     Stats::TDecision decision;
     int arret;
   } cas[] = {
-      {{2, 3, 1, 2, 4, 3, 2, 4, 0, 3}, Stats::TDecision::H1, 196},
+      {{2, 3, 1, 2, 4, 3, 2, 4, 0, 3}, Stats::TDecision::H1, 226},
       {{2, 1, 3, 2, 2, 3, 1, 4, 2, 0}, Stats::TDecision::H0, 2102},
   };
   const Stats::TSprt sprt{0, 10, 0.05, 0.05};
