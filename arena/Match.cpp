@@ -278,9 +278,9 @@ TPartieJouee TMatch::JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& 
 }
 
 void TMatch::Travaille(int processeur) {
-  // A game's runner thread and its two hosts share one processor when the games fill the
-  // machine: only one of the three has work at any time, and the hand-over then costs a
-  // switch on that processor instead of waking another one.
+  // A game's runner thread and its two hosts share one processor: only one of the three has
+  // work at any time, and the hand-over then costs a switch on that processor instead of
+  // waking another one, whose virtual processor may be halted.
   if (processeur >= 0) Processus::FixeSurProcesseur(processeur);
   std::array<std::unique_ptr<THote>, 2> hotes = {
       std::make_unique<THote>(FConfig.JoueurA, FReglages),
@@ -321,12 +321,16 @@ int TMatch::Joue() {
     std::unique_lock verrou(FVerrou);
     if (FBilan.Decision() != Stats::TDecision::EnCours) FArret = true;
     FActifs = FArret ? 0 : travailleurs;
+    // The games take the processors in turn from the one the system gave this run, so that
+    // runs started side by side on an idle machine do not pile onto the same ones.
     const std::vector<int> processeurs = Processus::Processeurs();
-    const bool epingle = static_cast<std::size_t>(FActifs) >= processeurs.size();
-    for (int k = 0; k < FActifs; ++k) {
-      fils.emplace_back(
-          &TMatch::Travaille, this,
-          epingle ? processeurs[static_cast<std::size_t>(k) % processeurs.size()] : -1);
+    const auto courant =
+        std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
+    const std::size_t premier =
+        courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
+    for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
+      fils.emplace_back(&TMatch::Travaille, this,
+                        processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);
     }
     Horloge::time_point arret;
     while (FActifs > 0) {

@@ -253,6 +253,10 @@ std::vector<int> Processeurs() {
   return liste;
 }
 
+int ProcesseurCourant() {
+  return ::sched_getcpu();
+}
+
 void FixeSurProcesseur(int processeur) {
   cpu_set_t ensemble;
   CPU_ZERO(&ensemble);

@@ -90,6 +90,8 @@ class TProcessus {
 
 // The processors this process may run on.
 std::vector<int> Processeurs();
+// The processor the calling thread runs on now, or -1 when the system does not say.
+int ProcesseurCourant();
 // Keeps the calling thread, and the children it starts from now on, on one processor.
 void FixeSurProcesseur(int processeur);
 
