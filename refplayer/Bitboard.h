@@ -75,6 +75,15 @@ constexpr Bitboard Dilate2(Bitboard b) {
   return (col | (col << Side) | (col >> Side) | (col << 2 * Side) | (col >> 2 * Side)) & Full;
 }
 
+// Counting squares is the search's most frequent step. Where the system picks a version at
+// load time, the functions that count come in two: one for processors with the popcnt
+// instruction, and one for the others.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__POPCNT__)
+#define FERROX_COMPTE_VITE __attribute__((target_clones("popcnt", "default")))
+#else
+#define FERROX_COMPTE_VITE
+#endif
+
 constexpr int Count(Bitboard b) {
   return std::popcount(b);
 }

@@ -6,7 +6,7 @@ namespace Ferrox {
 
 // A copy gains one more than a jump into the same square, so a square's value is 1 if a
 // piece touches it, plus the enemies around it.
-int LastPly(Bitboard mover, Bitboard other, Bitboard empty, int enough) {
+FERROX_COMPTE_VITE int LastPly(Bitboard mover, Bitboard other, Bitboard empty, int enough) {
   const Bitboard reach = Dilate2(mover) & empty;
   if (!reach) return NoMove;
   if (enough <= 0) return 0;
@@ -39,7 +39,8 @@ class Reply {
   // every piece that any other reply converts or leaves a move to, which keeps every reply
   // that leaves a move below this one's gain - 1. So a best of gain - 1 or more came from a
   // reply that leaves no move and gains at least as much, and nothing later beats it.
-  int Best(int beta) {
+  // Inlined into BestReply, so that it counts as fast as BestReply does.
+  [[gnu::always_inline]] int Best(int beta) {
     const Bitboard copy = Dilate1(FMover) & FEmpty;
     std::uint8_t byGain[MaxGain + 1][Squares];
     int count[MaxGain + 1] = {};
@@ -86,7 +87,7 @@ class Reply {
 
 }  // namespace
 
-int BestReply(Bitboard mover, Bitboard other, Bitboard empty, int beta) {
+FERROX_COMPTE_VITE int BestReply(Bitboard mover, Bitboard other, Bitboard empty, int beta) {
   if (!(Dilate2(mover) & empty)) return NoMove;
   if (beta < LeastReply) return LeastReply;
   return Reply(mover, other, empty).Best(beta);

@@ -93,7 +93,7 @@ void CollectTies(const Groups& groups, const int* scores, int best, Bitboard own
 
 }  // namespace
 
-int Search(const std::uint8_t* board, std::uint8_t colour, TTies& ties) {
+FERROX_COMPTE_VITE int Search(const std::uint8_t* board, std::uint8_t colour, TTies& ties) {
   Bitboard own = 0, opp = 0, empty = 0;
   for (int s = 0; s < Squares; ++s) {
     if (board[s] == 0) empty |= Bit(s);
