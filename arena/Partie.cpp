@@ -25,10 +25,7 @@ TRaison RaisonDe(THote::TStatut statut) {
 
 // A move as the game writes it when it is on the board, its word otherwise.
 std::string TexteRefuse(TCoup coup) {
-  const bool surLePlateau =
-      TCoupColDep(coup) < Regles::Taille && TCoupLigDep(coup) < Regles::Taille &&
-      TCoupColArr(coup) < Regles::Taille && TCoupLigArr(coup) < Regles::Taille;
-  if (surLePlateau) return Regles::Notation(coup);
+  if (Regles::SurLePlateau(coup)) return Regles::Notation(coup);
   char texte[16];
   std::snprintf(texte, sizeof texte, "0x%08X", static_cast<unsigned>(coup));
   return texte;

@@ -27,11 +27,14 @@ bool APortee(TCoup coup) {
          std::abs(TCoupLigArr(coup) - TCoupLigDep(coup)) <= 2;
 }
 
+bool SurLePlateau(TCoup coup) {
+  return TCoupColDep(coup) < Taille && TCoupLigDep(coup) < Taille && TCoupColArr(coup) < Taille &&
+         TCoupLigArr(coup) < Taille;
+}
+
 bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
-  const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
-  const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
-  if (cd >= Taille || ld >= Taille || ca >= Taille || la >= Taille) return false;
-  return Case(p, cd, ld) == couleur && Case(p, ca, la) == VORPEX_VIDE && APortee(coup);
+  return SurLePlateau(coup) && Case(p, TCoupColDep(coup), TCoupLigDep(coup)) == couleur &&
+         Case(p, TCoupColArr(coup), TCoupLigArr(coup)) == VORPEX_VIDE && APortee(coup);
 }
 
 bool EstCopie(TCoup coup) {
@@ -116,11 +119,13 @@ std::uint8_t Gagnant(const TComptes& nbPions) {
   return nbPions[1] > nbPions[2] ? 1 : 2;
 }
 
+std::string NomCase(int col, int lig) {
+  return {static_cast<char>('A' + lig), static_cast<char>('1' + col)};
+}
+
 std::string Notation(TCoup coup) {
-  const auto lettre = [](std::uint8_t ligne) { return static_cast<char>('A' + ligne); };
-  const auto chiffre = [](std::uint8_t colonne) { return static_cast<char>('1' + colonne); };
-  return {lettre(TCoupLigDep(coup)), chiffre(TCoupColDep(coup)), '-', '>',
-          lettre(TCoupLigArr(coup)), chiffre(TCoupColArr(coup))};
+  return NomCase(TCoupColDep(coup), TCoupLigDep(coup)) + "->" +
+         NomCase(TCoupColArr(coup), TCoupLigArr(coup));
 }
 
 std::optional<TCoup> LitNotation(std::string_view texte) {

@@ -41,6 +41,8 @@ inline std::uint8_t Case(const TPlateau& p, int col, int lig) {
 
 void PositionDepart(TPlateau& p);
 
+// Each of the move's four coordinates is on the board (0..6).
+bool SurLePlateau(TCoup coup);
 // The destination lies at most two columns and two rows from the source.
 bool APortee(TCoup coup);
 bool EstLegal(const TPlateau& p, TCoup coup, std::uint8_t couleur);
@@ -87,6 +89,8 @@ TSuite ApresCoup(const TPlateau& p, std::uint8_t m);
 // Side 1 wins with strictly more pieces; a tie goes to side 2.
 std::uint8_t Gagnant(const TComptes& nbPions);
 
+// A square in the game's notation: its row letter, then its column digit ("A1" top left).
+std::string NomCase(int col, int lig);
 // A move in the game's notation, "A1->B2": the source's row letter and column digit, then
 // the destination's. Coordinates past the board give the characters that follow G and 7.
 std::string Notation(TCoup coup);

@@ -1,6 +1,5 @@
 #include "ControlesJeu.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "ControlesNatifs.h"
@@ -10,10 +9,6 @@
 namespace Verif {
 
 namespace {
-
-std::string Case(int col, int lig) {
-  return {static_cast<char>('A' + lig), static_cast<char>('1' + col)};
-}
 
 std::string Hexa(TCoup coup) {
   char texte[11];
@@ -26,15 +21,16 @@ std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur)
   const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
   const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
   const std::string c = std::to_string(couleur);
-  if (std::max({cd, ld, ca, la}) >= Regles::Taille) {
+  if (!Regles::SurLePlateau(coup)) {
     return "rend " + Hexa(coup) + ", dont un octet dépasse 6 (hors du damier)";
   }
   const std::string debut = "rend " + Regles::Notation(coup) + " (" + Hexa(coup) + "), ";
   if (Regles::Case(p, cd, ld) != couleur) {
-    return debut + "mais la case de départ " + Case(cd, ld) + " ne porte pas la couleur " + c;
+    return debut + "mais la case de départ " + Regles::NomCase(cd, ld) +
+           " ne porte pas la couleur " + c;
   }
   if (Regles::Case(p, ca, la) != VORPEX_VIDE) {
-    return debut + "mais la case d'arrivée " + Case(ca, la) + " n'est pas vide";
+    return debut + "mais la case d'arrivée " + Regles::NomCase(ca, la) + " n'est pas vide";
   }
   return debut + "mais l'arrivée est à plus de deux colonnes ou deux lignes du départ";
 }
