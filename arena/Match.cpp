@@ -19,6 +19,7 @@
 #include "Hote.h"
 #include "Journal.h"
 #include "Ouvertures.h"
+#include "Partie.h"
 #include "Processus.h"
 #include "Progression.h"
 
