@@ -1,0 +1,150 @@
+// The commands that read and write match files: "Revoir une partie…", "Enregistrer la
+// partie…" and the tournament window's "Enregistrer…".
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "Decouverte.h"
+#include "Fichiers.h"
+#include "Journal.h"
+#include "Revue.h"
+#include "UF_Tournoi.h"
+#include "UF_Vorpex.h"
+
+namespace {
+
+const QString kFiltre = QStringLiteral("Fichiers de match (*.jsonl);;Tous les fichiers (*)");
+
+void Dit(QWidget* parent, const QString& texte) {
+  QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Vorpex !"), texte, QMessageBox::Ok,
+                      parent);
+  message.exec();
+}
+
+// "Numéro de la partie, de 1 à 200 :" and the first games lost by a fault.
+QString Question(const Journal::TSommaire& sommaire) {
+  const auto [bas, haut] = std::minmax_element(sommaire.Numeros.begin(), sommaire.Numeros.end());
+  QString texte = QStringLiteral("Le fichier contient %1 parties, numérotées de %2 à %3.")
+                      .arg(sommaire.Numeros.size())
+                      .arg(*bas)
+                      .arg(*haut);
+  if (!sommaire.Fautes.empty()) {
+    QStringList fautes;
+    for (std::size_t i = 0; i < std::min<std::size_t>(sommaire.Fautes.size(), 12); ++i) {
+      fautes.append(QString::number(sommaire.Fautes[i]));
+    }
+    if (sommaire.Fautes.size() > 12) fautes.append(QStringLiteral("…"));
+    texte += QStringLiteral("\nPerdues par une faute : ") + fautes.join(QStringLiteral(", "));
+  }
+  return texte + QStringLiteral("\nNuméro de la partie à revoir :");
+}
+
+QString Enregistrement(QWidget* parent, const QString& titre, const QString& nom) {
+  QString chemin =
+      QFileDialog::getSaveFileName(parent, titre, QDir::current().filePath(nom), kFiltre);
+  if (!chemin.isEmpty() && QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".jsonl");
+  return chemin;
+}
+
+bool Ecrit(const QString& chemin, const Carnet::TFichier& fichier, QString& erreur) {
+  std::string raison;
+  const bool ecrit = Journal::EcritFichier(chemin.toStdString(), Journal::Entete(fichier.Identite),
+                                           fichier.Parties, raison);
+  erreur = QString::fromStdString(raison);
+  return ecrit;
+}
+
+}  // namespace
+
+std::array<TIdentite::TJoueur, 2> TEcrPrin::JoueursDesCotes() const {
+  std::array<TIdentite::TJoueur, 2> joueurs;
+  for (int s = 1; s <= 2; ++s) {
+    const QString fichier =
+        Joueurs[s].EstVirtuel() ? Decouverte::FichierDe(ListeJoueurs, Joueurs[s].Nom) : QString();
+    joueurs[static_cast<std::size_t>(s - 1)] = {fichier.toStdString(),
+                                                Joueurs[s].Nom.toStdString()};
+  }
+  return joueurs;
+}
+
+void TEcrPrin::Revoit(const QString& chemin, const Journal::TPartieLue& partie) {
+  CommandeDeJeu(
+      [this, chemin, partie] { FRevue = std::make_unique<TRevue>(*this, chemin, partie); });
+}
+
+void TEcrPrin::MJ_RevoirClick() {
+  const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Revoir une partie"),
+                                                      QDir::currentPath(), kFiltre);
+  if (chemin.isEmpty()) return;
+  std::string erreur;
+  const std::optional<Journal::TSommaire> sommaire =
+      Journal::Sommaire(chemin.toStdString(), erreur);
+  if (!sommaire) return Dit(this, QString::fromStdString(erreur));
+  bool ok = false;
+  const int premiere =
+      sommaire->Fautes.empty() ? sommaire->Numeros.front() : sommaire->Fautes.front();
+  const int numero = QInputDialog::getInt(this, QStringLiteral("Revoir une partie"),
+                                          Question(*sommaire), premiere, 1, INT_MAX, 1, &ok);
+  if (!ok) return;
+  const std::optional<Journal::TPartieLue> partie =
+      Journal::PartieDuFichier(chemin.toStdString(), numero, erreur);
+  if (!partie) return Dit(this, QString::fromStdString(erreur));
+  Revoit(chemin, *partie);
+}
+
+bool TEcrPrin::EnregistrePartie(const QString& chemin, QString& erreur) {
+  if (FRevue) {
+    std::string raison;
+    const bool ecrit = Journal::EcritFichier(chemin.toStdString(), FRevue->Partie().Entete,
+                                             {FRevue->Partie().Partie}, raison);
+    erreur = QString::fromStdString(raison);
+    return ecrit;
+  }
+  if (FPartieEnCours) {
+    erreur = QStringLiteral(
+        "La partie en cours n'est pas finie : elle pourra être enregistrée "
+        "à sa fin.");
+    return false;
+  }
+  if (!FCarnet.Derniere()) {
+    erreur = QStringLiteral("Aucune partie à enregistrer : jouez-en une d'abord.");
+    return false;
+  }
+  return Ecrit(chemin, Carnet::FichierDePartie(*FCarnet.Derniere()), erreur);
+}
+
+void TEcrPrin::MJ_EnregistrerClick() {
+  QString erreur;
+  if (!FRevue && (FPartieEnCours || !FCarnet.Derniere())) {
+    EnregistrePartie(QString(), erreur);
+    return Dit(this, erreur);
+  }
+  const QString nom = FRevue ? QStringLiteral("partie-%1.jsonl").arg(FRevue->Partie().Partie.Numero)
+                             : QStringLiteral("partie.jsonl");
+  const QString chemin = Enregistrement(this, QStringLiteral("Enregistrer la partie"), nom);
+  if (!chemin.isEmpty() && !EnregistrePartie(chemin, erreur)) Dit(this, erreur);
+}
+
+bool TEcrPrin::EnregistreTournoi(const QString& chemin, QString& erreur) {
+  std::string raison;
+  const std::optional<Carnet::TFichier> fichier = Carnet::FichierDeTournoi(FPartiesTournoi, raison);
+  if (!fichier) {
+    erreur = QStringLiteral("Rien à enregistrer : ") + QString::fromStdString(raison) + '.';
+    return false;
+  }
+  return Ecrit(chemin, *fichier, erreur);
+}
+
+void TEcrPrin::EnregistreTournoiClick() {
+  QString erreur;
+  if (FPartiesTournoi.empty()) {
+    EnregistreTournoi(QString(), erreur);
+    return Dit(EcrTournoi(), erreur);
+  }
+  const QString chemin =
+      Enregistrement(EcrTournoi(), QStringLiteral("Enregistrer les parties du tournoi"),
+                     QStringLiteral("tournoi.jsonl"));
+  if (!chemin.isEmpty() && !EnregistreTournoi(chemin, erreur)) Dit(EcrTournoi(), erreur);
+}
