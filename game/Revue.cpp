@@ -43,7 +43,7 @@ TRevue::TRevue(TEcrPrin& ecr, const QString& chemin, Journal::TPartieLue partie)
   connect(&FLecture, &QTimer::timeout, this, &TRevue::Joue);
   // The opening at once, then the players' moves one by one.
   Selection = false;
-  Montre(static_cast<int>(FPartie.Deroulement.PlisOuverture));
+  Montre(static_cast<int>(FPartie.Rejouee.PlisOuverture));
   FLecture.start();
 }
 
@@ -106,7 +106,7 @@ void TRevue::NomsDesCotes() {
 }
 
 QString TRevue::TexteFin() const {
-  return QString::fromStdString(Recit::Fin(FPartie.Identite, FPartie.Partie, FPartie.Deroulement));
+  return QString::fromStdString(Recit::Fin(FPartie.Identite, FPartie.Partie, FPartie.Rejouee));
 }
 
 void TRevue::AfficheTrait(std::uint8_t trait) {
@@ -114,15 +114,15 @@ void TRevue::AfficheTrait(std::uint8_t trait) {
 }
 
 void TRevue::Montre(int position) {
-  const Deroulement::TDeroulement& d = FPartie.Deroulement;
-  const Deroulement::TEtat& etat = d.Etats[static_cast<std::size_t>(position)];
+  const Rejeu::TRejeu& d = FPartie.Rejouee;
+  const Rejeu::TEtat& etat = d.Etats[static_cast<std::size_t>(position)];
   std::memcpy(Damier, etat.Plateau, sizeof Damier);
   JoueurCourant = etat.Trait;
   NbPions = etat.Pions;
   CoupRefuse.reset();
   FEcr.Coups->clear();
   for (int i = 0; i < position; ++i) {
-    const Deroulement::TPli& pli = d.Plis[static_cast<std::size_t>(i)];
+    const Rejeu::TPli& pli = d.Plis[static_cast<std::size_t>(i)];
     FEcr.Coups->addItem(TexteCoup(pli.Coup, pli.Couleur));
   }
   if (FEcr.Coups->count() > 0) {
@@ -138,7 +138,7 @@ void TRevue::Montre(int position) {
 }
 
 void TRevue::MontreRefus() {
-  const std::optional<TCoup>& refuse = FPartie.Deroulement.Refuse;
+  const std::optional<TCoup>& refuse = FPartie.Rejouee.Refuse;
   if (!refuse) return;
   // Listed in red and its squares marked, as the board and the list of a live game would
   // show it if they kept it.
@@ -153,14 +153,14 @@ void TRevue::MontreRefus() {
 }
 
 void TRevue::Anime() {
-  const Deroulement::TDeroulement& d = FPartie.Deroulement;
-  const Deroulement::TPli& pli = d.Plis[static_cast<std::size_t>(FPosition)];
+  const Rejeu::TRejeu& d = FPartie.Rejouee;
+  const Rejeu::TPli& pli = d.Plis[static_cast<std::size_t>(FPosition)];
   // The side to move shows while its move is drawn, as in a live game.
   AfficheTrait(pli.Couleur);
   JoueurCourant = pli.Couleur;
   FEcr.JoueCoup(pli.Coup);
   ++FPosition;
-  const Deroulement::TEtat& etat = d.Etats[static_cast<std::size_t>(FPosition)];
+  const Rejeu::TEtat& etat = d.Etats[static_cast<std::size_t>(FPosition)];
   NbPions = etat.Pions;
   FEcr.AfficheComptes();
   JoueurCourant = etat.Trait;

@@ -25,7 +25,7 @@ class TRevue : public QObject {
   const Journal::TPartieLue& Partie() const { return FPartie; }
   // Plies shown, from 0 (the start position) to Fin() (the end, with the refused move).
   int Position() const { return FPosition; }
-  int Fin() const { return static_cast<int>(FPartie.Deroulement.Plis.size()); }
+  int Fin() const { return static_cast<int>(FPartie.Rejouee.Plis.size()); }
   bool EnLecture() const { return FLecture.isActive(); }
   // How the game ended, in words.
   QString TexteFin() const;

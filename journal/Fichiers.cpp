@@ -67,8 +67,7 @@ std::optional<TPartieLue> PartieDuFichier(const std::string& chemin, int numero,
     ++lues;
     if (lue->Numero != numero) continue;
     std::string raison;
-    std::optional<Deroulement::TDeroulement> d =
-        Deroulement::Deroule(*lue, identite->CoupsMax, raison);
+    std::optional<Rejeu::TRejeu> d = Rejeu::Rejoue(*lue, identite->CoupsMax, raison);
     if (!d) {
       erreur = chemin + " : " + partie + " ne suit pas les règles : " + raison;
       return std::nullopt;

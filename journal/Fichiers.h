@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Deroulement.h"
 #include "Enregistrement.h"
+#include "Rejeu.h"
 
 // Whole match files at once, for the desktop game: what a file holds, one of its games played
 // again under the rules, and a small file written in one go. Every refusal is a sentence in
@@ -27,7 +27,7 @@ struct TPartieLue {
   nlohmann::json Entete;
   TIdentite Identite;
   TPartieJouee Partie;
-  Deroulement::TDeroulement Deroulement;
+  Rejeu::TRejeu Rejouee;  // the game played again under the rules
 };
 // Game `numero`; nothing when the file is not a match file, lacks that game, or when the
 // game's moves break the rules.

@@ -25,9 +25,9 @@ std::string Joueur(const TIdentite& id, const TPartieJouee& p, int cote) {
          std::to_string(cote) + ")";
 }
 
-std::string Fin(const TIdentite& id, const TPartieJouee& p, const Deroulement::TDeroulement& d) {
+std::string Fin(const TIdentite& id, const TPartieJouee& p, const Rejeu::TRejeu& d) {
   const Partie::TResultat& r = p.Resultat;
-  const Deroulement::TEtat& fin = d.Etats.back();
+  const Rejeu::TEtat& fin = d.Etats.back();
   std::string texte = Joueur(id, p, r.Gagnant) + " gagne.\n";
   const std::string fautif = r.Fautif ? Joueur(id, p, r.Fautif) : std::string();
   switch (r.Raison) {
@@ -36,7 +36,7 @@ std::string Fin(const TIdentite& id, const TPartieJouee& p, const Deroulement::T
       break;
     case Partie::TRaison::Illegal:
       texte += fautif + " a joué un coup illégal, " + r.Detail + " : " +
-               Deroulement::PourquoiIllegal(fin.Plateau, *d.Refuse, fin.Trait) + ".";
+               Rejeu::PourquoiIllegal(fin.Plateau, *d.Refuse, fin.Trait) + ".";
       break;
     case Partie::TRaison::Plantage:
       texte += fautif + " a planté.";

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", erreur.c_str());
     return 1;
   }
-  const Deroulement::TDeroulement& d = partie->Deroulement;
+  const Rejeu::TRejeu& d = partie->Rejouee;
   for (int lig = 0; lig < Regles::Taille; ++lig) {
     for (int col = 0; col < Regles::Taille; ++col) {
       std::putchar(".12"[Regles::Case(d.Etats.back().Plateau, col, lig)]);

@@ -59,8 +59,8 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
   ASSERT_TRUE(lue) << erreur;
   EXPECT_EQ(Journal::Ligne(lue->Partie), Journal::Ligne(faute));
   EXPECT_EQ(lue->Entete, Journal::Entete(FIdentite));
-  EXPECT_EQ(lue->Deroulement.Plis.size(), 8u);
-  EXPECT_EQ(lue->Deroulement.PlisOuverture, 1u);
+  EXPECT_EQ(lue->Rejouee.Plis.size(), 8u);
+  EXPECT_EQ(lue->Rejouee.PlisOuverture, 1u);
 }
 
 TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {

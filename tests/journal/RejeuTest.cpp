@@ -1,6 +1,6 @@
 // A recorded game played again under the rules: the positions it goes through, and every
 // way a file can disagree with its own moves.
-#include "Deroulement.h"
+#include "Rejeu.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@ using Partie::TRaison;
 
 std::string Erreur(const TPartieJouee& partie, int coupsMax = 1000) {
   std::string erreur;
-  const auto d = Deroulement::Deroule(partie, coupsMax, erreur);
+  const auto d = Rejeu::Rejoue(partie, coupsMax, erreur);
   EXPECT_EQ(d.has_value(), erreur.empty()) << erreur;
   return erreur;
 }
 
 }  // namespace
 
-TEST(Deroulement, GoesThroughEveryPositionToTheRulesEnd) {
+TEST(Rejeu, GoesThroughEveryPositionToTheRulesEnd) {
   const TPartieJouee partie = parties::Joue(3, "A1->B2 G1->F2", 1);
   std::string erreur;
-  const auto d = Deroulement::Deroule(partie, 1000, erreur);
+  const auto d = Rejeu::Rejoue(partie, 1000, erreur);
   ASSERT_TRUE(d) << erreur;
   EXPECT_EQ(d->PlisOuverture, 2u);
   ASSERT_EQ(d->Plis.size(), 2 + partie.Resultat.Coups.size());
@@ -45,7 +45,7 @@ TEST(Deroulement, GoesThroughEveryPositionToTheRulesEnd) {
   EXPECT_FALSE(d->Refuse);
 }
 
-TEST(Deroulement, AcceptsEveryWayAGameEnds) {
+TEST(Rejeu, AcceptsEveryWayAGameEnds) {
   TPartieJouee illegal = parties::Joue(1, "", 0, 9, TRaison::Illegal);
   illegal.Resultat.Detail = "A1->D1";  // three columns away
   TPartieJouee dehors = parties::Joue(2, "", 0, 0, TRaison::Illegal);
@@ -57,11 +57,11 @@ TEST(Deroulement, AcceptsEveryWayAGameEnds) {
     EXPECT_EQ(Erreur(partie, 30), "") << Partie::Nom(partie.Resultat.Raison);
   }
   std::string erreur;
-  EXPECT_EQ(*Deroulement::Deroule(illegal, 1000, erreur)->Refuse, *Regles::LitNotation("A1->D1"));
-  EXPECT_EQ(*Deroulement::Deroule(dehors, 1000, erreur)->Refuse, TCoupFait(0, 0, 7, 0));
+  EXPECT_EQ(*Rejeu::Rejoue(illegal, 1000, erreur)->Refuse, *Regles::LitNotation("A1->D1"));
+  EXPECT_EQ(*Rejeu::Rejoue(dehors, 1000, erreur)->Refuse, TCoupFait(0, 0, 7, 0));
 }
 
-TEST(Deroulement, RefusesAFileThatDisagreesWithItsMoves) {
+TEST(Rejeu, RefusesAFileThatDisagreesWithItsMoves) {
   const TPartieJouee bonne = parties::Joue(1, "A1->B2", 2);
   const auto change = [&bonne](auto modifie) {
     TPartieJouee p = bonne;
@@ -121,7 +121,7 @@ TEST(Deroulement, RefusesAFileThatDisagreesWithItsMoves) {
   }
 }
 
-TEST(Deroulement, SaysWhatMakesAMoveIllegal) {
+TEST(Rejeu, SaysWhatMakesAMoveIllegal) {
   TPlateau p;
   Regles::PositionDepart(p);
   const struct {
@@ -136,7 +136,7 @@ TEST(Deroulement, SaysWhatMakesAMoveIllegal) {
       {TCoupFait(0, 0, 3, 0), "sa case d'arrivée est à plus de deux cases"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(Deroulement::PourquoiIllegal(p, c.coup, 1), c.pourquoi) << Regles::Notation(c.coup);
+    EXPECT_EQ(Rejeu::PourquoiIllegal(p, c.coup, 1), c.pourquoi) << Regles::Notation(c.coup);
   }
   // The detail of an illegal move reads back as the same word, on the board or not.
   for (TCoup coup : {TCoupFait(0, 0, 3, 0), TCoupFait(0, 0, 7, 0), 0xFFFFFFFFu}) {
@@ -154,7 +154,7 @@ TEST(Recit, TellsTheWinnerTheReasonAndTheDetail) {
   id.TempsMaxMs = 250;
   std::string erreur;
   const auto recit = [&](const TPartieJouee& p) {
-    const auto d = Deroulement::Deroule(p, 1000, erreur);
+    const auto d = Rejeu::Rejoue(p, 1000, erreur);
     EXPECT_TRUE(d) << erreur;
     return d ? Recit::Fin(id, p, *d) : std::string();
   };

@@ -12,7 +12,7 @@
 // opening's plies, then the players' moves. Only a game whose every ply is legal and whose
 // recorded end is the one its moves give is accepted, so that what is shown of it is what
 // the rules make of it.
-namespace Deroulement {
+namespace Rejeu {
 
 // The position after some plies.
 struct TEtat {
@@ -26,7 +26,7 @@ struct TPli {
   std::uint8_t Couleur;  // the side that played it
 };
 
-struct TDeroulement {
+struct TRejeu {
   std::vector<TPli> Plis;  // the opening's, then the players'
   std::size_t PlisOuverture = 0;
   std::vector<TEtat> Etats;     // after 0, 1, … all the plies
@@ -36,10 +36,10 @@ struct TDeroulement {
 // The game under the rules; nothing, with what is wrong in French, when a ply is not legal
 // or when the file's end, pieces or winner are not the ones the moves give. `coupsMax` is
 // the match's limit of plies.
-std::optional<TDeroulement> Deroule(const TPartieJouee& partie, int coupsMax, std::string& erreur);
+std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::string& erreur);
 
 // What makes a move illegal for that colour on that board ("la case d'arrivée est
 // occupée"); empty when it is legal.
 std::string PourquoiIllegal(const TPlateau& plateau, TCoup coup, std::uint8_t couleur);
 
-}  // namespace Deroulement
+}  // namespace Rejeu

@@ -1,9 +1,9 @@
-#include "Deroulement.h"
+#include "Rejeu.h"
 
 #include <cstring>
 #include <sstream>
 
-namespace Deroulement {
+namespace Rejeu {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::optional<std::vector<TCoup>> Ouverture(const std::string& texte, std::strin
 
 // The file's end against the one the plies give: `finie` when the rules ended the game
 // after its last ply.
-std::string Verifie(const TPartieJouee& partie, int coupsMax, const TDeroulement& d, bool finie) {
+std::string Verifie(const TPartieJouee& partie, int coupsMax, const TRejeu& d, bool finie) {
   const Partie::TResultat& r = partie.Resultat;
   const TEtat& fin = d.Etats.back();
   const std::string raison = std::string("« ") + Partie::Nom(r.Raison) + " »";
@@ -88,10 +88,10 @@ std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur)
   return {};
 }
 
-std::optional<TDeroulement> Deroule(const TPartieJouee& partie, int coupsMax, std::string& erreur) {
+std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::string& erreur) {
   std::optional<std::vector<TCoup>> coups = Ouverture(partie.Ouverture, erreur);
   if (!coups) return std::nullopt;
-  TDeroulement d;
+  TRejeu d;
   d.PlisOuverture = coups->size();
   coups->insert(coups->end(), partie.Resultat.Coups.begin(), partie.Resultat.Coups.end());
 
@@ -134,4 +134,4 @@ std::optional<TDeroulement> Deroule(const TPartieJouee& partie, int coupsMax, st
   return d;
 }
 
-}  // namespace Deroulement
+}  // namespace Rejeu
