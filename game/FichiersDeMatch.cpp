@@ -8,7 +8,6 @@
 
 #include "Decouverte.h"
 #include "Fichiers.h"
-#include "Journal.h"
 #include "Revue.h"
 #include "UF_Tournoi.h"
 #include "UF_Vorpex.h"
@@ -50,8 +49,8 @@ QString Enregistrement(QWidget* parent, const QString& titre, const QString& nom
 
 bool Ecrit(const QString& chemin, const Carnet::TFichier& fichier, QString& erreur) {
   std::string raison;
-  const bool ecrit = Journal::EcritFichier(chemin.toStdString(), Journal::Entete(fichier.Identite),
-                                           fichier.Parties, raison);
+  const bool ecrit =
+      Journal::EcritFichier(chemin.toStdString(), fichier.Identite, fichier.Parties, raison);
   erreur = QString::fromStdString(raison);
   return ecrit;
 }
@@ -94,57 +93,54 @@ void TEcrPrin::MJ_RevoirClick() {
   Revoit(chemin, *partie);
 }
 
-bool TEcrPrin::EnregistrePartie(const QString& chemin, QString& erreur) {
-  if (FRevue) {
-    std::string raison;
-    const bool ecrit = Journal::EcritFichier(chemin.toStdString(), FRevue->Partie().Entete,
-                                             {FRevue->Partie().Partie}, raison);
-    erreur = QString::fromStdString(raison);
-    return ecrit;
-  }
+std::optional<Carnet::TFichier> TEcrPrin::PartieAEnregistrer(QString& erreur) const {
+  if (FRevue) return Carnet::TFichier{FRevue->Partie().Identite, {FRevue->Partie().Partie}};
   if (FPartieEnCours) {
     erreur = QStringLiteral(
         "La partie en cours n'est pas finie : elle pourra être enregistrée "
         "à sa fin.");
-    return false;
-  }
-  if (!FCarnet.Derniere()) {
+  } else if (!FCarnet.Derniere()) {
     erreur = QStringLiteral("Aucune partie à enregistrer : jouez-en une d'abord.");
-    return false;
+  } else {
+    return Carnet::FichierDePartie(*FCarnet.Derniere());
   }
-  return Ecrit(chemin, Carnet::FichierDePartie(*FCarnet.Derniere()), erreur);
+  return std::nullopt;
+}
+
+bool TEcrPrin::EnregistrePartie(const QString& chemin, QString& erreur) {
+  const std::optional<Carnet::TFichier> fichier = PartieAEnregistrer(erreur);
+  return fichier && Ecrit(chemin, *fichier, erreur);
 }
 
 void TEcrPrin::MJ_EnregistrerClick() {
   QString erreur;
-  if (!FRevue && (FPartieEnCours || !FCarnet.Derniere())) {
-    EnregistrePartie(QString(), erreur);
-    return Dit(this, erreur);
-  }
+  const std::optional<Carnet::TFichier> fichier = PartieAEnregistrer(erreur);
+  if (!fichier) return Dit(this, erreur);
   const QString nom = FRevue ? QStringLiteral("partie-%1.jsonl").arg(FRevue->Partie().Partie.Numero)
                              : QStringLiteral("partie.jsonl");
   const QString chemin = Enregistrement(this, QStringLiteral("Enregistrer la partie"), nom);
-  if (!chemin.isEmpty() && !EnregistrePartie(chemin, erreur)) Dit(this, erreur);
+  if (!chemin.isEmpty() && !Ecrit(chemin, *fichier, erreur)) Dit(this, erreur);
+}
+
+std::optional<Carnet::TFichier> TEcrPrin::TournoiAEnregistrer(QString& erreur) const {
+  std::string raison;
+  std::optional<Carnet::TFichier> fichier = Carnet::FichierDeTournoi(FPartiesTournoi, raison);
+  if (!fichier)
+    erreur = QStringLiteral("Rien à enregistrer : %1.").arg(QString::fromStdString(raison));
+  return fichier;
 }
 
 bool TEcrPrin::EnregistreTournoi(const QString& chemin, QString& erreur) {
-  std::string raison;
-  const std::optional<Carnet::TFichier> fichier = Carnet::FichierDeTournoi(FPartiesTournoi, raison);
-  if (!fichier) {
-    erreur = QStringLiteral("Rien à enregistrer : ") + QString::fromStdString(raison) + '.';
-    return false;
-  }
-  return Ecrit(chemin, *fichier, erreur);
+  const std::optional<Carnet::TFichier> fichier = TournoiAEnregistrer(erreur);
+  return fichier && Ecrit(chemin, *fichier, erreur);
 }
 
 void TEcrPrin::EnregistreTournoiClick() {
   QString erreur;
-  if (FPartiesTournoi.empty()) {
-    EnregistreTournoi(QString(), erreur);
-    return Dit(EcrTournoi(), erreur);
-  }
+  const std::optional<Carnet::TFichier> fichier = TournoiAEnregistrer(erreur);
+  if (!fichier) return Dit(EcrTournoi(), erreur);
   const QString chemin =
       Enregistrement(EcrTournoi(), QStringLiteral("Enregistrer les parties du tournoi"),
                      QStringLiteral("tournoi.jsonl"));
-  if (!chemin.isEmpty() && !EnregistreTournoi(chemin, erreur)) Dit(EcrTournoi(), erreur);
+  if (!chemin.isEmpty() && !Ecrit(chemin, *fichier, erreur)) Dit(EcrTournoi(), erreur);
 }

@@ -143,6 +143,9 @@ class TEcrPrin : public QMainWindow {
   void AfficheResultat();
   // The players of the two sides, as a match file names them.
   std::array<TIdentite::TJoueur, 2> JoueursDesCotes() const;
+  // What Enregistrer writes; nothing, with the reason, when there is nothing to write.
+  std::optional<Carnet::TFichier> PartieAEnregistrer(QString& erreur) const;
+  std::optional<Carnet::TFichier> TournoiAEnregistrer(QString& erreur) const;
   // Runs a command that starts games; while a game runs, that game is ended first and the
   // command runs once it has unwound, so that no game loop ever runs inside another.
   void CommandeDeJeu(std::function<void()> commande);

@@ -72,7 +72,7 @@ std::optional<TPartieLue> PartieDuFichier(const std::string& chemin, int numero,
       erreur = chemin + " : " + partie + " ne suit pas les règles : " + raison;
       return std::nullopt;
     }
-    return TPartieLue{lecteur.Entete(), *identite, std::move(*lue), std::move(*d)};
+    return TPartieLue{*identite, std::move(*lue), std::move(*d)};
   }
   if (!lecteur.Erreur().empty()) {
     erreur = lecteur.Erreur();
@@ -83,13 +83,13 @@ std::optional<TPartieLue> PartieDuFichier(const std::string& chemin, int numero,
   return std::nullopt;
 }
 
-bool EcritFichier(const std::string& chemin, const nlohmann::json& entete,
+bool EcritFichier(const std::string& chemin, const TIdentite& identite,
                   const std::vector<TPartieJouee>& parties, std::string& erreur) {
   // Written aside, then put in place whole.
   const std::string temporaire = chemin + ".en-cours";
   {
     std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    sortie << entete.dump() << '\n';
+    sortie << Entete(identite).dump() << '\n';
     for (const TPartieJouee& partie : parties) sortie << Ligne(partie) << '\n';
     sortie.flush();
     if (!sortie) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +21,8 @@ struct TSommaire {
 };
 std::optional<TSommaire> Sommaire(const std::string& chemin, std::string& erreur);
 
-// One game of a file, with the first line it belongs under.
+// One game of a file, with the match it belongs to.
 struct TPartieLue {
-  nlohmann::json Entete;
   TIdentite Identite;
   TPartieJouee Partie;
   Rejeu::TRejeu Rejouee;  // the game played again under the rules
@@ -34,8 +32,8 @@ struct TPartieLue {
 std::optional<TPartieLue> PartieDuFichier(const std::string& chemin, int numero,
                                           std::string& erreur);
 
-// A file of these games under that first line, replacing any file of that name.
-bool EcritFichier(const std::string& chemin, const nlohmann::json& entete,
+// A file of these games of the match, in the order given, replacing any file of that name.
+bool EcritFichier(const std::string& chemin, const TIdentite& identite,
                   const std::vector<TPartieJouee>& parties, std::string& erreur);
 
 }  // namespace Journal

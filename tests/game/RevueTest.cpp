@@ -97,6 +97,12 @@ TAttendu Attendu(const json& ligne) {
   return a;
 }
 
+QString Texte(const QString& chemin) {
+  QFile f(chemin);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+  return QString::fromUtf8(f.readAll());
+}
+
 QStringList Lignes(QListWidget* liste) {
   QStringList lignes;
   for (int i = 0; i < liste->count(); ++i) lignes.append(liste->item(i)->text());
@@ -206,6 +212,13 @@ TEST_F(Revue, AnArenaGamePlaysToTheRulesFinalPositionWithoutRunningAPlayer) {
     EXPECT_TRUE(modales.Textes[0].startsWith("Ferrox (V1.1) (A, côté"))
         << modales.Textes[0].toStdString();
   }
+  // Saved while replayed: the match's first line and the game's line, as the arena wrote them.
+  const QString copie = Dossier().filePath("copie-arene.jsonl");
+  QString erreur;
+  ASSERT_TRUE(Ecr().EnregistrePartie(copie, erreur)) << erreur.toStdString();
+  const QStringList lignes = Texte(fichier).split('\n'), copiees = Texte(copie).split('\n');
+  EXPECT_EQ(copiees, (QStringList{lignes[0], lignes[2], ""}));
+
   // Only discovery loaded the library of the folder, once.
   QFile journal(VORPEX_FIXTURES_DIR "/comptage/journal.txt");
   ASSERT_TRUE(journal.open(QIODevice::ReadOnly));

@@ -43,10 +43,9 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
   const std::vector<TPartieJouee> jouees = {parties::Joue(2, "A1->B2", 1), faute,
                                             parties::Joue(6, "", 2)};
   std::string erreur;
-  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), Journal::Entete(FIdentite), jouees, erreur))
-      << erreur;
+  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), FIdentite, jouees, erreur)) << erreur;
   // Written again over itself, whole.
-  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), Journal::Entete(FIdentite), jouees, erreur));
+  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), FIdentite, jouees, erreur));
   EXPECT_FALSE(fs::exists(Ici("m.jsonl.en-cours")));
 
   const auto sommaire = Journal::Sommaire(Ici("m.jsonl"), erreur);
@@ -58,7 +57,7 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
   const auto lue = Journal::PartieDuFichier(Ici("m.jsonl"), 5, erreur);
   ASSERT_TRUE(lue) << erreur;
   EXPECT_EQ(Journal::Ligne(lue->Partie), Journal::Ligne(faute));
-  EXPECT_EQ(lue->Entete, Journal::Entete(FIdentite));
+  EXPECT_EQ(Journal::Entete(lue->Identite), Journal::Entete(FIdentite));
   EXPECT_EQ(lue->Rejouee.Plis.size(), 8u);
   EXPECT_EQ(lue->Rejouee.PlisOuverture, 1u);
 }
@@ -66,9 +65,9 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
 TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {
   std::string erreur;
   const std::vector<TPartieJouee> jouees = {parties::Joue(1), parties::Joue(2, "", 1)};
-  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), Journal::Entete(FIdentite), jouees, erreur));
+  ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), FIdentite, jouees, erreur));
   std::ifstream entree(Ici("m.jsonl"));
-  std::string entete, premiere, seconde;
+  std::string entete, premiere, seconde;  // the file's lines
   std::getline(entree, entete);
   std::getline(entree, premiere);
   std::getline(entree, seconde);
@@ -109,7 +108,6 @@ TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {
   }
   EXPECT_FALSE(Journal::Sommaire(Ici("entete.jsonl"), erreur));
   EXPECT_NE(erreur.find("ne contient encore aucune partie"), std::string::npos) << erreur;
-  EXPECT_FALSE(
-      Journal::EcritFichier(Ici("nulle-part/m.jsonl"), Journal::Entete(FIdentite), jouees, erreur));
+  EXPECT_FALSE(Journal::EcritFichier(Ici("nulle-part/m.jsonl"), FIdentite, jouees, erreur));
   EXPECT_NE(erreur.find("écriture impossible"), std::string::npos) << erreur;
 }
