@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <cstring>
 
@@ -63,7 +64,8 @@ bool TRevue::eventFilter(QObject* objet, QEvent* evenement) {
   if (evenement->type() != QEvent::KeyPress) return false;
   auto* controle = qobject_cast<QWidget*>(objet);
   const auto* touche = static_cast<QKeyEvent*>(evenement);
-  if (!controle || controle->window() != &FEcr ||
+  // The menu bar keeps its arrows, to go from one menu to the next.
+  if (!controle || controle->window() != &FEcr || qobject_cast<QMenuBar*>(controle) ||
       (touche->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
     return false;
   }
