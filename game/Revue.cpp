@@ -27,7 +27,8 @@ TRevue::TRevue(TEcrPrin& ecr, const QString& chemin, Journal::TPartieLue partie)
   FNoms[0] = FEcr.lblJ1->text();
   FNoms[1] = FEcr.lblJ2->text();
   NomsDesCotes();
-  // A player chosen meanwhile names its side again once the replay is over.
+  // A player chosen meanwhile keeps the replay's names on the panel, and has its own there
+  // once the replay is over.
   for (QMenu* menu : {FEcr.M_J1, FEcr.M_J2}) {
     connect(menu, &QMenu::triggered, this,
             [this] { QTimer::singleShot(0, this, [this] { NomsDesCotes(); }); });
