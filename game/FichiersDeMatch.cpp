@@ -22,13 +22,15 @@ void Dit(QWidget* parent, const QString& texte) {
   message.exec();
 }
 
-// "Numéro de la partie, de 1 à 200 :" and the first games lost by a fault.
+// The games the file holds, the first ones lost by a fault, then the question.
 QString Question(const Journal::TSommaire& sommaire) {
   const auto [bas, haut] = std::minmax_element(sommaire.Numeros.begin(), sommaire.Numeros.end());
-  QString texte = QStringLiteral("Le fichier contient %1 parties, numérotées de %2 à %3.")
-                      .arg(sommaire.Numeros.size())
-                      .arg(*bas)
-                      .arg(*haut);
+  QString texte = sommaire.Numeros.size() == 1
+                      ? QStringLiteral("Le fichier contient une partie, la partie %1.").arg(*bas)
+                      : QStringLiteral("Le fichier contient %1 parties, numérotées de %2 à %3.")
+                            .arg(sommaire.Numeros.size())
+                            .arg(*bas)
+                            .arg(*haut);
   if (!sommaire.Fautes.empty()) {
     QStringList fautes;
     for (std::size_t i = 0; i < std::min<std::size_t>(sommaire.Fautes.size(), 12); ++i) {
