@@ -53,6 +53,9 @@ std::string Fin(const TIdentite& id, const TPartieJouee& p, const Rejeu::TRejeu&
                " coups : " + Pions(fin.Pions) +
                (fin.Pions[1] == fin.Pions[2] ? " ; l'égalité va au côté 2." : ".");
       break;
+    default:  // a failure of a kind the runner may learn to tell later
+      texte += fautif + " a perdu sur une faute « " + Partie::Nom(r.Raison) + " ».";
+      break;
   }
   if (r.Raison != Partie::TRaison::Illegal && !r.Detail.empty()) {
     texte += "\nDétail : " + r.Detail;
