@@ -10,7 +10,7 @@ TEST_F(Arene, FerroxBeatsTheNaivePlayerAndTheFileDoesNotDependOnConcurrency) {
     const TExecution e = Execute({kFerrox, kNaif, "--parties", "7", "--concurrence", concurrence,
                                   "--sortie", fichier, "--bilan-json", Ici("bilan.json")});
     ASSERT_EQ(e.Code, 0) << e.Erreurs;
-    EXPECT_NE(e.Sortie.find("Résultats de A : 8 victoires, 0 nulles, 0 défaites"),
+    EXPECT_NE(e.Sortie.find("Résultats de A : 8 victoires, 0 défaite (pas de nulle dans ce jeu"),
               std::string::npos)
         << e.Sortie;
     const json bilan = json::parse(Contenu(Ici("bilan.json")));
@@ -84,7 +84,11 @@ TEST_F(Arene, APlayerThatFailsLosesEachGameWithTheReasonAndTheRunGoesOn) {
       EXPECT_EQ(partie["gagnant"], "B") << lignes[n];
       EXPECT_TRUE(partie["detail"].is_string()) << lignes[n];
     }
-    EXPECT_NE(e.Sortie.find("0 victoires, 0 nulles, 4 défaites"), std::string::npos) << e.Sortie;
+    EXPECT_NE(e.Sortie.find("0 victoire, 4 défaites"), std::string::npos) << e.Sortie;
+    // Each game lost by a fault is named, so that it can be found in the file.
+    EXPECT_NE(e.Sortie.find(std::string("Parties perdues par A sur une faute : 1 (") + c.raison),
+              std::string::npos)
+        << e.Sortie;
   }
 }
 
@@ -100,7 +104,7 @@ TEST_F(Arene, APlayerThatCannotBeUsedStopsTheRunBeforeTheFirstGame) {
   };
   for (const auto& c : cas) {
     const TExecution e = Execute({c.a, c.b, "--sortie", Ici("rien.jsonl")});
-    EXPECT_EQ(e.Code, 2) << c.message;
+    EXPECT_EQ(e.Code, 3) << c.message;
     EXPECT_NE(e.Erreurs.find(c.message), std::string::npos) << e.Erreurs;
     EXPECT_FALSE(fs::exists(Ici("rien.jsonl")));
   }
@@ -200,30 +204,58 @@ TEST_F(Arene, OpeningsComeFromAFileInTurnAndABadLineStopsTheRun) {
   EXPECT_FALSE(fs::exists(Ici("f.jsonl")));
 }
 
-TEST_F(Arene, ABadCommandLineOrAFileOfAnotherMatchIsRefusedAndTouchesNothing) {
+TEST_F(Arene, ABadCommandLineOrFileIsRefusedInFrenchAndTouchesNothing) {
   std::ofstream(Ici("autre.jsonl")) << "{\"vorpex_arene\":1,\"match\":{\"parties\":2}}\n";
   const std::string autre = Contenu(Ici("autre.jsonl"));
+  fs::create_directories(Ici("dossier"));
+  // 2: the command line makes no match; 1: a file cannot be read, or is another match's.
   const struct {
     std::vector<std::string> arguments;
+    int code;
     const char* message;
   } cas[] = {
-      {{kFerrox}, "il faut deux bibliothèques de joueurs"},
-      {{kFerrox, kNaif, "--parties", "0"}, "« 0 » n'est pas un entier au moins égal à 1"},
-      {{kFerrox, kNaif, "--sprt", "0", "5", "0.05"}, "--sprt attend ELO0 ELO1"},
-      {{kFerrox, kNaif, "--reprendre"}, "--reprendre"},
-      {{kFerrox, kNaif, "--ouvertures", "2", "--fichier-ouvertures", "x"}, "incompatibles"},
-      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl")}, "existe déjà"},
-      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl"), "--reprendre"}, "celui d'un autre match"},
+      {{kFerrox}, 2, "il faut deux bibliothèques de joueurs"},
+      {{kFerrox, kNaif, "--parties", "0"}, 2, "--parties : « 0 » n'est pas un entier de 1 à"},
+      {{kFerrox, kNaif, "--parties", "2", "--parties", "4"}, 2, "--parties est donnée deux fois"},
+      {{kFerrox, kNaif, "--parties"}, 2, "--parties attend une valeur"},
+      {{kFerrox, kNaif, "--sprt", "0", "5", "0.05"}, 2, "--sprt attend ELO0 ELO1"},
+      {{kFerrox, kNaif, "--sprt", "0", "10", "0.6", "0.6"}, 2, "ALPHA et BETA doivent être"},
+      {{kFerrox, kNaif, "--sprt", "10", "0"}, 2, "ELO0 doit être plus petit que ELO1"},
+      {{kFerrox, kNaif, "--sprt", "0", "inf"}, 2, "« inf » n'est pas un nombre"},
+      {{kFerrox, kNaif, "--sprt-normalise"}, 2, "--sprt-normalise ne va pas sans --sprt"},
+      {{kFerrox, kNaif, "--attente-active", "1e300"}, 2, "« 1e300 » n'est pas un nombre de 0 à"},
+      {{kFerrox, kNaif, "--attente-active", "-5"}, 2, "« -5 » n'est pas un nombre de 0 à"},
+      {{kFerrox, kNaif, "--reprendre"}, 2, "--reprendre ne va pas sans --sortie"},
+      {{kFerrox, kNaif, "--ouvertures", "2", "--fichier-ouvertures", "x"}, 2, "exclut"},
+      {{kFerrox, kNaif, "--inconnue"}, 2, "argument inattendu : --inconnue"},
+      {{kFerrox, kNaif, "--fichier-ouvertures", Ici("absente.txt")}, 1, "n'existe pas"},
+      {{kFerrox, kNaif, "--fichier-ouvertures", Ici("dossier")}, 1, "c'est un dossier"},
+      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl")}, 1, "existe déjà"},
+      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl"), "--reprendre"},
+       1,
+       "ligne 1 : ce n'est pas"},
   };
   for (const auto& c : cas) {
     const TExecution e = Execute(c.arguments);
-    EXPECT_EQ(e.Code, 1) << c.message;
+    EXPECT_EQ(e.Code, c.code) << c.message << "\n" << e.Erreurs;
     EXPECT_NE(e.Erreurs.find(c.message), std::string::npos) << e.Erreurs;
+    // The parser's and the system's English stays out.
+    for (const char* anglais :
+         {"required", "Expected", "expected", "allowed", "such file", "json."}) {
+      EXPECT_EQ(e.Erreurs.find(anglais), std::string::npos) << e.Erreurs;
+    }
   }
   EXPECT_EQ(Contenu(Ici("autre.jsonl")), autre);
 
-  const TExecution aide = Execute({"--help"});
-  EXPECT_EQ(aide.Code, 0);
-  EXPECT_NE(aide.Sortie.find("--temps-max"), std::string::npos);
-  EXPECT_NE(aide.Sortie.find("Temps maximal d'un coup"), std::string::npos);
+  for (const char* aide : {"--help", "--aide"}) {
+    const TExecution e = Execute({aide});
+    EXPECT_EQ(e.Code, 0);
+    EXPECT_NE(e.Sortie.find("Temps maximal d'un coup"), std::string::npos) << aide;
+    EXPECT_NE(e.Sortie.find("Le jeu n'a pas de nulle"), std::string::npos) << aide;
+    EXPECT_NE(e.Sortie.find("en Elo logistique"), std::string::npos) << aide;
+  }
+  const TExecution fusion = Execute({"fusion", "--aide"});
+  EXPECT_EQ(fusion.Code, 0);
+  EXPECT_NE(fusion.Sortie.find("--partiel"), std::string::npos) << fusion.Sortie;
+  EXPECT_NE(fusion.Sortie.find("--silencieux"), std::string::npos) << fusion.Sortie;
 }

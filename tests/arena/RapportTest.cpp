@@ -38,6 +38,22 @@ std::vector<std::string> Chemins(const std::string& page) {
   return chemins;
 }
 
+// The text as a reader sees it: quotes and apostrophes are escaped in the page.
+std::string SansEntites(std::string page) {
+  for (const auto& [entite, texte] : {std::pair{"&#39;", "'"}, std::pair{"&quot;", "\""}}) {
+    for (std::size_t i = page.find(entite); i != std::string::npos; i = page.find(entite, i)) {
+      page.replace(i, std::string(entite).size(), texte);
+    }
+  }
+  return page;
+}
+
+int Occurrences(const std::string& texte, const std::string& motif) {
+  int n = 0;
+  for (std::size_t i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1)) ++n;
+  return n;
+}
+
 }  // namespace
 
 TEST(Courbe, KeepsAFewHundredEvenlySpacedPointsAndTheLastWhateverTheLength) {
@@ -96,11 +112,11 @@ TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
 TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   TBilan bilan(Stats::TSprt{-50, 50, 0.01, 0.01});
   for (int n = 1; n <= 60; ++n) bilan.Ajoute(Jeu(n, n % 3 != 0, 1000 + 37 * n));
-  RapportHtml::TContexte contexte{"2024-05-17 14:03",
-                                  "vorpex-arene 'a<b>.so' b.so --x=\"&\"",
-                                  {"</td><td>tranche-0.jsonl"},
-                                  {"Il <manque> des parties."}};
-  const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
+  TDeroulement deroulement;
+  deroulement.Date = "2024-05-17 14:03";
+  deroulement.Commande = "vorpex-arene 'a<b>.so' b.so --x=\"&\"";
+  deroulement.Fichiers = {"</td><td>tranche-0.jsonl"};
+  const std::string page = RapportHtml::Page(bilan, Identite(), deroulement);
 
   for (const char* dehors : {"<script", "src=", "href=", "url(", "@import", "http"}) {
     EXPECT_EQ(page.find(dehors), std::string::npos) << dehors;
@@ -108,18 +124,62 @@ TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   for (const char* echappe :
        {"Tom &amp; &quot;Jerry&quot; &lt;script&gt;alert(1)&lt;/script&gt;", "a&lt;b&gt;.so",
         "b&#39;.so", "vorpex-arene &#39;a&lt;b&gt;.so&#39; b.so --x=&quot;&amp;&quot;",
-        "&lt;/td&gt;&lt;td&gt;tranche-0.jsonl", "Il &lt;manque&gt; des parties.", "Naïf"}) {
+        "&lt;/td&gt;&lt;td&gt;tranche-0.jsonl", "Naïf"}) {
     EXPECT_NE(page.find(echappe), std::string::npos) << echappe;
   }
   EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos);
   EXPECT_NE(page.find("@media print"), std::string::npos);
   EXPECT_NE(page.find("Elo de A au fil des parties"), std::string::npos);
-  EXPECT_NE(page.find("SPRT : H0 (Elo -50.0) contre H1 (Elo 50.0)"), std::string::npos);
-  EXPECT_NE(page.find("trait llr"), std::string::npos);
-  // Two plots of curves (one with its band) and two histograms.
-  EXPECT_EQ(Chemins(page).size(), 3u);
+  EXPECT_NE(page.find("SPRT : H0 contre H1, en Elo logistique"), std::string::npos);
+  // Each plot twice, for a wide page and a narrow one: the Elo's band, its line, and its
+  // first two games' infinite estimate; the SPRT's ratio.
+  for (const char* classe : {"bande elo", "trait elo\"", "trait elo infini", "trait llr"}) {
+    EXPECT_EQ(Occurrences(page, classe), 2) << classe;
+  }
+  EXPECT_EQ(Occurrences(page, "<div class=\"large\"><svg"), 4);
+  EXPECT_EQ(Occurrences(page, "<div class=\"etroit\"><svg"), 4);
   EXPECT_NE(page.find("barre a"), std::string::npos);
   EXPECT_NE(page.find("barre b"), std::string::npos);
+}
+
+TEST(RapportHtml, FiguresReadInFrenchWithTheirUnitsAndWhyTheMatchStopped) {
+  TBilan bilan(Stats::TSprt{0, 50, 0.05, 0.05});
+  // Pairs of one win and one loss, then A wins until H1 is accepted; B crashes in game 7.
+  int n = 0;
+  while (bilan.Decision() == Stats::TDecision::EnCours) {
+    ++n;
+    TPartieJouee p = Jeu(n, n > 32 || n % 2 == 1, 2'000'000);
+    if (n == 7) {
+      p.Resultat.Raison = Partie::TRaison::Plantage;
+      p.Resultat.Fautif = static_cast<std::uint8_t>(p.CoteDe(kB));
+      p.Resultat.Detail = "signal 11";
+    }
+    bilan.Ajoute(p);
+  }
+  TIdentite id = Identite();
+  id.Sprt = bilan.Sprt();
+  const std::string page = SansEntites(RapportHtml::Page(bilan, id, {}));
+  const std::string ici = "\u00A0", fine = "\u202F";
+  for (const std::string& attendu : std::vector<std::string>{
+           "16" + ici + "paires à 1 point",
+           "0" + ici + "paire à 0 point",
+           "IC 95" + ici + "% : +",
+           "logarithme du rapport de vraisemblance (LLR)",
+           "H1 : A est plus fort que B d'au moins 50,0 Elo logistique",
+           "H0 : A n'est pas plus fort que B",
+           "Le match s'est arrêté à la partie " + std::to_string(n) + " sur 400",
+           "99ᵉ centile",
+           "1,6" + ici + "% près",
+           "10" + fine + "000" + ici + "ms par coup",
+           "parties 7 (plantage : signal 11)",
+           "le jeu n'a pas de nulle",
+       }) {
+    EXPECT_NE(page.find(attendu), std::string::npos) << attendu;
+  }
+  // A decimal comma, intervals by their two ends, and the ratio named in words.
+  for (const char* absent : {"± ", "99e", ".0 %", "nulles"}) {
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
 }
 
 TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
@@ -135,7 +195,12 @@ TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
   const std::string page = RapportHtml::Page(gagne, id, {});
   EXPECT_EQ(page.find("SPRT"), std::string::npos);
   const auto chemins = Chemins(page);
-  ASSERT_EQ(chemins.size(), 2u);  // the band and the line
+  // No band without an interval; the line along the top edge, on both sizes of the plot,
+  // said in words where it runs.
+  ASSERT_EQ(chemins.size(), 2u);
+  EXPECT_EQ(Occurrences(page, "trait elo infini"), 2);
+  EXPECT_NE(page.find("+∞ : A a gagné toutes ses parties"), std::string::npos);
+  EXPECT_NE(page.find("pendant tout le match, A a gagné toutes ses parties"), std::string::npos);
   for (const std::string& d : chemins) {
     EXPECT_TRUE(std::regex_match(d, std::regex("M[-0-9. ]+(L[-0-9. ]+)*Z?"))) << d;
   }
