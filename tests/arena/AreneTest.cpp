@@ -149,7 +149,7 @@ TEST_F(Arene, ARunKilledOrInterruptedResumesIntoTheUninterruptedFile) {
   }
 }
 
-TEST_F(Arene, ATornLastLineIsLeftOutAndItsGamePlayedAgain) {
+TEST_F(Arene, AResumeReplaysATornLastLineOrAMissingGameInOrderButStopsAtADamagedLine) {
   const std::vector<std::string> match = {kFerrox, kNaif,      "--parties",
                                           "6",     "--sortie", Ici("m.jsonl")};
   ASSERT_EQ(Execute(match).Code, 0);
@@ -164,6 +164,30 @@ TEST_F(Arene, ATornLastLineIsLeftOutAndItsGamePlayedAgain) {
   ASSERT_EQ(e.Code, 0) << e.Erreurs;
   EXPECT_NE(e.Erreurs.find("sa dernière ligne, incomplète, est retirée"), std::string::npos);
   EXPECT_EQ(SansMesures(Lignes(Ici("m.jsonl"))), attendu);
+
+  // A game missing in the middle is played, and the file stays in the order of the games.
+  std::vector<std::string> lignes = Lignes(Ici("m.jsonl"));
+  lignes.erase(lignes.begin() + 3);
+  std::string sansLa3;
+  for (const std::string& l : lignes) sansLa3 += l + "\n";
+  std::ofstream(Ici("m.jsonl"), std::ios::binary) << sansLa3;
+  const TExecution trou = Execute(reprise);
+  ASSERT_EQ(trou.Code, 0) << trou.Erreurs;
+  EXPECT_NE(trou.Erreurs.find("des parties y manquaient"), std::string::npos) << trou.Erreurs;
+  EXPECT_EQ(SansMesures(Lignes(Ici("m.jsonl"))), attendu);
+
+  // A whole line that is not a game is damage, not a torn end: the run stops, the file stays.
+  lignes = Lignes(Ici("m.jsonl"));
+  lignes[4] = "{\"partie\":4,";
+  std::string abime;
+  for (const std::string& l : lignes) abime += l + "\n";
+  std::ofstream(Ici("m.jsonl"), std::ios::binary) << abime;
+  const TExecution refus = Execute(reprise);
+  EXPECT_EQ(refus.Code, 1);
+  EXPECT_NE(refus.Erreurs.find("m.jsonl, ligne 5 : cette ligne complète n'est pas du JSON"),
+            std::string::npos)
+      << refus.Erreurs;
+  EXPECT_EQ(Contenu(Ici("m.jsonl")), abime);
 }
 
 TEST_F(Arene, TheSprtStopsAtTheSamePairWhateverTheConcurrency) {
@@ -178,6 +202,23 @@ TEST_F(Arene, TheSprtStopsAtTheSamePairWhateverTheConcurrency) {
     EXPECT_LT(fichiers.back().size(), 201u);
   }
   EXPECT_EQ(fichiers[0], fichiers[1]);
+
+  // The same test on the normalised scale: said in the file, the summary and its JSON.
+  const TExecution n =
+      Execute({kFerrox, kNaif, "--parties", "200", "--sprt", "0", "50", "--sprt-normalise",
+               "--sortie", Ici("n.jsonl"), "--bilan-json", Ici("n.json")});
+  ASSERT_EQ(n.Code, 0) << n.Erreurs;
+  EXPECT_EQ(json::parse(Lignes(Ici("n.jsonl"))[0])["match"]["sprt"]["modele"], "normalise");
+  EXPECT_NE(n.Sortie.find("SPRT en Elo normalisé : H0 : A n'est pas plus fort que B"),
+            std::string::npos)
+      << n.Sortie;
+  EXPECT_NE(n.Sortie.find("Elo normalisé par paires : "), std::string::npos) << n.Sortie;
+  const json bilan = json::parse(Contenu(Ici("n.json")));
+  EXPECT_EQ(bilan["sprt"]["unite"], "Elo normalisé");
+  EXPECT_EQ(bilan["sprt"]["decision"], "H1");
+  // Every game won: the estimate is +inf, told apart from -inf.
+  EXPECT_EQ(bilan["elo"]["elo"], "+inf");
+  EXPECT_EQ(bilan["elo"]["unite"], "logistique");
 }
 
 TEST_F(Arene, OpeningsComeFromAFileInTurnAndABadLineStopsTheRun) {

@@ -2,11 +2,15 @@
 // histogram, the axes' round numbers, and the page itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <regex>
 
 #include "Bilan.h"
 #include "Graphique.h"
 #include "RapportHtml.h"
+#include "Redaction.h"
 
 namespace {
 
@@ -100,11 +104,71 @@ TEST(Histogramme, BarsShareTheCountsOnALogScaleUpToTheCeiling) {
   EXPECT_TRUE(THistogramme().Barres(10, UINT64_MAX).empty());
 }
 
+TEST(Histogramme, QuantilesStayWithinTheValuesSeenAndAFewPercentOfTheExactOnes) {
+  // A player that sleeps 200 ms: every time just above it, all in one bucket whose middle is
+  // below them all.
+  THistogramme dort;
+  for (std::uint64_t k = 0; k < 100; ++k) dort.Ajoute(200'044'000 + 997 * k);
+  for (const double q : {0.0, 0.5, 0.99, 1.0}) {
+    EXPECT_GE(dort.Quantile(q), dort.Min()) << q;
+    EXPECT_LE(dort.Quantile(q), dort.Max()) << q;
+  }
+  EXPECT_EQ(dort.Min(), 200'044'000u);
+
+  // Times spread over six orders of magnitude, against the exact quantiles of their sorted list.
+  std::mt19937_64 alea(18);
+  std::vector<std::uint64_t> temps;
+  THistogramme h;
+  for (int i = 0; i < 20000; ++i) {
+    temps.push_back(
+        static_cast<std::uint64_t>(std::exp(std::uniform_real_distribution(3.0, 17.0)(alea))));
+    h.Ajoute(temps.back());
+  }
+  std::sort(temps.begin(), temps.end());
+  for (const double q : {0.01, 0.25, 0.5, 0.9, 0.99, 0.999}) {
+    const auto exact =
+        static_cast<double>(temps[static_cast<std::size_t>(std::ceil(q * 20000)) - 1]);
+    EXPECT_NEAR(static_cast<double>(h.Quantile(q)), exact, exact * THistogramme::kPrecision) << q;
+  }
+}
+
+TEST(Redaction, FiguresReadTheSameOnBothTypographiesButForTheirSigns) {
+  using Redaction::TTypo;
+  const std::string ici = "\u00A0", fine = "\u202F", moins = "\u2212";
+  const struct {
+    std::string obtenu, attendu;
+  } cas[] = {
+      {Redaction::Decimal(-1234567.891, 2, TTypo::Terminal), "-1234567.89"},
+      {Redaction::Decimal(-1234567.891, 2, TTypo::Page),
+       moins + "1" + fine + "234" + fine + "567,89"},
+      {Redaction::Decimal(-0.04, 1, TTypo::Page), "0,0"},
+      {Redaction::Entier(12345, TTypo::Page), "12" + fine + "345"},
+      {Redaction::Entier(1234, TTypo::Page), "1234"},
+      {Redaction::Pourcent(0.923, TTypo::Page), "92,3" + ici + "%"},
+      {Redaction::Pourcent(0.923, TTypo::Terminal), "92.3 %"},
+      {Redaction::Elo(12.34, TTypo::Terminal), "+12.3"},
+      {Redaction::Elo(-INFINITY, TTypo::Page), moins + "∞"},
+      {Redaction::Elo(INFINITY, TTypo::Terminal), "+∞"},
+      {Redaction::Elo(NAN, TTypo::Page), "indéterminé"},
+      {Redaction::Accorde(1, "paire", TTypo::Terminal), "1 paire"},
+      {Redaction::Accorde(0, "paire", TTypo::Terminal), "0 paire"},
+      {Redaction::Accorde(16, "paire", TTypo::Page), "16" + ici + "paires"},
+      {Redaction::Los(NAN, TTypo::Terminal), "indéterminée : aucune partie décisive"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(c.obtenu, c.attendu);
+}
+
 TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
   EXPECT_EQ(Graphique::Graduations(0, 100, 5), (std::vector<double>{0, 20, 40, 60, 80, 100}));
   EXPECT_EQ(Graphique::Graduations(-2.94, 2.94, 6), (std::vector<double>{-2, -1, 0, 1, 2}));
   EXPECT_EQ(Graphique::Graduations(0, 3, 8, 1), (std::vector<double>{0, 1, 2, 3}));
   EXPECT_EQ(Graphique::Graduations(5, 5, 6), (std::vector<double>{5}));
+  // French numbers on the axes: a decimal comma, a true minus, thin spaces past four digits.
+  EXPECT_EQ(Graphique::Etiquette(0.5), "0,5");
+  EXPECT_EQ(Graphique::Etiquette(-2), "\u22122");
+  EXPECT_EQ(Graphique::Etiquette(1000), "1000");
+  EXPECT_EQ(Graphique::Etiquette(25000), "25\u202F000");
+  EXPECT_EQ(Graphique::Etiquette(-1e-12), "0");
   EXPECT_EQ(Graphique::Echappe("<a href='x'>\"&\"</a>"),
             "&lt;a href=&#39;x&#39;&gt;&quot;&amp;&quot;&lt;/a&gt;");
 }
