@@ -253,11 +253,14 @@ std::string Version(const std::vector<std::uint32_t>& fixe, std::size_t i) {
          std::to_string(fixe[i + 1] >> 16) + "." + std::to_string(fixe[i + 1] & 0xFFFF);
 }
 
-// The resource's texts are UTF-16 read as single bytes; shown as Latin-1.
+// The resource's texts are UTF-16 read as single bytes; shown as Latin-1, control characters
+// as the replacement character.
 std::string Latin1(const std::string& octets) {
   std::string t;
   for (unsigned char c : octets) {
-    if (c < 0x80) {
+    if (c < 0x20 || c == 0x7F) {
+      t += "\uFFFD";
+    } else if (c < 0x80) {
       t += static_cast<char>(c);
     } else {
       t += static_cast<char>(0xC0 | c >> 6);
