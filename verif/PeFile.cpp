@@ -1,6 +1,7 @@
 #include "PeFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -91,12 +92,12 @@ std::uint32_t PeFile::Directory(int index) const {
 }
 
 std::string PeFile::Text(std::uint32_t rva, std::uint32_t max) const {
-  std::string t;
   const std::uint32_t debut = Offset(rva);
-  for (std::uint32_t o = debut; o && o < FBytes.size() && FBytes[o] && o - debut < max; ++o) {
-    t += static_cast<char>(FBytes[o]);
-  }
-  return t;
+  if (!debut || debut >= FBytes.size()) return {};
+  const auto* octets = reinterpret_cast<const char*>(FBytes.data()) + debut;
+  const std::size_t n = std::min<std::size_t>(FBytes.size() - debut, max);
+  const void* fin = std::memchr(octets, 0, n);
+  return {octets, fin ? static_cast<std::size_t>(static_cast<const char*>(fin) - octets) : n};
 }
 
 std::string PeFile::ModuleName() const {
