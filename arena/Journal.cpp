@@ -39,6 +39,14 @@ std::string MessageSysteme(const std::string& chemin) {
   return chemin + " : " + ErreurSysteme(errno);
 }
 
+// A move as the arena writes it: upper-case letters only.
+std::optional<TCoup> Coup(const json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const std::string& texte = v.get_ref<const std::string&>();
+  if (texte.size() != 6 || texte[0] > 'Z' || texte[4] > 'Z') return std::nullopt;
+  return Regles::LitNotation(texte);
+}
+
 int Joueur(const Champs::TObjet& o, const char* cle) {
   return o.Choix(cle, {"A", "B"});
 }
@@ -68,8 +76,12 @@ std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
 Partie::TReflexion LitMesures(const Champs::TObjet& m, std::uint64_t& rechargement) {
   Partie::TReflexion r;
   const json& ns = m.Tableau("ns", Limites::kCoups + 1);
+  r.Ns.reserve(ns.size());
   for (std::size_t i = 0; i < ns.size(); ++i) {
-    r.Ns.push_back(Champs::Naturel(ns[i], m.Nom("ns") + "[" + std::to_string(i) + "]"));
+    // The name of the element is made only when it is wrong: a file holds millions.
+    if (!ns[i].is_number_unsigned())
+      Champs::Naturel(ns[i], m.Nom("ns") + "[" + std::to_string(i) + "]");
+    r.Ns.push_back(ns[i].get<std::uint64_t>());
   }
   const auto accord = [&m](const char* cle, std::uint64_t attendu) {
     if (m.Naturel(cle) != attendu) {
@@ -219,12 +231,14 @@ std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
       Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
     }
     const json& coups = l.Tableau("coups", Limites::kCoups);
+    r.Coups.reserve(coups.size());
     for (std::size_t i = 0; i < coups.size(); ++i) {
-      const std::string nom = "coups[" + std::to_string(i) + "]";
-      const std::string texte = Champs::Texte(coups[i], nom, 6);
-      const auto coup = Regles::LitNotation(texte);
-      if (!coup || Regles::Notation(*coup) != texte)
-        Champs::Refuse(nom, "n'est pas un coup de la forme A1->B2");
+      const std::optional<TCoup> coup = Coup(coups[i]);
+      if (!coup) {
+        Champs::Refuse(
+            "coups[" + std::to_string(i) + "]",
+            "vaut " + Champs::Extrait(coups[i]) + " : il faut un coup de la forme A1->B2");
+      }
       r.Coups.push_back(*coup);
     }
     if (static_cast<std::size_t>(l.Entier("plis", 0, Limites::kCoups)) != r.Coups.size()) {

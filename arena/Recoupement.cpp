@@ -98,22 +98,21 @@ std::string Recoupe(const TPartieJouee& partie, const TIdentite& id) {
   std::array<std::size_t, 2> coups{};
   for (std::size_t i = 0; erreur.empty() && i < r.Coups.size(); ++i) {
     const TCoup coup = r.Coups[i];
-    const std::string ici =
-        "son coup " + std::to_string(i + 1) + " (" + Regles::Notation(coup) + ")";
-    if (pos.Finie) {
-      erreur = ici + " suit la fin de la partie";
-    } else if (pos.Plis >= id.CoupsMax) {
-      erreur = ici + " dépasse la limite de " + std::to_string(id.CoupsMax) + " coups";
-    } else if (!Regles::EstLegal(pos.Plateau, coup, pos.Trait)) {
-      erreur = ici + " n'est pas légal pour " + Camp(pos.Trait);
-    } else {
-      ++coups[static_cast<std::size_t>(pos.Trait - 1)];
-      Regles::AppliqueCoup(pos.Plateau, coup, pos.Trait);
-      const Regles::TSuite suite = Regles::ApresCoup(pos.Plateau, pos.Trait);
-      pos.Trait = suite.Trait;
-      pos.Finie = suite.Finie;
-      ++pos.Plis;
+    // The message is made only for a move at fault: most games have none.
+    const bool illegal = !pos.Finie && !Regles::EstLegal(pos.Plateau, coup, pos.Trait);
+    if (pos.Finie || pos.Plis >= id.CoupsMax || illegal) {
+      erreur = "son coup " + std::to_string(i + 1) + " (" + Regles::Notation(coup) + ")" +
+               (pos.Finie ? " suit la fin de la partie"
+                : illegal ? " n'est pas légal pour " + Camp(pos.Trait)
+                          : " dépasse la limite de " + std::to_string(id.CoupsMax) + " coups");
+      break;
     }
+    ++coups[static_cast<std::size_t>(pos.Trait - 1)];
+    Regles::AppliqueCoup(pos.Plateau, coup, pos.Trait);
+    const Regles::TSuite suite = Regles::ApresCoup(pos.Plateau, pos.Trait);
+    pos.Trait = suite.Trait;
+    pos.Finie = suite.Finie;
+    ++pos.Plis;
   }
   if (erreur.empty()) erreur = Fin(r, pos, id.CoupsMax, coups);
   return erreur.empty()
