@@ -126,6 +126,7 @@ std::string Arret(const TBilan& b, const TIdentite& id, const TDeroulement& d, T
   if (d.Manquantes > 0) {
     return "Résultat partiel : " + jouees + ", il en manque " + Entier(d.Manquantes, typo) + ".";
   }
+  if (total == 0) return "Cette tranche ne compte aucune partie du match.";
   if (b.Parties() < total) return "Le match s'est arrêté après " + jouees + ".";
   return "Toutes les " + Entier(total, typo) + " parties prévues " +
          (id.Tranche.Entiere() ? "" : "de la tranche ") + "ont été jouées" +

@@ -196,7 +196,7 @@ std::string TFusion::Ecrit() {
     FTemporaire = FConfig.Sortie + ".en-cours";
     std::error_code ec;
     fs::remove(FTemporaire, ec);
-    if (!FSortie.Cree(FTemporaire, erreur) || !FSortie.Ecrit(Journal::Entete(FIdentite).dump())) {
+    if (!FSortie.Cree(FTemporaire, erreur) || !FSortie.Ecrit(Journal::LigneEntete(FIdentite))) {
       return erreur.empty() ? FTemporaire + " : écriture impossible" : erreur;
     }
   }

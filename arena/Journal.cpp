@@ -131,6 +131,10 @@ ordered_json Entete(const TIdentite& id) {
   return entete;
 }
 
+std::string LigneEntete(const TIdentite& id) {
+  return Entete(id).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
   try {
     const Champs::TObjet e(entete);

@@ -20,6 +20,8 @@ namespace Journal {
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
 // "match" in a shard's file. "match" alone says which match the file belongs to.
 nlohmann::ordered_json Entete(const TIdentite& identite);
+// That line as it is written; a name that is not UTF-8 is written with replacement characters.
+std::string LigneEntete(const TIdentite& identite);
 // The identity that a first line gives; nothing, with the reason in French, when it is not
 // one. Every field's type and range is checked.
 std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& erreur);

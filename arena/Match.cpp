@@ -125,7 +125,8 @@ int TMatch::LitOuvertures() {
     return kMauvaisFichier;
   }
   FOuvertures = std::move(lecture.Ouvertures);
-  FIdentite.FichierOuvertures = NomDeFichier(FConfig.FichierOuvertures);
+  FIdentite.FichierOuvertures =
+      QString::fromLocal8Bit(NomDeFichier(FConfig.FichierOuvertures)).toStdString();
   FIdentite.NbOuvertures = static_cast<int>(FOuvertures.size());
   return 0;
 }
@@ -140,8 +141,10 @@ int TMatch::JugeJoueurs() {
       Dit(*chemins[j] + " : " + jugement.Raison);
       utilisables = false;
     }
+    // The file name as UTF-8, as the match file holds it and reads it back.
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
-        NomDeFichier(*chemins[j]), Ansi::VersQString(jugement.Nom).toStdString()};
+        QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
+        Ansi::VersQString(jugement.Nom).toStdString()};
   }
   return utilisables ? 0 : kJoueurInutilisable;
 }
@@ -163,7 +166,7 @@ int TMatch::OuvreSortie() {
               : erreur);
       return kMauvaisFichier;
     }
-    FFichier.Ecrit(entete.dump());
+    FFichier.Ecrit(Journal::LigneEntete(FIdentite));
     return 0;
   }
   return Reprend(entete);
@@ -213,7 +216,7 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
     Dit(erreur);
     return kMauvaisFichier;
   }
-  if (sansEntete) FFichier.Ecrit(entete.dump());
+  if (sansEntete) FFichier.Ecrit(Journal::LigneEntete(FIdentite));
   return 0;
 }
 

@@ -98,7 +98,7 @@ std::string Estimation(const Stats::TEstimation& e, bool paires, TTypo typo) {
 }
 
 std::string Los(double los, TTypo typo) {
-  if (std::isnan(los)) return "indéterminée : aucune partie décisive";
+  if (std::isnan(los)) return "indéterminée (aucune partie décisive)";
   return Pourcent(los, typo);
 }
 

@@ -153,7 +153,7 @@ TEST(Redaction, FiguresReadTheSameOnBothTypographiesButForTheirSigns) {
       {Redaction::Accorde(1, "paire", TTypo::Terminal), "1 paire"},
       {Redaction::Accorde(0, "paire", TTypo::Terminal), "0 paire"},
       {Redaction::Accorde(16, "paire", TTypo::Page), "16" + ici + "paires"},
-      {Redaction::Los(NAN, TTypo::Terminal), "indéterminée : aucune partie décisive"},
+      {Redaction::Los(NAN, TTypo::Terminal), "indéterminée (aucune partie décisive)"},
   };
   for (const auto& c : cas) EXPECT_EQ(c.obtenu, c.attendu);
 }
