@@ -166,6 +166,37 @@ std::string Fautes(const TBilan::TJoueur& joueur, TTypo typo) {
   return t;
 }
 
+// Per player: how it lost, the games lost by its fault, how long it thought.
+void Joueurs(std::ostream& t, const TBilan& b, const TIdentite& id) {
+  t << "\nDéfaites par raison         ";
+  for (int r = 0; r < Partie::kNbRaisons; ++r) {
+    t << Colonne(Partie::Nom(static_cast<Partie::TRaison>(r)), 9);
+  }
+  t << "\n";
+  for (int j : {kA, kB}) {
+    t << LigneJoueur(id, j);
+    for (std::int64_t n : b.Joueur(j).Defaites) t << Colonne(std::to_string(n), 9);
+    t << "\n";
+  }
+  for (int j : {kA, kB}) {
+    if (b.Joueur(j).NbFautes() == 0) continue;
+    t << "Parties perdues par " << LettreDe(j)
+      << " sur une faute : " << Fautes(b.Joueur(j), kTerminal) << "\n";
+  }
+  t << "\nRéflexion par coup (µs ; médiane et 99e centile à "
+    << Redaction::Pourcent(THistogramme::kPrecision, kTerminal) << " près)\n"
+    << "                                   coups  moyenne  médiane   99e c.      max\n";
+  for (int j : {kA, kB}) {
+    const THistogramme& h = b.Joueur(j).Reflexion;
+    t << LigneJoueur(id, j) << Colonne(std::to_string(h.Nombre()), 15)
+      << Colonne(Micro(h.Moyenne()), 9) << Colonne(Micro(static_cast<double>(h.Quantile(0.5))), 9)
+      << Colonne(Micro(static_cast<double>(h.Quantile(0.99))), 9)
+      << Colonne(Micro(static_cast<double>(h.Max())), 9) << "\n";
+  }
+  t << "Rechargement par partie (µs, moyenne) : A " << Micro(b.Joueur(kA).Rechargement.Moyenne())
+    << ", B " << Micro(b.Joueur(kB).Rechargement.Moyenne()) << "\n";
+}
+
 std::string Tableau(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
   using Redaction::Accorde;
   std::ostringstream t;
@@ -211,33 +242,7 @@ std::string Tableau(const TBilan& b, const TIdentite& id, const TDeroulement& d)
   }
   t << Arret(b, id, d, kTerminal) << "\n";
   for (const std::string& r : Remarques(d)) t << r << "\n";
-  t << "\nDéfaites par raison         ";
-  for (int r = 0; r < Partie::kNbRaisons; ++r) {
-    t << Colonne(Partie::Nom(static_cast<Partie::TRaison>(r)), 9);
-  }
-  t << "\n";
-  for (int j : {kA, kB}) {
-    t << LigneJoueur(id, j);
-    for (std::int64_t n : b.Joueur(j).Defaites) t << Colonne(std::to_string(n), 9);
-    t << "\n";
-  }
-  for (int j : {kA, kB}) {
-    if (b.Joueur(j).NbFautes() == 0) continue;
-    t << "Parties perdues par " << LettreDe(j)
-      << " sur une faute : " << Fautes(b.Joueur(j), kTerminal) << "\n";
-  }
-  t << "\nRéflexion par coup (µs ; médiane et 99e centile à "
-    << Redaction::Pourcent(THistogramme::kPrecision, kTerminal) << " près)\n"
-    << "                                   coups  moyenne  médiane   99e c.      max\n";
-  for (int j : {kA, kB}) {
-    const THistogramme& h = b.Joueur(j).Reflexion;
-    t << LigneJoueur(id, j) << Colonne(std::to_string(h.Nombre()), 15)
-      << Colonne(Micro(h.Moyenne()), 9) << Colonne(Micro(static_cast<double>(h.Quantile(0.5))), 9)
-      << Colonne(Micro(static_cast<double>(h.Quantile(0.99))), 9)
-      << Colonne(Micro(static_cast<double>(h.Max())), 9) << "\n";
-  }
-  t << "Rechargement par partie (µs, moyenne) : A " << Micro(b.Joueur(kA).Rechargement.Moyenne())
-    << ", B " << Micro(b.Joueur(kB).Rechargement.Moyenne()) << "\n";
+  Joueurs(t, b, id);
   return t.str();
 }
 

@@ -99,6 +99,34 @@ Partie::TReflexion LitMesures(const Champs::TObjet& m, std::uint64_t& rechargeme
   return r;
 }
 
+// The final board's counts and the moves that led to it.
+void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
+  const Champs::TObjet pions = l.Objet("pions");
+  int total = 0;
+  for (int c = 0; c < 3; ++c) {
+    const char* cles[3] = {"vides", "cote1", "cote2"};
+    r.Pions[static_cast<std::size_t>(c)] =
+        static_cast<std::uint8_t>(pions.Entier(cles[c], 0, Regles::Taille * Regles::Taille));
+    total += r.Pions[static_cast<std::size_t>(c)];
+  }
+  if (total != Regles::Taille * Regles::Taille) {
+    Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
+  }
+  const json& coups = l.Tableau("coups", Limites::kCoups);
+  r.Coups.reserve(coups.size());
+  for (std::size_t i = 0; i < coups.size(); ++i) {
+    const std::optional<TCoup> coup = Coup(coups[i]);
+    if (!coup) {
+      Champs::Refuse("coups[" + std::to_string(i) + "]",
+                     "vaut " + Champs::Extrait(coups[i]) + " : il faut un coup de la forme A1->B2");
+    }
+    r.Coups.push_back(*coup);
+  }
+  if (static_cast<std::size_t>(l.Entier("plis", 0, Limites::kCoups)) != r.Coups.size()) {
+    Champs::Refuse("plis", "ne compte pas les coups de « coups »");
+  }
+}
+
 }  // namespace
 
 ordered_json Entete(const TIdentite& id) {
@@ -223,31 +251,7 @@ std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
       r.Fautif = static_cast<std::uint8_t>(partie.CoteDe(Joueur(l, "fautif")));
     }
     if (!l.Valeur("detail").is_null()) r.Detail = l.Texte("detail", 65536);
-    const Champs::TObjet pions = l.Objet("pions");
-    int total = 0;
-    for (int c = 0; c < 3; ++c) {
-      const char* cles[3] = {"vides", "cote1", "cote2"};
-      r.Pions[static_cast<std::size_t>(c)] =
-          static_cast<std::uint8_t>(pions.Entier(cles[c], 0, Regles::Taille * Regles::Taille));
-      total += r.Pions[static_cast<std::size_t>(c)];
-    }
-    if (total != Regles::Taille * Regles::Taille) {
-      Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
-    }
-    const json& coups = l.Tableau("coups", Limites::kCoups);
-    r.Coups.reserve(coups.size());
-    for (std::size_t i = 0; i < coups.size(); ++i) {
-      const std::optional<TCoup> coup = Coup(coups[i]);
-      if (!coup) {
-        Champs::Refuse(
-            "coups[" + std::to_string(i) + "]",
-            "vaut " + Champs::Extrait(coups[i]) + " : il faut un coup de la forme A1->B2");
-      }
-      r.Coups.push_back(*coup);
-    }
-    if (static_cast<std::size_t>(l.Entier("plis", 0, Limites::kCoups)) != r.Coups.size()) {
-      Champs::Refuse("plis", "ne compte pas les coups de « coups »");
-    }
+    LitFin(l, r);
     const Champs::TObjet mesures = l.Objet("mesures");
     for (int j : {kA, kB}) {
       r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)] = LitMesures(
