@@ -66,7 +66,7 @@ class TPeFabrique {
       std::vector<std::pair<std::uint32_t, std::uint32_t>>(16);
 };
 
-// Little-endian words appended to a byte list.
+// A little-endian word of n bytes appended to a byte list, zeros past its four.
 inline void Mot(std::vector<std::uint8_t>& o, std::uint32_t v, int n) {
-  for (int i = 0; i < n; ++i) o.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < n; ++i) o.push_back(i < 4 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
 }
