@@ -170,7 +170,8 @@ std::string Cartes(const TBilan& b, const TIdentite& id) {
           "Parties");
   if (b.Sprt()) {
     const Stats::TDecision d = b.Decision();
-    const std::string libelle = "SPRT, LLR " + Redaction::Decimal(b.LLR(), 2, kPage);
+    const std::string libelle = "SPRT en " + std::string(Redaction::Unite(b.Sprt()->Modele)) +
+                                ", LLR " + Redaction::Decimal(b.LLR(), 2, kPage);
     html += d == Stats::TDecision::EnCours
                 ? Carte("en cours", libelle)
                 : Carte(std::string(NomDecision(d)) + "\u00A0acceptée", libelle,

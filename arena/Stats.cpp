@@ -97,6 +97,7 @@ TMoments MomentsDe(const TLoi& p) {
 // it is stationary like Σ p d = 0 with d = (x - ½) - c ((x - μ)² + σ²) / (2σ), μ and σ those
 // of the optimum: solving that, with μ and σ of the previous answer, until they settle.
 std::optional<TLoi> PointFixe(const TLoi& q, TLoi p, double c) {
+  double avant = INFINITY;
   for (int k = 0; k < 100; ++k) {
     const TMoments m = MomentsDe(p);
     const double sigma = std::sqrt(m.Variance);
@@ -111,7 +112,9 @@ std::optional<TLoi> PointFixe(const TLoi& q, TLoi p, double c) {
     double change = 0;
     for (std::size_t i = 0; i < 5; ++i) change = std::max(change, std::abs((*suivante)[i] - p[i]));
     p = *suivante;
-    if (change < 1e-15) return p;
+    // Settled; or as settled as rounding lets it be, the last bits swinging between values.
+    if (change < 1e-13 || (change < 1e-9 && change >= avant)) return p;
+    avant = change;
   }
   return std::nullopt;
 }

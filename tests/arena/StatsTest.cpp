@@ -183,11 +183,23 @@ TEST(Stats, NormalisedEloAndItsRatioMatchValuesComputedApart) {
       {{{1, 0, 0, 0, 4}}, 0, 50, 0.5050657633961079},
       // Far from what was seen: the answer is reached in steps.
       {{{0, 0, 0, 0, 3}}, 0, 10, 0.11961381671656433},
+      {{{0, 0, 0, 0, 8}}, 0, 10, 0.31894071657513154},
+      {{{0, 0, 0, 0, 30}}, 0, 10, 1.1959788891792572},
       {{{100, 0, 0, 0, 0}}, -10, 10, -8.1386620492827318},
   };
   for (const auto& c : cas) {
     EXPECT_NEAR(Stats::LLR(c.p, c.elo0, c.elo1, Stats::TModele::Normalise), c.llr, 1e-9)
         << c.p.Paires[0] << " " << c.p.Paires[4] << " " << c.elo1;
+  }
+  // A run of identical pairs, as a player that always loses gives: after each pair a finite
+  // ratio, growing, though the answer's last bits cannot settle by rounding.
+  double avant = 0;
+  for (std::int64_t n = 1; n <= 200; ++n) {
+    const double llr =
+        Stats::LLR(Stats::TPentanome{{0, 0, 0, 0, n}}, 0, 10, Stats::TModele::Normalise);
+    ASSERT_TRUE(std::isfinite(llr)) << n;
+    EXPECT_GT(llr, avant) << n;
+    avant = llr;
   }
   // Near 0, with independent games and no draws, both scales nearly agree.
   const Stats::TPentanome independantes{{25, 50, 0, 50, 25}};
