@@ -69,6 +69,8 @@ struct TDeroulement {
   std::string Date;      // when the summary was made
   // For a merge: each file merged, with what its header says of it.
   std::vector<std::string> Fichiers;
+  // The match file that the run wrote, for the commands that replay its games; empty: none.
+  std::string FichierMatch;
   bool Interrompu = false;
   // Games missing before the end or the SPRT's decision: a partial merge.
   std::int64_t Manquantes = 0;

@@ -226,6 +226,7 @@ int TFusion::Fusionne() {
   TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, FDeroulement};
   TDeroulement& d = conclusion.Deroulement;
   d.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
     const TTranche& t = s->Lecteur.Identite().Tranche;
     d.Fichiers.push_back(s->Lecteur.Chemin() + " : " +

@@ -371,6 +371,9 @@ int TMatch::Joue() {
 
   TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
   conclusion.Deroulement.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) {
+    conclusion.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+  }
   conclusion.Deroulement.Interrompu = interrompu;
   int code = FEchecEcriture ? kMauvaisFichier : kFini;
   if (!Conclut(FBilan, FIdentite, conclusion)) code = kMauvaisFichier;

@@ -1,9 +1,7 @@
 #include "Partie.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <numeric>
 
 namespace Partie {
 
@@ -18,14 +16,6 @@ TRaison RaisonDe(THote::TStatut statut) {
     default:
       return TRaison::Plantage;
   }
-}
-
-// A move as the game writes it when it is on the board, its word otherwise.
-std::string TexteRefuse(TCoup coup) {
-  if (Regles::SurLePlateau(coup)) return Regles::Notation(coup);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "0x%08X", static_cast<unsigned>(coup));
-  return texte;
 }
 
 }  // namespace

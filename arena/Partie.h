@@ -1,10 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "Hote.h"
 #include "Ouvertures.h"

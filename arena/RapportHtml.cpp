@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Graphique.h"
+#include "PartiesARevoir.h"
 #include "RapportGraphiques.h"
 #include "Redaction.h"
 #include "Stats.h"
@@ -79,7 +80,6 @@ svg .barre.a { fill: var(--a); } svg .barre.b { fill: var(--b); }
 .deux { display: grid; grid-template-columns: 1fr 1fr; gap: 18px; }
 .etroit { display: none; }
 table.chiffres { width: auto; min-width: 60%; }
-.fautes { margin: 8px 0 0; } .fautes li { margin: 2px 0; }
 .deux h3 { font-size: 15px; margin: 0 0 4px; }
 figure { margin: 0; }
 svg .etiquette { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
@@ -95,6 +95,12 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
   .identite tr { display: block; border-bottom: 1px solid var(--filet); padding: 4px 0; }
   th, td { padding: 4px 6px; }
   table.chiffres { width: 100%; }
+  /* A game per block: its number, player, reason and detail, then the command on a line. */
+  table.revoir thead { display: none; }
+  table.revoir tr { display: block; padding: 6px 0; border-bottom: 1px solid var(--filet); }
+  table.revoir td { display: inline; border: none; padding: 0 6px 0 0; }
+  table.revoir td.n::before { content: "partie "; }
+  table.revoir td:last-child { display: block; padding: 2px 0 0; }
 }
 @media print {
   @page { margin: 14mm; }
@@ -279,20 +285,23 @@ std::string Fins(const TBilan& b, const TIdentite& id) {
     }
     html += "</tr>";
   }
-  html += "</table>";
-  std::string fautes;
+  return html + "</table></section>";
+}
+
+// The games lost by a fault, A's then B's by their numbers, with the command that replays each.
+std::string Fautives(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
+  std::vector<TPartieFautive> parties;
+  std::int64_t total = 0;
   for (int j : {kA, kB}) {
-    if (b.Joueur(j).NbFautes() == 0) continue;
-    fautes += "<li>" + Pastille(j) + LettreDe(j) + " " + NomJoueur(id, j) + " : parties " +
-              Echappe(Fautes(b.Joueur(j), kPage)) + "</li>";
+    total += b.Joueur(j).NbFautes();
+    for (const TBilan::TFaute& f : b.Joueur(j).Fautes) {
+      parties.push_back({f.Numero, std::string(1, LettreDe(j)) + " " + NomJoueur(id, j),
+                         kRaisons[static_cast<int>(f.Raison)], f.Detail});
+    }
   }
-  if (!fautes.empty()) {
-    html +=
-        "<p class=\"legende\">Les parties perdues sur une faute, par leur numéro dans le "
-        "fichier du match :</p><ul class=\"fautes\">" +
-        fautes + "</ul>";
-  }
-  return html + "</section>";
+  std::sort(parties.begin(), parties.end(),
+            [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
+  return PartiesARevoir(parties, total, d.FichierMatch);
 }
 
 std::string Reflexion(const TBilan& b, const TIdentite& id) {
@@ -353,7 +362,7 @@ std::string Page(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
     html += RapportGraphiques::Elo(points);
     if (b.Sprt()) html += RapportGraphiques::Sprt(points, *b.Sprt());
   }
-  html += Resultats(b, id) + Fins(b, id) + Reflexion(b, id);
+  html += Resultats(b, id) + Fins(b, id) + Fautives(b, id, d) + Reflexion(b, id);
   html += "<footer>Rapport produit par vorpex-arene, " + Echappe(d.Date) + ".</footer>";
   return html + "</body></html>\n";
 }

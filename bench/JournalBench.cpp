@@ -12,8 +12,8 @@
 
 #include "Journal.h"
 #include "Partie.h"
-#include "Recoupement.h"
 #include "Regles.h"
+#include "Rejeu.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void Rejeu(benchmark::State& state) {
   const TIdentite id = Identite();
   for (auto _ : state) {
     for (const TPartieJouee& p : parties) {
-      if (!Recoupe(p, id).empty()) state.SkipWithError("a game does not replay");
+      if (!Rejeu::Recoupe(p, id).empty()) state.SkipWithError("a game does not replay");
     }
   }
   Compte(state);

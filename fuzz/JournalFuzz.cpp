@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "Journal.h"
-#include "Recoupement.h"
+#include "Rejeu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string texte(reinterpret_cast<const char*>(Data), Size);
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (!id || Journal::Entete(*id) != Journal::Entete(lecteur.Identite())) std::abort();
   }
   while (const auto partie = lecteur.Suivante()) {
-    if (!Recoupe(*partie, lecteur.Identite()).empty()) std::abort();
+    if (!Rejeu::Recoupe(*partie, lecteur.Identite()).empty()) std::abort();
     const std::string ligne = Journal::Ligne(*partie);
     std::string erreur;
     const auto relue = Journal::LitPartie(nlohmann::json::parse(ligne), erreur);

@@ -92,10 +92,12 @@ class Navigateur : public Arene {
 
   // A match whose SPRT runs a while, hypotheses either side of an even score, and its report.
   fs::path Rapport() {
-    const TExecution match =
-        Execute({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01",
-                 "--rapport", Ici("rapport.html"), "--silencieux"});
-    EXPECT_EQ(match.Code, 0) << match.Erreurs;
+    return Rapport({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01"});
+  }
+  fs::path Rapport(std::vector<std::string> match) {
+    match.insert(match.end(), {"--rapport", Ici("rapport.html").string(), "--silencieux"});
+    const TExecution e = Execute(match);
+    EXPECT_EQ(e.Code, 0) << e.Erreurs;
     return Ici("rapport.html");
   }
 
@@ -154,7 +156,12 @@ TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
 // A phone's width: the page is laid out in a frame of 390 px, measured by a script of the
 // test's own page around it (the report itself runs none).
 TEST_F(Navigateur, AtAPhonesWidthNothingRunsSidewaysAndThePlotsTextStaysReadable) {
-  std::string page = Contenu(Rapport()), echappee;
+  // A player that crashes: the page lists its games with the commands that replay them.
+  const fs::path rapport =
+      Rapport({Fixture("arene/plante.so"), kNaif, "--parties", "40", "--sprt", "-50", "50",
+               "--sortie", Ici("un fichier au nom assez long pour la ligne.jsonl").string()});
+  ASSERT_NE(Contenu(rapport).find("Vorpex --revoir"), std::string::npos);
+  std::string page = Contenu(rapport), echappee;
   for (char c : page) echappee += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
   std::ofstream(Ici("telephone.html")) << R"(<!DOCTYPE html><html><head><meta charset="utf-8">
 </head><body style="margin:0"><iframe id="f" style="width:390px;height:4000px;border:0" srcdoc=")"

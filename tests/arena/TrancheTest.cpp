@@ -169,7 +169,7 @@ TEST_F(Tranches, AMergeRefusesFilesThatDoNotMakeOneMatchAndWritesNothing) {
       {{t0, dechire}, dechire + " : sa dernière ligne est incomplète"},
       {{double_, t1}, double_ + ", ligne 3 : la partie 1 y est deux fois"},
       {{truquee, t1},
-       truquee + ", ligne 2 : la partie 1 ne se rejoue pas : elle donne la victoire"},
+       truquee + ", ligne 2 : la partie 1 ne se rejoue pas : le fichier donne la victoire"},
       {{t0, vide}, vide + " : ce n'est pas un fichier de match de vorpex-arene"},
       {{t0, Ici("absent.jsonl")}, Ici("absent.jsonl").string() + " : ce fichier ou l'un de ses "},
   };

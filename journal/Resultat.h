@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Regles.h"
 
-// How a game ended, as the runner records it and its files give it back.
+// How a game ended and what each side spent on it, as the runner finds it and a match file
+// records it.
 namespace Partie {
 
 enum class TRaison { Fin, Illegal, Plantage, Temps, Reponse, Limite };
@@ -34,5 +36,11 @@ struct TResultat {
   std::array<TReflexion, 2> Reflexion;  // side 1, side 2
   bool Abandonnee = false;              // given up before its end: not a result
 };
+
+// The detail of an illegal move: the move as the game writes it when it is on the board,
+// its word in hexadecimal ("0x0A000203") otherwise.
+std::string TexteRefuse(TCoup coup);
+// The move that such a detail names; nothing when it names none.
+std::optional<TCoup> LitRefuse(const std::string& detail);
 
 }  // namespace Partie

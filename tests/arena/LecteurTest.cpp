@@ -147,32 +147,31 @@ TEST(Journal, ALineIsRefusedForAnyFieldOutOfItsTypeOrRangeOrAResultItsMovesDoNot
          l["gagnant"] = l["gagnant"] == "A" ? "B" : "A";
          l["score_a"] = 1 - l["score_a"].get<double>();
        },
-       "ne se rejoue pas : elle donne la victoire au camp"},
+       "ne se rejoue pas : le fichier donne la victoire au côté"},
       {fin,
        [](json& l) {
          l["pions"]["cote1"] = l["pions"]["cote1"].get<int>() + 1,
          l["pions"]["vides"] = l["pions"]["vides"].get<int>() - 1;
        },
-       "ne se rejoue pas : elle compte"},
+       "ne se rejoue pas : le fichier compte"},
       {fin,
        [](json& l) {
          l["coups"].erase(l["coups"].size() - 1);
          l["plis"] = l["coups"].size();
        },
-       "ne se rejoue pas : ses coups ne finissent pas la partie"},
-      {fin, [](json& l) { l["coups"][3] = "A1->A1"; },
-       "ne se rejoue pas : son coup 4 (A1->A1) n'est pas légal"},
+       "ne se rejoue pas : le fichier la dit finie, mais les règles la poursuivent"},
+      {fin, [](json& l) { l["coups"][3] = "A1->A1"; }, "(A1->A1) n'est pas légal pour le côté"},
       {fin, remplace("ouverture", "A1->B2"), "n'est pas celle que la graine 1 donne à la paire"},
-      {fin, remplace("fautif", "A"), "elle a un fautif sans faute"},
-      {4, remplace("fautif", nullptr), "elle finit par une faute sans fautif"},
-      {4, [](json& l) { l["fautif"] = l["fautif"] == "A" ? "B" : "A"; }, "mais c'était à"},
+      {fin, remplace("fautif", "A"), "le fichier nomme un fautif pour une partie finie"},
+      {4, remplace("fautif", nullptr), "le fichier ne dit pas quel côté a commis la faute"},
+      {4, [](json& l) { l["fautif"] = l["fautif"] == "A" ? "B" : "A"; }, "mais c'était au côté"},
       {6,
        [](json& l) {
          l["mesures"]["B"]["ns"].push_back(7);
          l["mesures"]["B"]["coups"] = l["mesures"]["B"]["ns"].size();
          l["mesures"]["B"]["ns_total"] = l["mesures"]["B"]["ns_total"].get<std::uint64_t>() + 7;
        },
-       "temps de réflexion pour le camp"},
+       "temps de réflexion pour le côté"},
   };
   for (const auto& c : cas) {
     std::vector<std::string> lignes = Fichier();

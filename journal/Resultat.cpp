@@ -1,6 +1,8 @@
 #include "Resultat.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <numeric>
 
 namespace Partie {
@@ -32,6 +34,23 @@ std::uint64_t TReflexion::NsTotal() const {
 
 std::uint64_t TReflexion::NsMax() const {
   return Ns.empty() ? 0 : *std::max_element(Ns.begin(), Ns.end());
+}
+
+std::string TexteRefuse(TCoup coup) {
+  if (Regles::SurLePlateau(coup)) return Regles::Notation(coup);
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "0x%08X", static_cast<unsigned>(coup));
+  return texte;
+}
+
+std::optional<TCoup> LitRefuse(const std::string& detail) {
+  if (const std::optional<TCoup> coup = Regles::LitNotation(detail)) return coup;
+  if (detail.size() != 10 || detail.compare(0, 2, "0x") != 0) return std::nullopt;
+  const char* fin = detail.data() + detail.size();
+  std::uint32_t mot = 0;
+  const auto [arret, erreur] = std::from_chars(detail.data() + 2, fin, mot, 16);
+  if (erreur != std::errc() || arret != fin) return std::nullopt;
+  return static_cast<TCoup>(mot);
 }
 
 }  // namespace Partie

@@ -28,7 +28,7 @@ std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& er
 std::string Ligne(const TPartieJouee& partie);
 // A game read back from its line, every field's type and range checked; nothing, with the
 // reason in French, when the line is not one. Whether its moves make the result it gives is
-// Recoupe's part, which needs the match.
+// Rejeu::Recoupe's part, which needs the match.
 std::optional<TPartieJouee> LitPartie(const nlohmann::json& ligne, std::string& erreur);
 
 // The bounds of a line, which keep a damaged file from taking much memory: a game's line at
@@ -40,7 +40,7 @@ constexpr int kProfondeurMax = 8;
 // A match file read one game at a time, so that reading a long file, or several side by
 // side, takes no more room than one game each. Each game is handed over only when its line
 // is whole and right: its fields, its number (in the match, in the header's shard, after the
-// one before) and its replay under the rules (Recoupe).
+// one before) and its replay under the rules (Rejeu::Recoupe).
 class TLecteur {
  public:
   // Reads the first line at once.

@@ -10,8 +10,8 @@
 #include "Champs.h"
 #include "ErreurSysteme.h"
 #include "Ouvertures.h"
-#include "Recoupement.h"
 #include "Regles.h"
+#include "Rejeu.h"
 
 namespace Journal {
 
@@ -75,7 +75,7 @@ std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
 
 Partie::TReflexion LitMesures(const Champs::TObjet& m, std::uint64_t& rechargement) {
   Partie::TReflexion r;
-  const json& ns = m.Tableau("ns", Limites::kCoups + 1);
+  const json& ns = m.Tableau("ns", kLigneMax);
   r.Ns.reserve(ns.size());
   for (std::size_t i = 0; i < ns.size(); ++i) {
     // The name of the element is made only when it is wrong: a file holds millions.
@@ -112,7 +112,8 @@ void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
   if (total != Regles::Taille * Regles::Taille) {
     Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
   }
-  const json& coups = l.Tableau("coups", Limites::kCoups);
+  // As many as a line can hold: the match's limit is checked by the replay.
+  const json& coups = l.Tableau("coups", kLigneMax);
   r.Coups.reserve(coups.size());
   for (std::size_t i = 0; i < coups.size(); ++i) {
     const std::optional<TCoup> coup = Coup(coups[i]);
@@ -122,7 +123,7 @@ void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
     }
     r.Coups.push_back(*coup);
   }
-  if (static_cast<std::size_t>(l.Entier("plis", 0, Limites::kCoups)) != r.Coups.size()) {
+  if (static_cast<std::size_t>(l.Entier("plis", 0, INT_MAX)) != r.Coups.size()) {
     Champs::Refuse("plis", "ne compte pas les coups de « coups »");
   }
 }
@@ -184,8 +185,9 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
     id.Parties = static_cast<int>(match.Entier("parties", 2, Limites::kParties));
     if (id.Parties % 2)
       Champs::Refuse(match.Nom("parties"), "est impair : un match joue des paires");
-    id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, Limites::kCoups));
-    id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, Limites::kTempsMs));
+    // The desktop game's own files have no limit: the largest int says so.
+    id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
+    id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
     id.Sprt = LitSprt(match);
     if (e.Contient("tranche")) {
       const Champs::TObjet t = e.Objet("tranche");
@@ -367,7 +369,7 @@ std::string TLecteur::Verifie(const TPartieJouee& p) const {
     return partie + " vient après la partie " + std::to_string(FDerniere) +
            " ; les parties d'un fichier de match sont dans l'ordre";
   }
-  return Recoupe(p, FIdentite);
+  return Rejeu::Recoupe(p, FIdentite);
 }
 
 std::optional<TPartieJouee> TLecteur::Suivante() {
