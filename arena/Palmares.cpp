@@ -15,6 +15,7 @@ namespace {
 using Classement::TStatut;
 using Graphique::Echappe;
 using nlohmann::ordered_json;
+using Redaction::TTypo;
 
 // The characters of a UTF-8 text, as a terminal lines them up.
 std::size_t Largeur(const std::string& texte) {
@@ -45,7 +46,7 @@ double Score(const Classement::TJoueur& j) {
 }
 
 std::string Pourcent(double x) {
-  return Fixe(100 * x, 1) + " %";
+  return Redaction::Pourcent(x, TTypo::Terminal);
 }
 
 const char* NomStatut(TStatut s) {
@@ -90,14 +91,14 @@ std::vector<std::pair<int, int>> Appariements(const TDonnees& d) {
   return liste;
 }
 
-std::string EloOuStatut(const Classement::TJoueur& joueur) {
+std::string EloOuStatut(const Classement::TJoueur& joueur, TTypo typo) {
   switch (joueur.Statut) {
     case TStatut::Cote:
-      return Elo(joueur.Elo);
+      return Redaction::Elo(joueur.Elo, typo);
     case TStatut::PlusInfini:
       return "+∞";
     case TStatut::MoinsInfini:
-      return "−∞";
+      return std::string(typo == TTypo::Page ? "−" : "-") + "∞";
     case TStatut::SansCote:
       return "non coté";
     default:
@@ -105,7 +106,7 @@ std::string EloOuStatut(const Classement::TJoueur& joueur) {
   }
 }
 
-std::vector<std::string> Notes(const TDonnees& d) {
+std::vector<std::string> Notes(const TDonnees& d, TTypo typo) {
   std::vector<std::string> notes;
   const Classement::TListe& l = d.Liste;
   std::string echelle =
@@ -113,7 +114,7 @@ std::vector<std::string> Notes(const TDonnees& d) {
       "(modèle de Bradley–Terry), avec leur intervalle de confiance à 95 % ; ";
   if (l.Ancre) {
     echelle += d.Noms[static_cast<std::size_t>(l.Ancre->Joueur)] + " est fixé à " +
-               Fixe(l.Ancre->Elo, 1) + ".";
+               Redaction::Decimal(l.Ancre->Elo, 1, typo) + ".";
   } else {
     echelle += "la moyenne des joueurs cotés est 0.";
   }
@@ -170,9 +171,11 @@ std::string Texte(const TDonnees& d) {
     const Classement::TJoueur& j = Joueur(d, ordre[k]);
     std::vector<std::pair<std::string, std::size_t>> colonnes;
     if (j.Statut == TStatut::Cote) {
-      colonnes = {{Elo(j.Elo), 9}, {j.Marge > 0 ? "± " + Fixe(j.Marge, 1) : "ancre", 10}};
+      colonnes = {
+          {Redaction::Elo(j.Elo, TTypo::Terminal), 9},
+          {j.Marge > 0 ? "± " + Redaction::Decimal(j.Marge, 1, TTypo::Terminal) : "ancre", 10}};
     } else {
-      colonnes = {{EloOuStatut(j), 19}};
+      colonnes = {{EloOuStatut(j, TTypo::Terminal), 19}};
     }
     colonnes.push_back({std::to_string(j.Parties), 9});
     colonnes.push_back({j.Parties ? Pourcent(Score(j)) : "", 9});
@@ -180,7 +183,7 @@ std::string Texte(const TDonnees& d) {
     colonnes.push_back({los ? Pourcent(*d.Liste.LOS[k]) : "", 9});
     t += ligne(std::to_string(k + 1), d.Noms[static_cast<std::size_t>(ordre[k])], colonnes);
   }
-  for (const std::string& note : Notes(d)) t += note + "\n";
+  for (const std::string& note : Notes(d, TTypo::Terminal)) t += note + "\n";
   return t;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classement.h"
+#include "Redaction.h"
 #include "TableCroisee.h"
 
 // The rating list and the crosstable of a run as people and programs read them: lines for
@@ -41,8 +42,8 @@ extern const char* const kStyle;
 std::vector<std::pair<int, int>> Appariements(const TDonnees& d);
 
 // The words that stand for a missing rating: "+∞", "−∞", "non coté", "aucune partie".
-std::string EloOuStatut(const Classement::TJoueur& joueur);
+std::string EloOuStatut(const Classement::TJoueur& joueur, Redaction::TTypo typo);
 // The notes under the list: the scale, and what each kind of missing rating means.
-std::vector<std::string> Notes(const TDonnees& d);
+std::vector<std::string> Notes(const TDonnees& d, Redaction::TTypo typo);
 
 }  // namespace Palmares

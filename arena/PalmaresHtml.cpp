@@ -13,6 +13,11 @@ namespace {
 
 using Classement::TStatut;
 using Graphique::Echappe;
+using Redaction::TTypo;
+
+std::string Fixe(double x, int decimales) {
+  return Redaction::Decimal(x, decimales, TTypo::Page);
+}
 
 const char* const kPoints[5] = {"0", "½", "1", "1½", "2"};
 
@@ -59,8 +64,8 @@ std::string Svg(const std::string& classe, const std::string& contenu) {
 std::string Graduation(const TEchelle& e) {
   std::string svg;
   for (double v : Graphique::Graduations(e.Bas, e.Haut, 4)) {
-    svg += "<text x=\"" + Nombre(e.X(v)) + "\" y=\"15\" text-anchor=\"middle\">" + Echappe(Elo(v)) +
-           "</text>";
+    svg += "<text x=\"" + Nombre(e.X(v)) + "\" y=\"15\" text-anchor=\"middle\">" +
+           Echappe(Redaction::Elo(v, TTypo::Page)) + "</text>";
   }
   return Svg("echelle", svg);
 }
@@ -217,21 +222,22 @@ std::string Html(const TDonnees& d) {
     const Classement::TJoueur& j = d.Liste.Joueurs[i];
     const bool cote = j.Statut == TStatut::Cote;
     html += "<tr>" + Cellule(std::to_string(k + 1)) + "<td>" + NomEtFichier(d, i) + "</td>" +
-            Cellule(Echappe(EloOuStatut(j))) +
+            Cellule(Echappe(EloOuStatut(j, TTypo::Page))) +
             Cellule(cote ? (j.Marge > 0 ? "± " + Fixe(j.Marge, 1) : "ancre") : "") +
             Cellule(std::to_string(j.Parties)) +
-            Cellule(j.Parties ? Fixe(100.0 * static_cast<double>(j.Victoires) /
-                                         static_cast<double>(j.Parties),
-                                     1) +
-                                    " %"
+            Cellule(j.Parties ? Redaction::Pourcent(static_cast<double>(j.Victoires) /
+                                                        static_cast<double>(j.Parties),
+                                                    TTypo::Page)
                               : "") +
-            Cellule(k < d.Liste.LOS.size() && d.Liste.LOS[k] ? Fixe(100 * *d.Liste.LOS[k], 1) + " %"
-                                                             : "");
+            Cellule(k < d.Liste.LOS.size() && d.Liste.LOS[k]
+                        ? Redaction::Pourcent(*d.Liste.LOS[k], TTypo::Page)
+                        : "");
     if (echelle) html += "<td class=\"dessin\">" + Dessin(*echelle, j) + "</td>";
     html += "</tr>";
   }
   html += "</table></div>";
-  for (const std::string& note : Notes(d)) html += "<p class=\"legende\">" + Echappe(note) + "</p>";
+  for (const std::string& note : Notes(d, TTypo::Page))
+    html += "<p class=\"legende\">" + Echappe(note) + "</p>";
   return html + "</section>";
 }
 
