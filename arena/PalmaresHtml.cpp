@@ -22,7 +22,7 @@ std::string Fixe(double x, int decimales) {
 const char* const kPoints[5] = {"0", "½", "1", "1½", "2"};
 
 // The drawing of one rating: its interval on the list's common scale.
-constexpr double kLargeur = 300, kHauteur = 22, kBord = 12;
+constexpr double kLargeur = 200, kHauteur = 22, kBord = 12;
 
 std::string Nombre(double x) {
   char texte[32];
@@ -95,7 +95,8 @@ std::string Cellule(const std::string& texte, const std::string& classe = "n") {
 }
 
 std::string NomEtFichier(const TDonnees& d, std::size_t i) {
-  std::string html = "<strong>" + Echappe(d.Noms[i]) + "</strong>";
+  std::string html = "<strong class=\"nom\" title=\"" + Echappe(d.Noms[i]) + "\">" +
+                     Echappe(d.Noms[i]) + "</strong>";
   if (d.Noms[i] != d.Fichiers[i] && d.Noms[i].find(d.Fichiers[i]) == std::string::npos) {
     html += " <span class=\"fichier\">" + Echappe(d.Fichiers[i]) + "</span>";
   }
@@ -142,7 +143,7 @@ std::string Grille(const TDonnees& d) {
   for (std::size_t k = 0; k < ordre.size(); ++k) {
     const int i = ordre[k];
     html += "<tr><th><span class=\"rang\">" + std::to_string(k + 1) + "</span> " +
-            Echappe(d.Noms[static_cast<std::size_t>(i)]) + "</th>";
+            "<span class=\"nom\">" + Echappe(d.Noms[static_cast<std::size_t>(i)]) + "</span></th>";
     for (int j : ordre) {
       if (j == i) {
         html += "<td class=\"soi\"></td>";
@@ -191,7 +192,7 @@ std::string ListeAppariements(const TDonnees& d, bool grille) {
 const char* const kStyle = R"(
 .defile { overflow-x: auto; }
 table.classement td, table.classement th { white-space: nowrap; }
-table.classement td.dessin, table.classement th.dessin { padding: 2px 6px; width: 300px; }
+table.classement td.dessin, table.classement th.dessin { padding: 2px 6px; width: 200px; }
 svg.intervalle, svg.echelle { display: block; }
 svg.intervalle .intervalle { stroke: var(--a); stroke-width: 3; stroke-linecap: round; }
 svg.intervalle .point { fill: var(--a); }
@@ -202,6 +203,9 @@ table.croise { width: auto; }
 table.croise th, table.croise td { padding: 3px 6px; border: 1px solid #fff; font-size: 13px; }
 table.croise thead th { text-align: center; }
 table.croise tbody th, table.croise tr > th { white-space: nowrap; font-weight: normal; }
+table.classement .fichier { display: block; font-size: 12px; }
+.nom { display: inline-block; max-width: 14em; overflow: hidden; text-overflow: ellipsis;
+  white-space: nowrap; vertical-align: bottom; }
 table.croise td.soi { background: var(--filet); }
 .rang { display: inline-block; min-width: 1.6em; color: var(--pale); text-align: right; }
 details summary { cursor: pointer; color: var(--pale); margin: 8px 0; }

@@ -42,9 +42,10 @@ std::string Fautes(const TPalmaresTournoi& p) {
       "</tr></thead>";
   for (int i : p.Liste.Ordre) {
     const TBilan::TJoueur& j = p.Bilan.Joueur(i);
-    html += "<tr><td>" + Echappe(p.Noms[static_cast<std::size_t>(i)]) + "</td><td>" +
-            Echappe(Defaites(j, kPage)) + "</td><td>" +
-            (j.NbFautes() ? Echappe(::Fautes(j, kPage)) : "aucune") + "</td></tr>";
+    // A few games each: the JSON summary gives the first twenty.
+    html += "<tr><td><span class=\"nom\">" + Echappe(p.Noms[static_cast<std::size_t>(i)]) +
+            "</span></td><td>" + Echappe(Defaites(j, kPage)) + "</td><td>" +
+            (j.NbFautes() ? Echappe(::Fautes(j, kPage, 5)) : "aucune") + "</td></tr>";
   }
   return html + "</table></div></section>";
 }

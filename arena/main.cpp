@@ -179,7 +179,10 @@ CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
       ->add_option("--dossier", m.Dossiers,
                    "Inscrit toutes les bibliothèques du dossier D, "
                    "dans l'ordre de leurs noms ; répétable")
-      ->type_name("D");
+      ->type_name("D")
+      ->expected(1)
+      ->take_all()
+      ->allow_extra_args(false);
   tournoi
       ->add_option("--format", c.Format,
                    "toutes-rondes : chaque joueur rencontre chacun des autres ; gauntlet : "
