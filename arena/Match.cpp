@@ -41,8 +41,10 @@ std::string NomDeFichier(const std::string& chemin) {
   return std::filesystem::path(chemin).filename().string();
 }
 
-// How many hosts a worker keeps between games: a tournament's games meet others at each pair.
-constexpr std::size_t kHotesGardes = 6;
+// How many hosts the workers keep between games, all together: a host kept is reloaded for
+// its next game, while a new one costs a process and the library's judgement. A tournament's
+// worker meets other players at each pair; with few workers each keeps every player's.
+constexpr std::size_t kHotesEnTout = 256;
 
 class TMatch {
  public:
@@ -92,7 +94,8 @@ class TMatch {
   int FSuivante = 0;                       // the next game to count
   std::int64_t FAJouer = 0, FJouees = 0;   // in this run
   int FActifs = 0;
-  bool FArret = false;  // no new game starts
+  std::size_t FHotesGardes = 2;  // by each worker
+  bool FArret = false;           // no new game starts
   std::atomic<bool> FAbandon{false};
 };
 
@@ -312,7 +315,7 @@ THote& TMatch::Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int 
   std::unique_ptr<THote>& hote = hotes[static_cast<std::size_t>(joueur)];
   if (hote) return *hote;
   if (std::count_if(hotes.begin(), hotes.end(), [](const auto& h) { return h != nullptr; }) >=
-      static_cast<std::ptrdiff_t>(kHotesGardes)) {
+      static_cast<std::ptrdiff_t>(FHotesGardes)) {
     for (std::size_t i = 0; i < hotes.size(); ++i) {
       if (static_cast<int>(i) != autre) hotes[i].reset();
     }
@@ -401,6 +404,7 @@ int TMatch::Joue() {
     std::unique_lock verrou(FVerrou);
     if (FCompte->Decide()) FArret = true;
     FActifs = FArret ? 0 : travailleurs;
+    FHotesGardes = std::max<std::size_t>(2, kHotesEnTout / static_cast<std::size_t>(travailleurs));
     // The games take the processors in turn from the one the system gave this run, so that
     // runs started side by side on an idle machine do not pile onto the same ones.
     const std::vector<int> processeurs = Processus::Processeurs();
