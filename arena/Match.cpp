@@ -404,7 +404,8 @@ int TMatch::Joue() {
     std::unique_lock verrou(FVerrou);
     if (FCompte->Decide()) FArret = true;
     FActifs = FArret ? 0 : travailleurs;
-    FHotesGardes = std::max<std::size_t>(2, kHotesEnTout / static_cast<std::size_t>(travailleurs));
+    FHotesGardes = std::max<std::size_t>(
+        2, kHotesEnTout / static_cast<std::size_t>(std::max(1, travailleurs)));
     // The games take the processors in turn from the one the system gave this run, so that
     // runs started side by side on an idle machine do not pile onto the same ones.
     const std::vector<int> processeurs = Processus::Processeurs();
