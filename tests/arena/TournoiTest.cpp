@@ -149,6 +149,20 @@ TEST_F(TournoiArene, TheFileIsTheSameAtAnyConcurrencyAcrossShardsAndAfterAResume
   EXPECT_EQ(SansMesures(Lignes(Ici("coupe.jsonl"))), attendu);
   for (std::size_t n = 1; n < 10; ++n) EXPECT_EQ(Lignes(Ici("coupe.jsonl"))[n], lignes[n]) << n;
 
+  // A game whose players are not those the schedule puts there is refused with its line.
+  std::string ligne = lignes[3];
+  const std::size_t b = ligne.find("\"B\":\"") + 5;
+  ligne.replace(b, ligne.find('"', b) - b, json::parse(lignes[3])["joueurs"]["A"]);
+  std::ofstream(Ici("echange.jsonl")) << lignes[0] << "\n"
+                                      << lignes[1] << "\n"
+                                      << lignes[2] << "\n"
+                                      << ligne << "\n";
+  const TExecution echange = Execute({"fusion", Ici("echange.jsonl"), "--partiel", "--silencieux"});
+  EXPECT_EQ(echange.Code, 1);
+  EXPECT_NE(echange.Erreurs.find("ligne 4 : ce n'est pas une partie : « joueurs.B » n'est pas"),
+            std::string::npos)
+      << echange.Erreurs;
+
   // Another tournament's file is not resumed.
   const TExecution autre = Joue({kNaif, kVarie, "--parties", "4", "--graine", "7", "--sortie",
                                  Ici("un.jsonl"), "--reprendre"});
