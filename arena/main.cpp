@@ -219,8 +219,9 @@ std::string LitAncre(const std::string& texte, std::optional<TAncreDemandee>& an
 CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
   CLI::App* fusion = app.add_subcommand(
       "fusion",
-      "Réunit les fichiers de --sortie des tranches d'un match (--tranche) : les parties dans "
-      "leur ordre, le bilan et le rapport, ceux du match joué d'un seul tenant ; avec --sprt, "
+      "Réunit les fichiers de --sortie des tranches d'un match ou d'un tournoi (--tranche) : "
+      "les parties dans leur ordre, le bilan et le rapport, ceux du match ou du tournoi joué "
+      "d'un seul tenant ; avec --sprt, "
       "le test y est décidé sur les parties dans leur ordre. Chaque partie y est rejouée selon "
       "les règles : une ligne dont le résultat ne suit pas de ses coups est refusée");
   LigneDeCommande::Francise(*fusion, 34);
