@@ -15,6 +15,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 const char* const kJoueurs[2] = {"A", "B"};
+constexpr const char* kSansIsolement = "aucun : ";
 
 ordered_json Mesures(const TPartieJouee& partie, int joueur) {
   const Partie::TReflexion& r = partie.Reflexion(joueur);
@@ -56,6 +57,7 @@ ordered_json Entete(const TIdentite& id) {
   ordered_json match = {
       {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
       {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
+  if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
   if (id.Sprt) {
     match["sprt"] = {{"elo0", id.Sprt->Elo0},
                      {"elo1", id.Sprt->Elo1},
@@ -66,6 +68,7 @@ ordered_json Entete(const TIdentite& id) {
   if (!id.Tranche.Entiere()) {
     entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
   }
+  if (!id.Isolement.empty()) entete["isolement"] = kSansIsolement + id.Isolement;
   return entete;
 }
 
@@ -90,16 +93,23 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
     id.Parties = match.at("parties").get<int>();
     id.CoupsMax = match.at("coups_max").get<int>();
     id.TempsMaxMs = match.at("temps_max_ms").get<int>();
+    if (match.contains("memoire_max_mo")) id.MemoireMaxMo = match["memoire_max_mo"].get<int>();
     if (const json& sprt = match.at("sprt"); !sprt.is_null()) {
       id.Sprt = Stats::TSprt{sprt.at("elo0").get<double>(), sprt.at("elo1").get<double>(),
                              sprt.at("alpha").get<double>(), sprt.at("beta").get<double>()};
+    }
+    if (entete.contains("isolement")) {
+      const std::string isolement = entete["isolement"].get<std::string>();
+      id.Isolement = isolement.starts_with(kSansIsolement)
+                         ? isolement.substr(std::string(kSansIsolement).size())
+                         : isolement;
     }
     if (entete.contains("tranche")) {
       id.Tranche = {entete["tranche"].at("indice").get<int>(),
                     entete["tranche"].at("nombre").get<int>()};
     }
-    if (id.Parties < 0 || id.Parties % 2 || id.Tranche.Nombre < 1 || id.Tranche.Indice < 0 ||
-        id.Tranche.Indice >= id.Tranche.Nombre) {
+    if (id.Parties < 0 || id.Parties % 2 || id.MemoireMaxMo < 0 || id.Tranche.Nombre < 1 ||
+        id.Tranche.Indice < 0 || id.Tranche.Indice >= id.Tranche.Nombre) {
       throw std::out_of_range("parties ou tranche");
     }
     return id;

@@ -18,7 +18,8 @@
 namespace Journal {
 
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
-// "match" in a shard's file. "match" alone says which match the file belongs to.
+// "match" in a shard's file, then "isolement":"aucun : RAISON" when the players ran without
+// the kernel's sandbox. "match" alone says which match the file belongs to.
 nlohmann::ordered_json Entete(const TIdentite& identite);
 // The identity that a first line gives; nothing, with the reason, when it is not one.
 std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& erreur);

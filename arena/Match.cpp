@@ -91,11 +91,13 @@ int TMatch::Prepare() {
   FIdentite.PlisOuverture = FConfig.PlisOuverture;
   FIdentite.CoupsMax = FConfig.CoupsMax;
   FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
+  FIdentite.MemoireMaxMo = FConfig.MemoireMaxMo;
   FIdentite.Sprt = FConfig.Sprt;
   FIdentite.Tranche = FConfig.Tranche;
   FIci = FConfig.Tranche.NbParties(FParties);
   FReglages.AttenteActive = FConfig.AttenteActive;
   FReglages.AttenteActiveHote = FConfig.AttenteActive;
+  FReglages.MemoireMax = static_cast<std::uint64_t>(FConfig.MemoireMaxMo) << 20;
   if (const int code = LitOuvertures()) return code;
   if (const int code = JugeJoueurs()) return code;
   return OuvreSortie();
@@ -132,6 +134,12 @@ int TMatch::JugeJoueurs() {
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
         NomDeFichier(*chemins[j]), Ansi::VersQString(jugement.Nom).toStdString()};
   }
+  // Said once, and written in the file: the players would run without the sandbox.
+  FIdentite.Isolement = THote::RefusDuBac();
+  if (!FIdentite.Isolement.empty()) {
+    Dit("le système refuse les espaces de noms du noyau (" + FIdentite.Isolement +
+        ") : les joueurs jouent sans isolement, chacun dans un processus neuf à chaque partie");
+  }
   return utilisables ? 0 : kJoueurInutilisable;
 }
 
@@ -167,9 +175,16 @@ int TMatch::Reprend(const std::string& entete) {
   std::string probleme = lecteur.Erreur();
   const bool sansEntete = lecteur.Entete().is_null();
   if (probleme.empty() && !sansEntete && lecteur.Entete() != nlohmann::json::parse(entete)) {
-    probleme = chemin +
-               " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
-               "réglages ou tranche)";
+    nlohmann::json lu = lecteur.Entete(), ici = nlohmann::json::parse(entete);
+    lu.erase("isolement");
+    ici.erase("isolement");
+    probleme = chemin + (lu == ici ? FIdentite.Isolement.empty()
+                                         ? " : ce match a été commencé sans l'isolement du noyau, "
+                                           "qui est là ici ; reprenez-le là où il a commencé"
+                                         : " : ce match a été commencé avec l'isolement du noyau, "
+                                           "qui manque ici ; reprenez-le là où il a commencé"
+                                   : " : ce fichier est celui d'un autre match (joueurs, "
+                                     "ouvertures, réglages ou tranche)");
   }
   while (probleme.empty()) {
     std::optional<TPartieJouee> partie = lecteur.Suivante();
@@ -288,7 +303,8 @@ void TMatch::Travaille(int processeur) {
   int numero = 0;
   while (Prend(numero)) {
     TPartieJouee partie = JoueUne(numero, hotes);
-    if (!partie.Resultat.Abandonnee) Rend(std::move(partie));
+    // A game that ends once the run is being stopped may owe its end to the stop.
+    if (!partie.Resultat.Abandonnee && !Processus::Interrompu()) Rend(std::move(partie));
   }
   hotes = {};
   const std::lock_guard verrou(FVerrou);
@@ -309,6 +325,7 @@ TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
 
 int TMatch::Joue() {
   Processus::CapteInterruptions();
+  Processus::Inaccessible();
   if (const int code = Prepare()) return code;
 
   const auto debut = Horloge::now();
@@ -332,16 +349,15 @@ int TMatch::Joue() {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);
     }
-    Horloge::time_point arret;
     while (FActifs > 0) {
       FChangement.wait_for(verrou, 100ms);
       if (Processus::Interrompu() && !interrompu) {
-        // Ctrl+C: no new game; those under way get a second to end, then are given up.
+        // The run is being stopped: no new game, and those under way are given up at once,
+        // whatever their players do meanwhile, so that none is written.
         interrompu = FArret = true;
-        arret = Horloge::now();
+        FAbandon = true;
         FChangement.notify_all();
       }
-      if (interrompu && Horloge::now() - arret > 1s) FAbandon = true;
       progression.Montre(Etat(debut));
     }
   }

@@ -19,6 +19,7 @@ struct TConfiguration {
   std::string FichierOuvertures;
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
+  int MemoireMaxMo = 0;  // each player process's memory, in MiB; 0: no limit
   int Concurrence = 1;
   std::optional<Stats::TSprt> Sprt;
   TTranche Tranche;        // the pairs this run plays
@@ -35,7 +36,9 @@ struct TConfiguration {
 // The exit codes.
 constexpr int kFini = 0, kMauvaiseCommande = 1, kJoueurInutilisable = 2, kInterrompu = 130;
 
-// Plays the match: progress on standard error, the summary on standard output.
+// Plays the match: progress on standard error, the summary on standard output. A stop of the
+// run (SIGINT, SIGTERM, SIGHUP) writes nothing for the games under way: --reprendre plays
+// them again.
 int Joue(const TConfiguration& config);
 
 }  // namespace Match

@@ -9,8 +9,8 @@ namespace Partie {
 
 namespace {
 
-constexpr const char* kNoms[kNbRaisons] = {"fin",   "illegal", "plantage",
-                                           "temps", "reponse", "limite"};
+constexpr const char* kNoms[kNbRaisons] = {"fin",     "illegal", "plantage", "temps",
+                                           "reponse", "limite",  "memoire"};
 
 TRaison RaisonDe(THote::TStatut statut) {
   switch (statut) {
@@ -18,6 +18,8 @@ TRaison RaisonDe(THote::TStatut statut) {
       return TRaison::Temps;
     case THote::TStatut::Reponse:
       return TRaison::Reponse;
+    case THote::TStatut::Memoire:
+      return TRaison::Memoire;
     default:
       return TRaison::Plantage;
   }

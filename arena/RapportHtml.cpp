@@ -86,9 +86,9 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
 }
 )";
 
-const char* const kRaisons[Partie::kNbRaisons] = {"Fin de partie",    "Coup illégal",
-                                                  "Plantage",         "Temps dépassé",
-                                                  "Réponse invalide", "Limite de coups"};
+const char* const kRaisons[Partie::kNbRaisons] = {
+    "Fin de partie",    "Coup illégal",    "Plantage",        "Temps dépassé",
+    "Réponse invalide", "Limite de coups", "Mémoire dépassée"};
 
 std::string NomJoueur(const TIdentite& id, int j) {
   return Echappe(id.Joueurs[static_cast<std::size_t>(j)].Nom);

@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "Hote.h"
+#include "Processus.h"
 #include "Verification.h"
 
 namespace {
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
     std::cerr << "vorpex-verif : " << Message(erreur) << "\nvorpex-verif --help pour l'aide.\n";
     return CodeLigneDeCommande;
   }
+  // The library runs apart, and cannot reach this process nor tell it from a match's.
+  Processus::Inaccessible();
   const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};
   const Verif::TRapport rapport = Verif::Verifie(contexte, Verif::Plan(chemin));
   if (json) {
@@ -72,6 +76,10 @@ int main(int argc, char** argv) {
               << "\n";
   } else {
     std::cout << rapport.Texte();
+  }
+  if (const std::string refus = THote::RefusDuBac(); !refus.empty()) {
+    std::cerr << "vorpex-verif : le système refuse les espaces de noms du noyau (" << refus
+              << ") : la bibliothèque a tourné sans isolement.\n";
   }
   return rapport.Conforme() ? CodeConforme : CodeNonConforme;
 }
