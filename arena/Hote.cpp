@@ -319,6 +319,7 @@ void THote::LanceRecharge() {
 bool THote::Recharge() {
   if (!FRechargeDue) LanceRecharge();
   FRechargeDue = false;
+  FEchecRecharge = TStatut::Plantage;
   if (!FRechargePostee) {
     // The host is gone (it never is but by an accident), or has no spare ready yet.
     if ((!FProcessus.Lance() || FProcessus.Fin()) && !Demarre(false)) return false;
@@ -343,6 +344,7 @@ bool THote::Recharge() {
     return true;
   }
   FErreur = r.Statut == TStatut::Ok ? "ne se charge pas dans un nouveau processus" : r.Detail;
+  FEchecRecharge = r.Statut == TStatut::Memoire ? TStatut::Memoire : TStatut::Plantage;
   TueJoueur();
   return false;
 }
@@ -360,7 +362,7 @@ THote::TCoupRecu THote::Perdu(TStatut statut, std::string detail,
 THote::TCoupRecu THote::Joue(const TPlateau& plateau, std::uint8_t couleur,
                              std::chrono::milliseconds limite, const std::atomic<bool>* abandon) {
   if (FRechargeDue && !Recharge()) {
-    return Perdu(TStatut::Plantage, "ne se recharge pas : " + FErreur);
+    return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
   FZone->Demande.Sequence = ++FSequence;

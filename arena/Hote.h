@@ -176,7 +176,8 @@ class THote {
   std::optional<Processus::TFin> FFinJoueur;  // how the child that plays ended
   std::uint64_t FCle = 0;
   std::uint64_t FSequence = 0;
-  bool FRechargeDue = false;     // a fresh load is asked for and not done yet
-  bool FRechargePostee = false;  // and a spare is doing it
+  TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed
+  bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
+  bool FRechargePostee = false;                // and a spare is doing it
   std::chrono::nanoseconds FDureeRechargement{0};
 };

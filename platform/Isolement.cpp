@@ -178,10 +178,14 @@ std::uint64_t MemoirePrivee() {
   return nombres[5] * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// A crash at the memory limit: the system has just refused memory (the failed call leaves
+// ENOMEM, which a careless player then follows with a null pointer or an abort), or what the
+// process holds is at the limit.
 void SurCrash(int signal) {
   if (gMemoireMax) {
+    const bool refusee = errno == ENOMEM;
     const std::uint64_t marge = std::max<std::uint64_t>(gMemoireMax / 16, 1 << 20);
-    if (MemoirePrivee() + marge >= gMemoireMax) ::_exit(kCodeMemoire);
+    if (refusee || MemoirePrivee() + marge >= gMemoireMax) ::_exit(kCodeMemoire);
   }
   if (gPremier) ::_exit(128 + signal);
   ::signal(signal, SIG_DFL);

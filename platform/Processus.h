@@ -92,6 +92,7 @@ class TProcessus {
   TProcessus& operator=(const TProcessus&) = delete;
 
   bool Lance() const { return FPid > 0; }
+  int Pid() const { return FPid; }
   // In the child of Divise: the object stands for the calling process itself.
   bool EstCeluiCi() const { return FPid == 0; }
   // A descriptor that turns readable when the child ends, to wait on it among others; -1
