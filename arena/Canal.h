@@ -21,8 +21,9 @@
 // posts wakes it only when it sleeps.
 //
 // The host keeps a spare child ready, waiting on a page of its own: a fresh load is a post of
-// kRecharge on the spare's page, and the child that played before is killed. Two pages take
-// turns, so that a page that a killed child may still write to is never the next one's.
+// kRecharge on the spare's page, and the child that played before is killed. The pages take
+// turns, so that a page that a killed child may still write to is never the next one's; there
+// are a few, so that a spare need not wait for the end of a child killed just before.
 //
 // The host may be started to judge the library first: its first child loads it and judges it
 // as the game's discovery does, announcing each call before it makes it, then plays.
@@ -54,11 +55,13 @@ constexpr std::uint32_t kRechargee = 0, kEchec = 2;
 // Set in the word by the side that sleeps on it.
 constexpr std::uint32_t kDort = 0x8000'0000u;
 
-// Where the host finds its ends of the channel and its two pages, whatever the system gave
-// the runner.
-constexpr int kFdDemandes = 3, kFdReponses = 4, kFdPages[2] = {5, 6};
+// Where the host finds its ends of the channel and its pages (kFdPages + p for page p),
+// whatever the system gave the runner.
+constexpr int kNbPages = 4;
+constexpr int kFdDemandes = 3, kFdReponses = 4, kFdPages = 5;
 // Where a child finds the page it plays on, and the pipe of its lines while it judges.
 constexpr int kFdPageEnfant = 5, kFdLignesEnfant = 3;
+static_assert(kFdPageEnfant >= kFdPages, "a child's page is placed over the host's pages");
 
 struct TDemande {
   std::uint64_t Sequence;

@@ -73,6 +73,12 @@ std::optional<std::pair<int, std::string>> NumeroEtReste(const std::string& text
   }
 }
 
+// A page's number in a reply; the first page for one that is not.
+int Page(const std::string& texte) {
+  const int page = std::atoi(texte.c_str());
+  return page >= 0 && page < Canal::kNbPages ? page : 0;
+}
+
 }  // namespace
 
 THote::THote(std::string bibliotheque) : THote(std::move(bibliotheque), TReglages()) {}
@@ -118,9 +124,11 @@ bool THote::LanceHote(bool juge) {
   std::optional<Processus::TProcessus> processus;
   if (pages) {
     Processus::TProcessus::THeritage heritage = {{Canal::kFdDemandes, demandes->Lecture.Fd()},
-                                                 {Canal::kFdReponses, reponses->Ecriture.Fd()},
-                                                 {Canal::kFdPages[0], FPages[0]->Descripteur()},
-                                                 {Canal::kFdPages[1], FPages[1]->Descripteur()}};
+                                                 {Canal::kFdReponses, reponses->Ecriture.Fd()}};
+    for (int p = 0; p < Canal::kNbPages; ++p) {
+      heritage.emplace_back(Canal::kFdPages + p,
+                            FPages[static_cast<std::size_t>(p)]->Descripteur());
+    }
     if (FReglages.Sortie >= 0) {
       heritage.emplace_back(1, FReglages.Sortie);
       heritage.emplace_back(2, FReglages.Sortie);
@@ -257,16 +265,19 @@ bool THote::Traite(std::string& ligne) {
   };
   if (const auto r = suite("reserve ")) {
     FReserve = r->first;
-    FPageReserve = r->second == "1" ? 1 : 0;
+    FPageReserve = Page(r->second);
   } else if (const auto f = suite("fin ")) {
     if (f->first == FJoueur) FFinJoueur = Canal::LitFin(f->second).value_or(Processus::TFin{});
     if (f->first == FReserve) {
+      // A spare that ended while it loaded the library: the load it was for fails.
+      FFinReserve = Canal::LitFin(f->second).value_or(Processus::TFin{});
       Processus::EcritTout(FDemandes.Fd(), "tue " + std::to_string(FReserve) + "\n");
       FReserve = -1;
     }
   } else if (const auto j = suite("juge ")) {
     FJoueur = j->first;
-    FZone = static_cast<Canal::TZone*>(FPages[j->second == "1" ? 1 : 0]->Adresse());
+    FZone =
+        static_cast<Canal::TZone*>(FPages[static_cast<std::size_t>(Page(j->second))]->Adresse());
     FFinJoueur.reset();
   } else if (const auto d = suite("de ")) {
     if (d->first != FJoueur) return false;
@@ -324,7 +335,8 @@ bool THote::Recharge() {
     // The host is gone (it never is but by an accident), or has no spare ready yet.
     if ((!FProcessus.Lance() || FProcessus.Fin()) && !Demarre(false)) return false;
     const auto echeance = Horloge::now() + FReglages.LimiteChargement;
-    while (FReserve < 0) {
+    FFinReserve.reset();
+    while (FReserve < 0 && !FFinReserve) {
       const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Horloge::now());
       auto ligne = reste.count() > 0 ? LigneDeLHote(reste) : std::nullopt;
       if (!ligne) {
@@ -334,6 +346,11 @@ bool THote::Recharge() {
         return false;
       }
       Traite(*ligne);
+    }
+    if (FFinReserve) {
+      FErreur = "l'hôte s'est arrêté pendant « chargement » (" + FFinReserve->Texte() + ")";
+      FEchecRecharge = FFinReserve->Memoire ? TStatut::Memoire : TStatut::Plantage;
+      return false;
     }
     Active();
   }

@@ -12,9 +12,7 @@
 #include "Processus.h"
 #include "vorpex_joueur.h"
 
-namespace Canal {
-struct TZone;
-}
+#include "Canal.h"
 
 // A player library in processes of its own: the host program vorpex-hote, which never runs
 // the library itself, starts a sandboxed child that loads it with the game's loading code,
@@ -168,12 +166,13 @@ class THote {
   Processus::TProcessus FProcessus;  // the host
   Processus::TDescripteur FDemandes, FReponses;
   std::string FTampon;
-  std::array<std::optional<TMemoirePartagee>, 2> FPages;
+  std::array<std::optional<TMemoirePartagee>, Canal::kNbPages> FPages;
   bool FBac = false;
-  Canal::TZone* FZone = nullptr;              // the page of the child that plays
-  int FJoueur = -1;                           // the child that plays, -1 for none
-  int FReserve = -1, FPageReserve = 0;        // the spare the host has ready, -1 for none yet
-  std::optional<Processus::TFin> FFinJoueur;  // how the child that plays ended
+  Canal::TZone* FZone = nullptr;               // the page of the child that plays
+  int FJoueur = -1;                            // the child that plays, -1 for none
+  int FReserve = -1, FPageReserve = 0;         // the spare the host has ready, -1 for none yet
+  std::optional<Processus::TFin> FFinJoueur;   // how the child that plays ended
+  std::optional<Processus::TFin> FFinReserve;  // how the last spare ended before it played
   std::uint64_t FCle = 0;
   std::uint64_t FSequence = 0;
   TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed

@@ -64,23 +64,29 @@ class TJoueur {
     if (!j.Refus.empty()) ::_exit(0);
   }
 
-  // Waits for the runner's fresh load, makes it and says how it went.
+  // The load of a spare, made before its game: the game then starts at once.
   void Charge() {
+    const auto t0 = Montre::now();
+    FLib = Bibliotheque(FReglages.Chemin);
+    if (FLib) Lie();
+    FDureeChargement = NsDepuis(t0);
+  }
+
+  // Waits for the runner's fresh load and says how it went.
+  void RendCompte() {
     Attends(Canal::kLibre);
     if (Canal::EtatDe(FZone) != Canal::kRecharge) ::_exit(3);
     const std::uint64_t sequence = FZone.Demande.Sequence;
     FCle = FZone.Demande.Cle;
-    const auto t0 = Montre::now();
-    FLib = Bibliotheque(FReglages.Chemin);
-    if (FLib) Lie();
     Canal::TReponse r{};
-    r.Ns = NsDepuis(t0);
+    r.Ns = FDureeChargement;
     r.Coup = FCalcule ? Canal::kRechargee : Canal::kEchec;
     Poste(sequence, r);
     if (!FCalcule) ::_exit(0);
   }
 
   [[noreturn]] void Joue() {
+    if (!FReglages.Processeurs.empty()) Processus::FixeSur(FReglages.Processeurs);
     for (;;) {
       const std::uint32_t etat = Canal::EtatDe(FZone);
       if (etat == Canal::kCoup) {
@@ -141,6 +147,7 @@ class TJoueur {
   std::uint64_t FCle;
   Bibliotheque FLib;
   TComputeMove FCalcule = nullptr;
+  std::uint64_t FDureeChargement = 0;
 };
 
 }  // namespace
@@ -151,9 +158,12 @@ void JugeEtJoue(Canal::TZone& zone, const TReglages& reglages, std::uint64_t cle
   joueur.Joue();
 }
 
-void AttendsEtJoue(Canal::TZone& zone, const TReglages& reglages) {
+void ChargeEtJoue(Canal::TZone& zone, const TReglages& reglages) {
   TJoueur joueur(zone, reglages, 0);
   joueur.Charge();
+  // It waits where it will play, so that the runner's post wakes it on that processor.
+  if (!reglages.Processeurs.empty()) Processus::FixeSur(reglages.Processeurs);
+  joueur.RendCompte();
   joueur.Joue();
 }
 

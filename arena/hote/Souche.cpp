@@ -57,12 +57,12 @@ bool TSouche::PageLibre(int page) const {
 
 std::optional<TSouche::TEnfant> TSouche::Nouvel(bool juge) {
   int page = -1;
-  for (int p : {0, 1}) {
-    if (page < 0 && PageLibre(p)) page = p;
+  for (int p = 0; p < Canal::kNbPages && page < 0; ++p) {
+    if (PageLibre(p)) page = p;
   }
   // The page's last child is gone, with all it started: what it left there goes. The host
   // keeps no page mapped, so that a child has no other page than its own.
-  if (page < 0 || !TMemoirePartagee::Efface(Canal::kFdPages[page], Canal::kTailleZone)) {
+  if (page < 0 || !TMemoirePartagee::Efface(Canal::kFdPages + page, Canal::kTailleZone)) {
     return std::nullopt;
   }
 
@@ -90,10 +90,9 @@ std::optional<TSouche::TEnfant> TSouche::Nouvel(bool juge) {
 void TSouche::DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge) {
   std::vector<std::pair<int, int>> places = {{1, FSortieEnfants.Fd()},
                                              {2, FSortieEnfants.Fd()},
-                                             {Canal::kFdPageEnfant, Canal::kFdPages[page]}};
+                                             {Canal::kFdPageEnfant, Canal::kFdPages + page}};
   if (lignes) places.emplace_back(Canal::kFdLignesEnfant, lignes.Fd());
   if (!Processus::Garde(places)) ::_exit(4);
-  Processus::FixeSur(FJeu);
   const std::string refus = Processus::Confine(FConfinement);
   if (!refus.empty()) {
     const std::string ligne = "vorpex-hote : " + refus + "\n";
@@ -104,8 +103,10 @@ void TSouche::DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge
   auto memoire = TMemoirePartagee::Ouvre(Canal::kFdPageEnfant, Canal::kTailleZone, erreur);
   if (!memoire) ::_exit(4);
   auto& zone = *static_cast<Canal::TZone*>(memoire->Adresse());
-  if (juge) Hebergement::JugeEtJoue(zone, FReglages.Joueur, *FReglages.Juge);
-  Hebergement::AttendsEtJoue(zone, FReglages.Joueur);
+  Hebergement::TReglages joueur = FReglages.Joueur;
+  joueur.Processeurs = FJeu;
+  if (juge) Hebergement::JugeEtJoue(zone, joueur, *FReglages.Juge);
+  Hebergement::ChargeEtJoue(zone, joueur);
 }
 
 void TSouche::Dis(const std::string& ligne) {

@@ -1,7 +1,7 @@
 // vorpex-hote: the host of one player library. It never runs the library itself: each game's
 // player is a child of its own (Souche.h, Hebergement.h), in a sandbox (Processus.h). Control
-// requests come one line at a time on descriptor 3 and the replies go out on 4; the two pages
-// that the children play on are 5 and 6 (see Canal.h).
+// requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
+// the children play on are 5 and after (see Canal.h).
 //
 //   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--juge CLE] [--sans-bac] CHEMIN
 #include <cstdio>
