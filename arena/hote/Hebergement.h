@@ -21,7 +21,7 @@ struct TReglages {
 // Judges the library, announcing each call on the descriptor of the child's lines and ending
 // with the verdict; then plays with `cle`. Never returns.
 [[noreturn]] void JugeEtJoue(Canal::TZone& zone, const TReglages& reglages, std::uint64_t cle);
-// Loads the library at once, off the processors where games are played; then waits for the
+// Loads the library at once, before its game; then waits, where it will play, for the
 // runner's fresh load on the page, answers how the load went, and plays. Never returns.
 [[noreturn]] void ChargeEtJoue(Canal::TZone& zone, const TReglages& reglages);
 

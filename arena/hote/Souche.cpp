@@ -38,14 +38,16 @@ TSouche::TSouche(TReglages reglages) : FReglages(std::move(reglages)) {
     FSortie = std::move(tube->Lecture);
     FSortieEnfants = std::move(tube->Ecriture);
   }
-  // The children play where the runner started this host; the host works elsewhere.
+  // The children play where the runner started this host. The host itself may work on any
+  // processor: making processes is what bounds a match, and it then takes what is idle. A
+  // child's end takes the processors of the other games.
   FJeu = Processus::Affinite();
   const std::vector<int> tous = Processus::Processeurs();
   for (int c : tous) {
     if (std::find(FJeu.begin(), FJeu.end(), c) == FJeu.end()) FAilleurs.push_back(c);
   }
   if (FAilleurs.empty()) FAilleurs = tous;
-  Processus::FixeSur(FAilleurs);
+  Processus::FixeSur(tous);
 }
 
 bool TSouche::PageLibre(int page) const {

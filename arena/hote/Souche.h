@@ -13,8 +13,8 @@
 // The host proper: a pristine process that never runs player code. It answers the runner's
 // requests (Canal.h), keeps a spare child ready for the next fresh load, kills the child of a
 // game that is over, says how each child ended, and relays what the children write, up to a
-// bound. It runs on the processors the runner does not play on, where there are such, so that
-// making and ending processes costs the games as little as can be.
+// bound. Its children load the library before their game and end on the other games'
+// processors, so that making and ending processes costs a game as little as can be.
 class TSouche {
  public:
   struct TReglages {
