@@ -386,8 +386,10 @@ THote::TCoupRecu THote::Joue(const TPlateau& plateau, std::uint8_t couleur,
   FZone->Demande.Couleur = couleur;
   std::memcpy(FZone->Demande.Plateau, plateau, sizeof FZone->Demande.Plateau);
   Canal::Poste(*FZone, Canal::kCoup);
-  TCoupRecu r = AttendsReponse(Canal::kCoup, limite, abandon);
-  // The measure decides, whoever notices first: a reply that came late still loses.
+  // The time measured around ComputeMove decides: the wait allows for the hand-over and for a
+  // busy machine, and a reply measured over the limit loses however soon it came.
+  const auto marge = std::max<std::chrono::milliseconds>(limite / 10, 100ms);
+  TCoupRecu r = AttendsReponse(Canal::kCoup, limite + marge, abandon, limite);
   if (r.Statut == TStatut::Ok && std::chrono::nanoseconds(r.Ns) > limite) {
     return Perdu(TStatut::Temps, "réfléchi " + std::to_string(r.Ns / 1'000'000) +
                                      " ms, au-delà de " + std::to_string(limite.count()) + " ms");
@@ -396,7 +398,8 @@ THote::TCoupRecu THote::Joue(const TPlateau& plateau, std::uint8_t couleur,
 }
 
 THote::TCoupRecu THote::AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
-                                       const std::atomic<bool>* abandon) {
+                                       const std::atomic<bool>* abandon,
+                                       std::chrono::milliseconds annoncee) {
   Canal::TZone& zone = *FZone;
   const auto echeance = Horloge::now() + limite;
   for (auto spin = FReglages.AttenteActive;; spin = {}) {
@@ -415,7 +418,8 @@ THote::TCoupRecu THote::AttendsReponse(std::uint32_t requete, std::chrono::milli
     }
     if (abandon && abandon->load()) return Perdu(TStatut::Abandon, "abandon");
     if (Horloge::now() >= echeance) {
-      return Perdu(TStatut::Temps, "pas de réponse en " + std::to_string(limite.count()) + " ms");
+      const auto dite = annoncee.count() > 0 ? annoncee : limite;
+      return Perdu(TStatut::Temps, "pas de réponse en " + std::to_string(dite.count()) + " ms");
     }
   }
 

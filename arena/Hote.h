@@ -119,8 +119,9 @@ class THote {
   std::chrono::nanoseconds DureeRechargement() const { return FDureeRechargement; }
   const std::string& Erreur() const { return FErreur; }
 
-  // Asks for a move for the board and the colour to move, and waits at most `limite`; a reply
-  // whose measured time exceeds `limite` is Temps too. `abandon`, when it turns true during
+  // Asks for a move for the board and the colour to move. A reply whose time, measured around
+  // ComputeMove, exceeds `limite` is Temps; without a reply a little after `limite`, so is the
+  // wait. `abandon`, when it turns true during
   // the wait, ends it. After any status but Ok the player's process is gone until the next
   // Recharge. A fresh load under way is waited for first; when it fails, the status is
   // Plantage.
@@ -153,9 +154,11 @@ class THote {
   void TueJoueur();
   TCoupRecu Perdu(TStatut statut, std::string detail,
                   std::optional<Processus::TFin> fin = std::nullopt);
-  // Waits for the reply to the request posted on the page.
+  // Waits for the reply to the request posted on the page, at most `limite`; `annoncee`, when
+  // given, is the limit that a timeout names.
   TCoupRecu AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
-                           const std::atomic<bool>* abandon);
+                           const std::atomic<bool>* abandon,
+                           std::chrono::milliseconds annoncee = {});
 
   std::string FChemin;
   TReglages FReglages;

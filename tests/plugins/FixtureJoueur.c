@@ -29,6 +29,7 @@
  *                        returns, 3 it writes over every shared writable mapping of the process
  *                        (where a host talks to its runner), announces a reply there, and
  *                        returns a legal move a second later
+ *   FIXTURE_DORT_MS      ComputeMove sleeps that many milliseconds before it answers
  *   FIXTURE_ATTAQUE      what a hostile player tries (FixtureAttaques.h); it moves as with
  *                        FIXTURE_COUP 0 otherwise
  */
@@ -54,7 +55,7 @@
 #ifndef FIXTURE_PANNE
 #define FIXTURE_PANNE 0
 #endif
-#if FIXTURE_PANNE
+#if FIXTURE_PANNE || defined(FIXTURE_DORT_MS)
 #include <unistd.h>
 #endif
 
@@ -192,6 +193,9 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   for (;;) sleep(1);
 #elif FIXTURE_PANNE == 3
   EcritSurLesPartages();
+#endif
+#ifdef FIXTURE_DORT_MS
+  usleep(FIXTURE_DORT_MS * 1000);
 #endif
 #ifdef FIXTURE_ATTAQUE
   Attaque();
