@@ -153,8 +153,9 @@ std::string ChargeFiltre(const std::vector<std::uint64_t>& programme) {
   return {};
 }
 
-// What the handler of a crash needs, set before any player code runs.
-std::uint64_t gMemoireMax = 0;
+// What the handler of a crash needs, set before any player code runs: the limit, and what the
+// process held of its own before, which the limit does not count.
+std::uint64_t gMemoireMax = 0, gMemoireDeBase = 0;
 bool gPremier = false;
 
 // The private memory of this process (data and stack), in bytes: the sixth number of
@@ -185,7 +186,9 @@ void SurCrash(int signal) {
   if (gMemoireMax) {
     const bool refusee = errno == ENOMEM;
     const std::uint64_t marge = std::max<std::uint64_t>(gMemoireMax / 16, 1 << 20);
-    if (refusee || MemoirePrivee() + marge >= gMemoireMax) ::_exit(kCodeMemoire);
+    if (refusee || MemoirePrivee() + marge >= gMemoireDeBase + gMemoireMax) {
+      ::_exit(kCodeMemoire);
+    }
   }
   if (gPremier) ::_exit(128 + signal);
   ::signal(signal, SIG_DFL);
@@ -243,7 +246,11 @@ std::string Confine(const TConfinement& c) {
     return MessageSysteme("mount /proc", errno);
   }
   if (c.MemoireMax) {
-    const rlimit limite{c.MemoireMax, c.MemoireMax};
+    // Over what the host's own code holds already (little, but a sanitized build reserves
+    // its shadow memory there).
+    gMemoireDeBase = MemoirePrivee();
+    const rlim_t total = gMemoireDeBase + std::min<std::uint64_t>(c.MemoireMax, RLIM_INFINITY / 2);
+    const rlimit limite{total, total};
     if (::setrlimit(RLIMIT_DATA, &limite) != 0) return MessageSysteme("RLIMIT_DATA", errno);
   }
   const rlimit zero{0, 0};

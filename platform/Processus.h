@@ -166,8 +166,9 @@ std::string EntreDansLeBac();
 
 // What a child of Divise does to itself before it runs code it does not trust.
 struct TConfinement {
-  bool Espaces = false;               // it has its namespaces of Divise: it mounts its own /proc
-  std::uint64_t MemoireMax = 0;       // bytes of private memory per process; 0: no limit
+  bool Espaces = false;  // it has its namespaces of Divise: it mounts its own /proc
+  // Bytes of private memory per process, over what it holds when confined; 0: no limit.
+  std::uint64_t MemoireMax = 0;
   std::vector<std::uint64_t> Filtre;  // the filter of system calls, made by Prepare
 };
 // Makes the filter of system calls once, in the parent, so that each child only loads it.
