@@ -180,6 +180,27 @@ bool LitDisponible(int fd, std::string& tampon) {
   }
 }
 
+bool LitMorceau(int fd, std::string& tampon) {
+  pollfd attente{fd, POLLIN, 0};
+  if (::poll(&attente, 1, 0) <= 0) return true;
+  char morceau[16 * 1024];
+  const ssize_t n = ::read(fd, morceau, sizeof morceau);
+  if (n <= 0) return n < 0 && errno == EINTR;
+  tampon.append(morceau, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool AttendsLecture(const std::vector<int>& fds, std::vector<bool>& pret,
+                    std::optional<std::chrono::milliseconds> limite) {
+  std::vector<pollfd> attente;
+  for (int fd : fds) attente.push_back({fd, POLLIN, 0});
+  const int delai = limite ? static_cast<int>(limite->count()) : -1;
+  const int n = ::poll(attente.data(), attente.size(), delai);
+  pret.assign(fds.size(), false);
+  for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) pret[i] = attente[i].revents != 0;
+  return n >= 0 || errno == EINTR;
+}
+
 std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::milliseconds limite) {
   const auto echeance = std::chrono::steady_clock::now() + limite;
   for (;;) {

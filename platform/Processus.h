@@ -51,6 +51,12 @@ bool EcritTout(int fd, std::string_view octets);
 // Appends to `tampon` what the descriptor holds now, without waiting; false at end of file or
 // on error.
 bool LitDisponible(int fd, std::string& tampon);
+// The same, but one read at most: a writer that never stops cannot keep the reader there.
+bool LitMorceau(int fd, std::string& tampon);
+// Waits until one of the descriptors can be read (or has ended), at most `limite`, for ever
+// without one; `pret[i]` says which. False on error. Negative descriptors are left out.
+bool AttendsLecture(const std::vector<int>& fds, std::vector<bool>& pret,
+                    std::optional<std::chrono::milliseconds> limite);
 // Reads up to and without the next '\n', waiting at most `limite` in all. Nothing on end of
 // file, on error, or when the time runs out; `tampon` keeps what came after the line.
 std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::milliseconds limite);

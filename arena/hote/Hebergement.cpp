@@ -1,7 +1,6 @@
 #include "Hebergement.h"
 
-#include <unistd.h>
-
+#include <cstdlib>
 #include <cstring>
 
 #include "Bibliotheque.h"
@@ -60,8 +59,8 @@ class TJoueur {
     }
     j.Refus = SurUneLigne(j.Refus);
     Ecris(Canal::Ligne(j));
-    ::close(Canal::kFdLignesEnfant);
-    if (!j.Refus.empty()) ::_exit(0);
+    Processus::TDescripteur(Canal::kFdLignesEnfant).Ferme();
+    if (!j.Refus.empty()) std::_Exit(0);
   }
 
   // The load of a spare, made before its game: the game then starts at once.
@@ -75,14 +74,14 @@ class TJoueur {
   // Waits for the runner's fresh load and says how it went.
   void RendCompte() {
     Attends(Canal::kLibre);
-    if (Canal::EtatDe(FZone) != Canal::kRecharge) ::_exit(3);
+    if (Canal::EtatDe(FZone) != Canal::kRecharge) std::_Exit(3);
     const std::uint64_t sequence = FZone.Demande.Sequence;
     FCle = FZone.Demande.Cle;
     Canal::TReponse r{};
     r.Ns = FDureeChargement;
     r.Coup = FCalcule ? Canal::kRechargee : Canal::kEchec;
     Poste(sequence, r);
-    if (!FCalcule) ::_exit(0);
+    if (!FCalcule) std::_Exit(0);
   }
 
   [[noreturn]] void Joue() {
@@ -95,7 +94,7 @@ class TJoueur {
         Attends(etat);
       } else {
         // The page holds what the runner did not write: the library has written over it.
-        ::_exit(3);
+        std::_Exit(3);
       }
     }
   }
@@ -139,7 +138,7 @@ class TJoueur {
   }
 
   static void Ecris(const std::string& ligne) {
-    if (!Processus::EcritTout(Canal::kFdLignesEnfant, ligne + "\n")) ::_exit(0);
+    if (!Processus::EcritTout(Canal::kFdLignesEnfant, ligne + "\n")) std::_Exit(0);
   }
 
   Canal::TZone& FZone;

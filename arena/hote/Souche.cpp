@@ -1,10 +1,7 @@
 #include "Souche.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,18 +11,6 @@ using namespace std::chrono_literals;
 // What is relayed of the children's output, in all, and the longest line of a judging child.
 constexpr std::size_t kRelaisMax = 64 * 1024;
 constexpr std::size_t kLigneMax = 64 * 1024;
-
-// One read of what a child wrote, when there is something: a child that writes without end
-// cannot keep the host from its other work. False at the end of the pipe.
-bool LitMorceau(int fd, std::string& tampon) {
-  pollfd attente{fd, POLLIN, 0};
-  if (::poll(&attente, 1, 0) <= 0) return true;
-  char morceau[16 * 1024];
-  const ssize_t n = ::read(fd, morceau, sizeof morceau);
-  if (n <= 0) return n < 0 && errno == EINTR;
-  tampon.append(morceau, static_cast<std::size_t>(n));
-  return true;
-}
 
 }  // namespace
 
@@ -94,16 +79,16 @@ void TSouche::DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge
                                              {2, FSortieEnfants.Fd()},
                                              {Canal::kFdPageEnfant, Canal::kFdPages + page}};
   if (lignes) places.emplace_back(Canal::kFdLignesEnfant, lignes.Fd());
-  if (!Processus::Garde(places)) ::_exit(4);
+  if (!Processus::Garde(places)) std::_Exit(4);
   const std::string refus = Processus::Confine(FConfinement);
   if (!refus.empty()) {
     const std::string ligne = "vorpex-hote : " + refus + "\n";
     Processus::EcritTout(2, ligne);
-    ::_exit(4);
+    std::_Exit(4);
   }
   std::string erreur;
   auto memoire = TMemoirePartagee::Ouvre(Canal::kFdPageEnfant, Canal::kTailleZone, erreur);
-  if (!memoire) ::_exit(4);
+  if (!memoire) std::_Exit(4);
   auto& zone = *static_cast<Canal::TZone*>(memoire->Adresse());
   Hebergement::TReglages joueur = FReglages.Joueur;
   joueur.Processeurs = FJeu;
@@ -157,7 +142,7 @@ void TSouche::Releve(TEnfant& enfant) {
 
 // The judging child's lines, each whole, bounded; at its end, what is left.
 void TSouche::RelaieLignes(TEnfant& enfant, bool fin) {
-  const bool ouvert = LitMorceau(enfant.Lignes.Fd(), enfant.Tampon);
+  const bool ouvert = Processus::LitMorceau(enfant.Lignes.Fd(), enfant.Tampon);
   for (std::size_t n;
        (n = enfant.Tampon.find('\n')) != std::string::npos || enfant.Tampon.size() > kLigneMax;) {
     n = std::min(n, kLigneMax);
@@ -169,7 +154,7 @@ void TSouche::RelaieLignes(TEnfant& enfant, bool fin) {
 
 void TSouche::RelaieSortie() {
   std::string morceau;
-  LitMorceau(FSortie.Fd(), morceau);
+  Processus::LitMorceau(FSortie.Fd(), morceau);
   const std::size_t relais = std::min(morceau.size(), kRelaisMax - FRelayes);
   Processus::EcritTout(2, std::string_view(morceau).substr(0, relais));
   FRelayes += relais;
@@ -208,7 +193,7 @@ int TSouche::Sers() {
         Dis("reserve " + std::to_string(FReserve->Numero) + " " + std::to_string(FReserve->Page));
       }
     }
-    std::vector<pollfd> attente = {{Canal::kFdDemandes, POLLIN, 0}, {FSortie.Fd(), POLLIN, 0}};
+    std::vector<int> attente = {Canal::kFdDemandes, FSortie.Fd()};
     // The children: the one that plays, the spare, and those killed and not yet reaped.
     std::vector<TEnfant*> enfants;
     for (auto* e : {FJoueur ? &*FJoueur : nullptr, FReserve ? &*FReserve : nullptr}) {
@@ -216,18 +201,21 @@ int TSouche::Sers() {
     }
     for (auto& e : FMourants) enfants.push_back(&e);
     for (TEnfant* e : enfants) {
-      attente.push_back({e->Processus.Descripteur(), POLLIN, 0});
-      attente.push_back({e->Lignes.Fd(), POLLIN, 0});
+      attente.push_back(e->Processus.Descripteur());
+      attente.push_back(e->Lignes.Fd());
     }
     // Without a descriptor for a child's end, its end is looked for now and then.
     const bool aveugle = std::any_of(enfants.begin(), enfants.end(), [](TEnfant* e) {
       return !e->Annonce && e->Processus.Descripteur() < 0;
     });
     // A spare that could not be made is tried again a little later.
-    const int delai = aveugle ? 10 : sansReserve && !FReserve ? 100 : -1;
-    if (::poll(attente.data(), attente.size(), delai) < 0 && errno != EINTR) break;
+    std::optional<std::chrono::milliseconds> delai;
+    if (aveugle) delai = 10ms;
+    if (sansReserve && !FReserve) delai = 100ms;
+    std::vector<bool> pret;
+    if (!Processus::AttendsLecture(attente, pret, delai)) break;
 
-    if (attente[1].revents) RelaieSortie();
+    if (pret[1]) RelaieSortie();
     for (TEnfant* e : enfants) {
       if (e->Lignes) RelaieLignes(*e, false);
       Releve(*e);
@@ -235,7 +223,7 @@ int TSouche::Sers() {
     // A child that ended keeps its page until the runner says it is done with it.
     std::erase_if(FMourants, [](TEnfant& e) { return e.Annonce; });
 
-    if (attente[0].revents) {
+    if (pret[0]) {
       if (!Processus::LitDisponible(Canal::kFdDemandes, FDemandes)) FFini = true;
       for (std::size_t n; (n = FDemandes.find('\n')) != std::string::npos;) {
         const std::string demande = FDemandes.substr(0, n);
