@@ -20,8 +20,9 @@
 // each time it has given its processor away, then it sleeps on the word, and the side that
 // posts wakes it only when it sleeps.
 //
-// The host keeps a spare child ready, waiting on a page of its own: a fresh load is a post of
-// kRecharge on the spare's page, and the child that played before is killed. The pages take
+// The host keeps a spare child ready, which has loaded the library and waits on a page of its
+// own: a fresh load is a post of kRecharge on the spare's page, and the child that played
+// before is killed. The pages take
 // turns, so that a page that a killed child may still write to is never the next one's; there
 // are a few, so that a spare need not wait for the end of a child killed just before.
 //
@@ -47,8 +48,9 @@
 // runner like any reply.
 namespace Canal {
 
-// The states of the word. kRecharge: a fresh load of the library in a spare, answered like a
-// move, with the outcome in place of the move and the time it took.
+// The states of the word. kRecharge: the fresh load that a spare made, asked for as its game
+// starts and answered like a move, with the outcome in place of the move and the time the load
+// took.
 constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kRecharge = 4;
 // The outcomes of a fresh load.
 constexpr std::uint32_t kRechargee = 0, kEchec = 2;
@@ -61,7 +63,6 @@ constexpr int kNbPages = 4;
 constexpr int kFdDemandes = 3, kFdReponses = 4, kFdPages = 5;
 // Where a child finds the page it plays on, and the pipe of its lines while it judges.
 constexpr int kFdPageEnfant = 5, kFdLignesEnfant = 3;
-static_assert(kFdPageEnfant >= kFdPages, "a child's page is placed over the host's pages");
 
 struct TDemande {
   std::uint64_t Sequence;
