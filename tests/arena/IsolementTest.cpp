@@ -117,4 +117,14 @@ TEST_F(Arene, WithoutNamespacesTheRunSaysSoOnceRecordsItAndPlaysTheSameGames) {
   EXPECT_TRUE(isolement.starts_with("aucun : unshare : ")) << isolement;
   EXPECT_EQ(Parties(Ici("sans.jsonl")), Parties(Ici("avec.jsonl")));
   EXPECT_FALSE(json::parse(Lignes(Ici("avec.jsonl"))[0]).contains("isolement"));
+
+  // A file says how its games were played: it is not completed another way.
+  const std::string avant = Contenu(Ici("sans.jsonl"));
+  sans.push_back("--reprendre");
+  const TExecution reprise = Execute(sans);
+  EXPECT_EQ(reprise.Code, 1);
+  EXPECT_NE(reprise.Erreurs.find("ce match a été commencé sans l'isolement du noyau"),
+            std::string::npos)
+      << reprise.Erreurs;
+  EXPECT_EQ(Contenu(Ici("sans.jsonl")), avant);
 }
