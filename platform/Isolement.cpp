@@ -187,10 +187,10 @@ void SurCrash(int signal) {
     const bool refusee = errno == ENOMEM;
     const std::uint64_t marge = std::max<std::uint64_t>(gMemoireMax / 16, 1 << 20);
     if (refusee || MemoirePrivee() + marge >= gMemoireDeBase + gMemoireMax) {
-      ::_exit(kCodeMemoire);
+      Quitte(kCodeMemoire);
     }
   }
-  if (gPremier) ::_exit(128 + signal);
+  if (gPremier) Quitte(128 + signal);
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }

@@ -416,6 +416,10 @@ void TProcessus::Interromps() {
   if (!Fin() && FPid > 0) ::kill(FPid, SIGINT);
 }
 
+void Quitte(int code) {
+  for (;;) ::syscall(SYS_exit_group, code);
+}
+
 std::string CheminExecutable() {
   std::string chemin(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", chemin.data(), chemin.size());

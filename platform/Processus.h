@@ -137,6 +137,11 @@ bool FixeSur(const std::vector<int>& processeurs);
 // Whether the descriptor is a terminal, where a person reads.
 bool Terminal(int fd);
 
+// Ends the calling process at once with `code`: nothing runs before, not even what a
+// sanitizer runs at an exit (a child that a player may have left in any state has nothing to
+// report).
+[[noreturn]] void Quitte(int code);
+
 // The path of the running program's file.
 std::string CheminExecutable();
 

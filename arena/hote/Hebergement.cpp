@@ -60,7 +60,7 @@ class TJoueur {
     j.Refus = SurUneLigne(j.Refus);
     Ecris(Canal::Ligne(j));
     Processus::TDescripteur(Canal::kFdLignesEnfant).Ferme();
-    if (!j.Refus.empty()) std::_Exit(0);
+    if (!j.Refus.empty()) Processus::Quitte(0);
   }
 
   // The load of a spare, made before its game: the game then starts at once.
@@ -74,14 +74,14 @@ class TJoueur {
   // Waits for the runner's fresh load and says how it went.
   void RendCompte() {
     Attends(Canal::kLibre);
-    if (Canal::EtatDe(FZone) != Canal::kRecharge) std::_Exit(3);
+    if (Canal::EtatDe(FZone) != Canal::kRecharge) Processus::Quitte(3);
     const std::uint64_t sequence = FZone.Demande.Sequence;
     FCle = FZone.Demande.Cle;
     Canal::TReponse r{};
     r.Ns = FDureeChargement;
     r.Coup = FCalcule ? Canal::kRechargee : Canal::kEchec;
     Poste(sequence, r);
-    if (!FCalcule) std::_Exit(0);
+    if (!FCalcule) Processus::Quitte(0);
   }
 
   [[noreturn]] void Joue() {
@@ -94,7 +94,7 @@ class TJoueur {
         Attends(etat);
       } else {
         // The page holds what the runner did not write: the library has written over it.
-        std::_Exit(3);
+        Processus::Quitte(3);
       }
     }
   }
@@ -138,7 +138,7 @@ class TJoueur {
   }
 
   static void Ecris(const std::string& ligne) {
-    if (!Processus::EcritTout(Canal::kFdLignesEnfant, ligne + "\n")) std::_Exit(0);
+    if (!Processus::EcritTout(Canal::kFdLignesEnfant, ligne + "\n")) Processus::Quitte(0);
   }
 
   Canal::TZone& FZone;

@@ -79,16 +79,16 @@ void TSouche::DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge
                                              {2, FSortieEnfants.Fd()},
                                              {Canal::kFdPageEnfant, Canal::kFdPages + page}};
   if (lignes) places.emplace_back(Canal::kFdLignesEnfant, lignes.Fd());
-  if (!Processus::Garde(places)) std::_Exit(4);
+  if (!Processus::Garde(places)) Processus::Quitte(4);
   const std::string refus = Processus::Confine(FConfinement);
   if (!refus.empty()) {
     const std::string ligne = "vorpex-hote : " + refus + "\n";
     Processus::EcritTout(2, ligne);
-    std::_Exit(4);
+    Processus::Quitte(4);
   }
   std::string erreur;
   auto memoire = TMemoirePartagee::Ouvre(Canal::kFdPageEnfant, Canal::kTailleZone, erreur);
-  if (!memoire) std::_Exit(4);
+  if (!memoire) Processus::Quitte(4);
   auto& zone = *static_cast<Canal::TZone*>(memoire->Adresse());
   Hebergement::TReglages joueur = FReglages.Joueur;
   joueur.Processeurs = FJeu;
