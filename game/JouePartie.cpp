@@ -57,6 +57,7 @@ void TEcrPrin::JouePartie() {
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
   AfficheComptes();
+  FCarnet.Commence();
 
   for (bool finie = false; !finie;) {
     const std::uint8_t s = JoueurCourant;
@@ -94,6 +95,7 @@ void TEcrPrin::JouePartie() {
     }
     chrono.Arrete();
     ++J.NbCoups;
+    FCarnet.Mesure(s, J.TempsMs, J.Cycles);
 
     if (!Regles::EstLegal(Damier, CoupCourant, s)) {
       AjouteCoup(CoupCourant, 3);
@@ -101,14 +103,18 @@ void TEcrPrin::JouePartie() {
                           J.Nom + QStringLiteral(" a tenté de tricher !"), QMessageBox::Ok, this);
       message.exec();
       NbPions[s] = 0;
+      FCarnet.Faute(s, Partie::TRaison::Illegal, Partie::TexteRefuse(CoupCourant));
+      FCarnet.Finit(Damier, JoueursDesCotes());
       return;
     }
 
     JoueCoup(CoupCourant);
+    FCarnet.Joue(CoupCourant);
     const Regles::TSuite suite = Regles::ApresCoup(Damier, s);
     NbPions = suite.NbPions;
     AfficheComptes();
     JoueurCourant = suite.Trait;
     finie = suite.Finie;
   }
+  FCarnet.Finit(Damier, JoueursDesCotes());
 }

@@ -1,0 +1,434 @@
+#include "Journal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "Champs.h"
+#include "ErreurSysteme.h"
+#include "Ouvertures.h"
+#include "Regles.h"
+#include "Rejeu.h"
+
+namespace Journal {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+const char* const kJoueurs[2] = {"A", "B"};
+constexpr std::string_view kSansIsolement = "aucun : ";
+
+ordered_json Mesures(const TPartieJouee& partie, int joueur) {
+  const Partie::TReflexion& r = partie.Reflexion(joueur);
+  ordered_json m;
+  m["coups"] = r.Ns.size();
+  m["ns_total"] = r.NsTotal();
+  m["ns_max"] = r.NsMax();
+  m["cycles_total"] = r.CyclesTotal;
+  m["cycles_max"] = r.CyclesMax;
+  m["ns"] = r.Ns;
+  m["rechargement_ns"] = partie.RechargementNs[static_cast<std::size_t>(joueur)];
+  return m;
+}
+
+std::string MessageSysteme(const std::string& chemin) {
+  return chemin + " : " + ErreurSysteme(errno);
+}
+
+// A move as the arena writes it: upper-case letters only.
+std::optional<TCoup> Coup(const json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const std::string& texte = v.get_ref<const std::string&>();
+  if (texte.size() != 6 || texte[0] > 'Z' || texte[4] > 'Z') return std::nullopt;
+  return Regles::LitNotation(texte);
+}
+
+int Joueur(const Champs::TObjet& o, const char* cle) {
+  return o.Choix(cle, {"A", "B"});
+}
+
+void LitJoueurs(const Champs::TObjet& match, TIdentite& id) {
+  const Champs::TObjet joueurs = match.Objet("joueurs");
+  for (int j : {kA, kB}) {
+    const Champs::TObjet joueur = joueurs.Objet(kJoueurs[j]);
+    id.Joueurs[static_cast<std::size_t>(j)] = {joueur.Texte("fichier", 4096),
+                                               joueur.Texte("nom", 4096)};
+  }
+}
+
+std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
+  if (match.Valeur("sprt").is_null()) return std::nullopt;
+  const Champs::TObjet o = match.Objet("sprt");
+  Stats::TSprt s{o.Reel("elo0"), o.Reel("elo1"), o.Reel("alpha"), o.Reel("beta")};
+  // Files written before the model was named are in logistic Elo.
+  if (o.Contient("modele")) {
+    s.Modele = static_cast<Stats::TModele>(o.Choix("modele", {"logistique", "normalise"}));
+  }
+  if (const char* faute = Stats::Invalide(s))
+    Champs::Refuse(match.Nom("sprt"), std::string("est faux : ") + faute);
+  return s;
+}
+
+Partie::TReflexion LitMesures(const Champs::TObjet& m, std::uint64_t& rechargement) {
+  Partie::TReflexion r;
+  const json& ns = m.Tableau("ns", kLigneMax);
+  r.Ns.reserve(ns.size());
+  for (std::size_t i = 0; i < ns.size(); ++i) {
+    // The name of the element is made only when it is wrong: a file holds millions.
+    if (!ns[i].is_number_unsigned())
+      Champs::Naturel(ns[i], m.Nom("ns") + "[" + std::to_string(i) + "]");
+    r.Ns.push_back(ns[i].get<std::uint64_t>());
+  }
+  const auto accord = [&m](const char* cle, std::uint64_t attendu) {
+    if (m.Naturel(cle) != attendu) {
+      Champs::Refuse(m.Nom(cle), "vaut " + Champs::Extrait(m.Valeur(cle)) +
+                                     " : ses temps donnent " + std::to_string(attendu));
+    }
+  };
+  accord("coups", r.Ns.size());
+  accord("ns_total", r.NsTotal());
+  accord("ns_max", r.NsMax());
+  r.CyclesTotal = m.Naturel("cycles_total");
+  r.CyclesMax = m.Naturel("cycles_max");
+  if (r.CyclesMax > r.CyclesTotal) Champs::Refuse(m.Nom("cycles_max"), "dépasse « cycles_total »");
+  rechargement = m.Naturel("rechargement_ns");
+  return r;
+}
+
+// The final board's counts and the moves that led to it.
+void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
+  const Champs::TObjet pions = l.Objet("pions");
+  int total = 0;
+  for (int c = 0; c < 3; ++c) {
+    const char* cles[3] = {"vides", "cote1", "cote2"};
+    r.Pions[static_cast<std::size_t>(c)] =
+        static_cast<std::uint8_t>(pions.Entier(cles[c], 0, Regles::Taille * Regles::Taille));
+    total += r.Pions[static_cast<std::size_t>(c)];
+  }
+  if (total != Regles::Taille * Regles::Taille) {
+    Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
+  }
+  // As many as a line can hold: the match's limit is checked by the replay.
+  const json& coups = l.Tableau("coups", kLigneMax);
+  r.Coups.reserve(coups.size());
+  for (std::size_t i = 0; i < coups.size(); ++i) {
+    const std::optional<TCoup> coup = Coup(coups[i]);
+    if (!coup) {
+      Champs::Refuse("coups[" + std::to_string(i) + "]",
+                     "vaut " + Champs::Extrait(coups[i]) + " : il faut un coup de la forme A1->B2");
+    }
+    r.Coups.push_back(*coup);
+  }
+  if (static_cast<std::size_t>(l.Entier("plis", 0, INT_MAX)) != r.Coups.size()) {
+    Champs::Refuse("plis", "ne compte pas les coups de « coups »");
+  }
+}
+
+}  // namespace
+
+ordered_json Entete(const TIdentite& id) {
+  ordered_json joueurs;
+  for (int j : {kA, kB}) {
+    joueurs[kJoueurs[j]] = {{"fichier", id.Joueurs[static_cast<std::size_t>(j)].Fichier},
+                            {"nom", id.Joueurs[static_cast<std::size_t>(j)].Nom}};
+  }
+  ordered_json ouvertures;
+  if (id.FichierOuvertures.empty()) {
+    ouvertures = {{"graine", id.Graine}, {"plis", id.PlisOuverture}};
+  } else {
+    ouvertures = {{"fichier", id.FichierOuvertures}, {"nombre", id.NbOuvertures}};
+  }
+  ordered_json match = {
+      {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
+      {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
+  if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
+  if (id.Sprt) {
+    match["sprt"] = {
+        {"elo0", id.Sprt->Elo0},
+        {"elo1", id.Sprt->Elo1},
+        {"alpha", id.Sprt->Alpha},
+        {"beta", id.Sprt->Beta},
+        {"modele", id.Sprt->Modele == Stats::TModele::Logistique ? "logistique" : "normalise"}};
+  }
+  ordered_json entete = {{"vorpex_arene", 1}, {"match", match}};
+  if (!id.Tranche.Entiere()) {
+    entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
+  }
+  if (!id.Isolement.empty()) entete["isolement"] = std::string(kSansIsolement) + id.Isolement;
+  return entete;
+}
+
+std::string LigneEntete(const TIdentite& id) {
+  return Entete(id).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
+  try {
+    const Champs::TObjet e(entete);
+    if (e.Valeur("vorpex_arene") != 1) {
+      Champs::Refuse("vorpex_arene", "vaut " + Champs::Extrait(e.Valeur("vorpex_arene")) +
+                                         " : ce programme lit le format 1");
+    }
+    TIdentite id;
+    const Champs::TObjet match = e.Objet("match");
+    LitJoueurs(match, id);
+    const Champs::TObjet ouvertures = match.Objet("ouvertures");
+    if (ouvertures.Contient("fichier")) {
+      id.FichierOuvertures = ouvertures.Texte("fichier", 4096);
+      id.NbOuvertures = static_cast<int>(ouvertures.Entier("nombre", 1, INT_MAX));
+    } else {
+      id.Graine = ouvertures.Naturel("graine");
+      id.PlisOuverture = static_cast<int>(ouvertures.Entier("plis", 0, Limites::kPlisOuverture));
+    }
+    id.Parties = static_cast<int>(match.Entier("parties", 2, Limites::kParties));
+    if (id.Parties % 2)
+      Champs::Refuse(match.Nom("parties"), "est impair : un match joue des paires");
+    // The desktop game's own files have no limit: the largest int says so.
+    id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
+    id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
+    if (match.Contient("memoire_max_mo")) {
+      id.MemoireMaxMo = static_cast<int>(match.Entier("memoire_max_mo", 1, Limites::kMemoireMo));
+    }
+    id.Sprt = LitSprt(match);
+    if (e.Contient("tranche")) {
+      const Champs::TObjet t = e.Objet("tranche");
+      id.Tranche.Nombre = static_cast<int>(t.Entier("nombre", 1, Limites::kTranches));
+      id.Tranche.Indice = static_cast<int>(t.Entier("indice", 0, id.Tranche.Nombre - 1));
+    }
+    if (e.Contient("isolement")) {
+      id.Isolement = e.Texte("isolement", 4096);
+      if (!id.Isolement.starts_with(kSansIsolement)) {
+        Champs::Refuse("isolement", "ne commence pas par « " + std::string(kSansIsolement) + "»");
+      }
+      id.Isolement.erase(0, kSansIsolement.size());
+    }
+    return id;
+  } catch (const Champs::TMauvaisChamp& e) {
+    erreur = e.what();
+    return std::nullopt;
+  }
+}
+
+std::string Ligne(const TPartieJouee& partie) {
+  const Partie::TResultat& r = partie.Resultat;
+  ordered_json coups = ordered_json::array();
+  for (TCoup c : r.Coups) coups.push_back(Regles::Notation(c));
+  ordered_json ligne = {
+      {"partie", partie.Numero},
+      {"paire", partie.Paire()},
+      {"ouverture", partie.Ouverture},
+      {"cote1", kJoueurs[partie.JoueurCote(1)]},
+      {"gagnant", kJoueurs[partie.JoueurCote(r.Gagnant)]},
+      {"score_a", partie.ScoreA()},
+      {"raison", Partie::Nom(r.Raison)},
+      {"fautif", r.Fautif ? ordered_json(kJoueurs[partie.JoueurCote(r.Fautif)]) : nullptr},
+      {"detail", r.Detail.empty() ? ordered_json(nullptr) : ordered_json(r.Detail)},
+      {"pions", {{"vides", r.Pions[0]}, {"cote1", r.Pions[1]}, {"cote2", r.Pions[2]}}},
+      {"plis", r.Coups.size()},
+      {"coups", coups},
+      {"mesures", {{"A", Mesures(partie, kA)}, {"B", Mesures(partie, kB)}}},
+  };
+  return ligne.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
+  try {
+    const Champs::TObjet l(ligne);
+    TPartieJouee partie;
+    partie.Numero = static_cast<int>(l.Entier("partie", 1, Limites::kParties));
+    if (l.Entier("paire", 1, Limites::kParties) != partie.Paire()) {
+      Champs::Refuse("paire", "n'est pas celle de la partie " + std::to_string(partie.Numero) +
+                                  ", la paire " + std::to_string(partie.Paire()));
+    }
+    partie.Ouverture = l.Texte("ouverture", 7 * Limites::kPlisOuverture);
+    if (!Ouvertures::DepuisTexte(partie.Ouverture)) {
+      Champs::Refuse("ouverture", "n'est pas écrite en notation du jeu (A1->B2 G7->F5 …)");
+    }
+    if (Joueur(l, "cote1") != partie.JoueurCote(1)) {
+      Champs::Refuse("cote1",
+                     std::string("ne va pas avec le numéro : au camp 1, A joue les parties ") +
+                         "impaires et B les paires");
+    }
+    Partie::TResultat& r = partie.Resultat;
+    r.Gagnant = static_cast<std::uint8_t>(partie.CoteDe(Joueur(l, "gagnant")));
+    if (l.Reel("score_a") != partie.ScoreA()) {
+      Champs::Refuse("score_a", "ne va pas avec « gagnant »");
+    }
+    if (!Partie::DepuisNom(l.Texte("raison", 16), r.Raison)) {
+      Champs::Refuse("raison", "n'est pas une raison de fin connue");
+    }
+    if (!l.Valeur("fautif").is_null()) {
+      r.Fautif = static_cast<std::uint8_t>(partie.CoteDe(Joueur(l, "fautif")));
+    }
+    if (!l.Valeur("detail").is_null()) r.Detail = l.Texte("detail", 65536);
+    LitFin(l, r);
+    const Champs::TObjet mesures = l.Objet("mesures");
+    for (int j : {kA, kB}) {
+      r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)] = LitMesures(
+          mesures.Objet(kJoueurs[j]), partie.RechargementNs[static_cast<std::size_t>(j)]);
+    }
+    return partie;
+  } catch (const Champs::TMauvaisChamp& e) {
+    erreur = e.what();
+    return std::nullopt;
+  }
+}
+
+TLecteur::TLecteur(const std::string& chemin) : FChemin(chemin) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(chemin, ec)) {
+    FErreur = chemin + " : " + ErreurSysteme(EISDIR);
+    return;
+  }
+  auto entree = std::make_unique<std::ifstream>(chemin, std::ios::binary);
+  if (!*entree) {
+    FErreur = MessageSysteme(chemin);
+    return;
+  }
+  FEntree = std::move(entree);
+  LitEnTete();
+}
+
+TLecteur::TLecteur(std::unique_ptr<std::istream> entree, std::string nom)
+    : FChemin(std::move(nom)), FEntree(std::move(entree)) {
+  LitEnTete();
+}
+
+void TLecteur::Refuse(const std::string& raison) {
+  FErreur = FChemin + ", ligne " + std::to_string(FLigne) + " : " + raison;
+}
+
+void TLecteur::LitEnTete() {
+  const std::optional<json> entete = Objet();
+  if (!entete) return;
+  std::string erreur;
+  const std::optional<TIdentite> id = LitEntete(*entete, erreur);
+  if (!id) {
+    Refuse("ce n'est pas l'en-tête d'un match de vorpex-arene (" + erreur + ")");
+    return;
+  }
+  FEntete = *entete;
+  FIdentite = *id;
+}
+
+bool TLecteur::LigneSuivante(std::string& ligne, bool& entiere) {
+  ligne.clear();
+  entiere = false;
+  for (;;) {
+    if (FDebut == FFin) {
+      FEntree->read(FBloc.data(), static_cast<std::streamsize>(FBloc.size()));
+      FDebut = 0;
+      FFin = static_cast<std::size_t>(FEntree->gcount());
+      if (FFin == 0) return !ligne.empty();
+    }
+    const char* debut = FBloc.data() + FDebut;
+    const auto* fin = static_cast<const char*>(std::memchr(debut, '\n', FFin - FDebut));
+    const std::size_t n = fin ? static_cast<std::size_t>(fin - debut) : FFin - FDebut;
+    // Past the bound, the rest is not kept: the line is refused anyway.
+    ligne.append(debut, std::min(n, kLigneMax + 1 - ligne.size()));
+    FDebut += n + (fin ? 1 : 0);
+    if (fin) {
+      entiere = true;
+      return true;
+    }
+    if (ligne.size() > kLigneMax) return true;
+  }
+}
+
+std::optional<json> TLecteur::Objet() {
+  std::string ligne;
+  bool entiere = false;
+  if (!FErreur.empty() || FDechire || !LigneSuivante(ligne, entiere)) {
+    if (FEntree && FEntree->bad() && FErreur.empty())
+      FErreur = FChemin + " : " + ErreurSysteme(EIO);
+    return std::nullopt;
+  }
+  ++FLigne;
+  if (ligne.size() > kLigneMax) {
+    Refuse("ligne de plus de " + std::to_string(kLigneMax >> 20) +
+           " Mo, bien plus longue que celle d'une partie");
+  } else if (!entiere) {
+    // Only the last line can lack its end: a run killed while writing it left it cut short.
+    FDechire = true;
+  } else if (Champs::Profondeur(ligne, kProfondeurMax) > kProfondeurMax) {
+    Refuse("plus de " + std::to_string(kProfondeurMax) +
+           " niveaux de tableaux et d'objets imbriqués, bien plus que dans une partie");
+  } else if (json objet = json::parse(ligne, nullptr, false); objet.is_discarded()) {
+    Refuse("cette ligne complète n'est pas du JSON : le fichier a été abîmé");
+  } else {
+    FLongueur += ligne.size() + 1;
+    return objet;
+  }
+  return std::nullopt;
+}
+
+std::string TLecteur::Verifie(const TPartieJouee& p) const {
+  const int n = p.Numero;
+  const std::string partie = "la partie " + std::to_string(n);
+  if (n > FIdentite.Parties) {
+    return partie + " est hors du match, qui en compte " + std::to_string(FIdentite.Parties);
+  }
+  if (!FIdentite.Tranche.ContientPartie(n)) {
+    return partie + " n'est pas de la tranche " + FIdentite.Tranche.Texte() +
+           " qu'annonce l'en-tête";
+  }
+  if (n == FDerniere) return partie + " y est deux fois";
+  if (n < FDerniere) {
+    return partie + " vient après la partie " + std::to_string(FDerniere) +
+           " ; les parties d'un fichier de match sont dans l'ordre";
+  }
+  return Rejeu::Recoupe(p, FIdentite);
+}
+
+std::optional<TPartieJouee> TLecteur::Suivante() {
+  const std::optional<json> objet = Objet();
+  if (!objet) return std::nullopt;
+  std::string erreur;
+  std::optional<TPartieJouee> partie = LitPartie(*objet, erreur);
+  if (!partie) {
+    Refuse("ce n'est pas une partie : " + erreur);
+  } else if (erreur = Verifie(*partie); !erreur.empty()) {
+    Refuse(erreur);
+    partie.reset();
+  } else {
+    FDerniere = partie->Numero;
+    ++FParties;
+  }
+  return partie;
+}
+
+TFichier::~TFichier() {
+  Ferme();
+}
+
+void TFichier::Ferme() {
+  if (FFichier) std::fclose(FFichier);
+  FFichier = nullptr;
+}
+
+bool TFichier::Cree(const std::string& chemin, std::string& erreur) {
+  FFichier = std::fopen(chemin.c_str(), "wx");
+  if (!FFichier) erreur = MessageSysteme(chemin);
+  return FFichier != nullptr;
+}
+
+bool TFichier::Continue(const std::string& chemin, std::uintmax_t longueur, std::string& erreur) {
+  std::error_code ec;
+  std::filesystem::resize_file(chemin, longueur, ec);
+  FFichier = ec ? nullptr : std::fopen(chemin.c_str(), "ab");
+  if (ec) erreur = chemin + " : " + ErreurSysteme(ec);
+  if (!ec && !FFichier) erreur = MessageSysteme(chemin);
+  return FFichier != nullptr;
+}
+
+bool TFichier::Ecrit(const std::string& ligne) {
+  return std::fputs(ligne.c_str(), FFichier) >= 0 && std::fputc('\n', FFichier) != EOF &&
+         std::fflush(FFichier) == 0;
+}
+
+}  // namespace Journal
