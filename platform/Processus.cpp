@@ -300,9 +300,19 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
 std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) {
   // The system's own call rather than fork(): fork() cannot put the child in new namespaces.
   // The caller has a single thread, so that nothing the C library keeps is left half-held.
-  const unsigned long drapeaux =
-      SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS | CLONE_NEWIPC : 0ul);
-  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, nullptr);
+  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS | CLONE_NEWIPC : 0ul);
+  // The C library keeps the thread's number where the system clears it at the thread's end;
+  // fork() has the child's number written there, as done here. Left stale, it names no thread
+  // in the child: raise(), abort() and what asks about the calling thread would fail there.
+  pid_t* numero = nullptr;
+  if (::prctl(PR_GET_TID_ADDRESS, &numero) == 0 && numero) {
+    drapeaux |= CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID;
+  }
+#if defined(__x86_64__)
+  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, numero, nullptr);
+#else  // where the system takes the thread's storage before the child's number
+  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, numero);
+#endif
   if (pid < 0) {
     erreur = MessageSysteme("clone", errno);
     return std::nullopt;

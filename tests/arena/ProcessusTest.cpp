@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +117,13 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
       while (const dirent* e = proc ? ::readdir(proc) : nullptr)
         visibles += std::atoi(e->d_name) > 0;
       if (visibles != 1) fautes |= 8;
+      // The C library knows the thread it runs on: a player's abort() ends it by SIGABRT.
+      static volatile sig_atomic_t recu = 0;
+      ::signal(SIGUSR1, [](int) { recu = 1; });
+      pthread_attr_t attributs;
+      const bool fil = ::pthread_getattr_np(::pthread_self(), &attributs) == 0;
+      if (fil) ::pthread_attr_destroy(&attributs);
+      if (::raise(SIGUSR1) != 0 || !recu || !fil) fautes |= 16;
       // A child that would sleep long, and holds the pipe while it lives.
       if (::fork() == 0) {
         ::sleep(300);
@@ -131,7 +140,7 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
   ::waitpid(bac, &statut, 0);
   if (WIFEXITED(statut) && WEXITSTATUS(statut) == 100) GTEST_SKIP() << "no namespaces here";
   ASSERT_TRUE(WIFEXITED(statut));
-  EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: pid, write, socket, /proc";
+  EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: pid, write, socket, /proc, thread";
   // Its child is gone with it: nobody holds the pipe any more.
   std::string tampon;
   EXPECT_FALSE(Processus::LitDisponible(tube->Lecture.Fd(), tampon));
