@@ -121,6 +121,10 @@ std::string TFusion::Ouvre() {
   }
   FIdentite = FSources.front()->Lecteur.Identite();
   FIdentite.Tranche = {};
+  // The merged file says so when any shard's players ran without the sandbox.
+  for (const auto& s : FSources) {
+    if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
+  }
   std::string erreur;
   FCompte = NouveauCompte(FIdentite, FConfig.Ancre, erreur);
   if (!FCompte) return erreur;

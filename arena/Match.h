@@ -29,6 +29,7 @@ struct TConfiguration {
   std::string FichierOuvertures;
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
+  int MemoireMaxMo = 0;  // each player process's memory, in MiB; 0: no limit
   int Concurrence = 1;
   std::optional<Stats::TSprt> Sprt;
   TTranche Tranche;        // the pairs this run plays
@@ -49,7 +50,8 @@ constexpr int kFini = 0, kMauvaisFichier = 1, kMauvaiseCommande = 2, kJoueurInut
               kInterrompu = 130;
 
 // Plays the match or the tournament: progress on standard error, the summary on standard
-// output.
+// output. A stop of the run (SIGINT, SIGTERM, SIGHUP) writes nothing for the games under way:
+// --reprendre plays them again.
 int Joue(const TConfiguration& config);
 
 }  // namespace Match

@@ -113,9 +113,9 @@ namespace {
 
 using Graphique::Echappe;
 
-const char* const kRaisons[Partie::kNbRaisons] = {"Fin de partie",    "Coup illégal",
-                                                  "Plantage",         "Temps dépassé",
-                                                  "Réponse invalide", "Limite de coups"};
+const char* const kRaisons[Partie::kNbRaisons] = {
+    "Fin de partie",    "Coup illégal",    "Plantage",        "Temps dépassé",
+    "Réponse invalide", "Limite de coups", "Mémoire dépassée"};
 
 using Redaction::TTypo;
 constexpr TTypo kPage = TTypo::Page;

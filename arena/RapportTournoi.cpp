@@ -75,7 +75,15 @@ std::string Identite(const TPalmaresTournoi& p, const TDeroulement& d) {
   if (!id.Tranche.Entiere()) html += Ligne("Tranche", id.Tranche.Texte());
   html += Ligne("Limites", Redaction::Entier(id.CoupsMax, kPage) + " coups par partie, " +
                                Redaction::Entier(id.TempsMaxMs, kPage) + "\u00A0ms par coup");
-  html += Ligne("Isolement", "chaque joueur dans un processus à part, rechargé à chaque partie");
+  html += Ligne("Isolement",
+                id.Isolement.empty()
+                    ? "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau"
+                    : "chaque joueur dans un processus neuf à chaque partie, sans l'isolement du "
+                      "noyau, que le système refuse (" +
+                          Echappe(id.Isolement) + ")");
+  if (id.MemoireMaxMo > 0) {
+    html += Ligne("Mémoire", Redaction::Entier(id.MemoireMaxMo, kPage) + "\u00A0Mo par joueur");
+  }
   if (!d.Fichiers.empty()) {
     std::string fichiers;
     for (const std::string& f : d.Fichiers)

@@ -154,6 +154,19 @@ TEST(Hote, EachFaultBecomesItsStatusAndTheNextLoadStartsAFreshHost) {
   }
 }
 
+// The time measured around ComputeMove decides, even for a reply that came before the host
+// was given up.
+TEST(Hote, AMoveMeasuredOverTheLimitLosesOnTime) {
+  THote hote(Fixture("arene/lent.so"), Reglages());
+  TPlateau p;
+  Regles::PositionDepart(p);
+  const THote::TCoupRecu r = hote.Joue(p, 1, 100ms);
+  EXPECT_EQ(r.Statut, THote::TStatut::Temps) << r.Detail;
+  EXPECT_FALSE(hote.EnMarche());
+  ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+  EXPECT_EQ(hote.Joue(p, 1, 1s).Statut, THote::TStatut::Ok);
+}
+
 TEST(Hote, AReloadStartsThePlayerAfreshWhetherTheSystemUnloadsItOrKeepsIt) {
   for (const char* fichier : {"arene/varie.so", "arene/tenace.so"}) {
     THote hote(Fixture(fichier), Reglages());

@@ -29,7 +29,17 @@
  *                        returns, 3 it writes over every shared writable mapping of the process
  *                        (where a host talks to its runner), announces a reply there, and
  *                        returns a legal move a second later
+ *   FIXTURE_DORT_MS      ComputeMove sleeps that many milliseconds before it answers
+ *   FIXTURE_ATTAQUE      what a hostile player tries (FixtureAttaques.h); it moves as with
+ *                        FIXTURE_COUP 0 otherwise
  */
+#ifdef FIXTURE_ATTAQUE
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "FixtureAttaques.h"
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -45,7 +55,7 @@
 #ifndef FIXTURE_PANNE
 #define FIXTURE_PANNE 0
 #endif
-#if FIXTURE_PANNE
+#if FIXTURE_PANNE || defined(FIXTURE_DORT_MS)
 #include <unistd.h>
 #endif
 
@@ -172,6 +182,8 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #ifdef FIXTURE_VARIE
   static unsigned appels;
   const TCoup legal = Legal(board, c, appels++);
+#elif FIXTURE_ATTAQUE == 7
+  const TCoup legal = Legal(board, c, (unsigned)rand());
 #else
   const TCoup legal = Legal(board, c, 0);
 #endif
@@ -181,6 +193,17 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   for (;;) sleep(1);
 #elif FIXTURE_PANNE == 3
   EcritSurLesPartages();
+#endif
+#ifdef FIXTURE_DORT_MS
+  usleep(FIXTURE_DORT_MS * 1000);
+#endif
+#ifdef FIXTURE_ATTAQUE
+  Attaque();
+#if FIXTURE_ATTAQUE == 8
+  if (!VoitLeVerificateur())
+    return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), TCoupColDep(legal),
+                     TCoupLigDep(legal));
+#endif
 #endif
 #ifdef FIXTURE_ECRIT_DAMIER
   memset((uint8_t*)(uintptr_t)board, 0, VORPEX_NB_CASES);
