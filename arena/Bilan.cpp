@@ -1,5 +1,6 @@
 #include "Bilan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <sstream>
@@ -79,19 +80,21 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
   }
   FCourbe.Ajoute({FTrinome, FLLR});
 
+  for (int j : {kA, kB}) FJoueurs[static_cast<std::size_t>(j)].Ajoute(partie, j);
+}
+
+void TBilan::TJoueur::Ajoute(const TPartieJouee& partie, int j) {
   const Partie::TResultat& r = partie.Resultat;
-  TJoueur& perdant = FJoueurs[static_cast<std::size_t>(partie.JoueurCote(3 - r.Gagnant))];
-  perdant.Defaites[static_cast<std::size_t>(r.Raison)] += 1;
-  if (r.Fautif && perdant.Fautes.size() < kFautesGardees) {
-    perdant.Fautes.push_back({partie.Numero, r.Raison, r.Detail});
+  if (partie.JoueurCote(r.Gagnant) != j) {
+    Defaites[static_cast<std::size_t>(r.Raison)] += 1;
+    if (r.Fautif && Fautes.size() < kFautesGardees) {
+      Fautes.push_back({partie.Numero, r.Raison, r.Detail});
+    }
   }
-  for (int j : {kA, kB}) {
-    TJoueur& joueur = FJoueurs[static_cast<std::size_t>(j)];
-    const Partie::TReflexion& reflexion = partie.Reflexion(j);
-    for (std::uint64_t ns : reflexion.Ns) joueur.Reflexion.Ajoute(ns);
-    joueur.Cycles += reflexion.CyclesTotal;
-    joueur.Rechargement.Ajoute(partie.RechargementNs[static_cast<std::size_t>(j)]);
-  }
+  const Partie::TReflexion& reflexion = partie.Reflexion(j);
+  for (std::uint64_t ns : reflexion.Ns) Reflexion.Ajoute(ns);
+  Cycles += reflexion.CyclesTotal;
+  Rechargement.Ajoute(partie.RechargementNs[static_cast<std::size_t>(j)]);
 }
 
 const char* NomDecision(Stats::TDecision d) {
@@ -155,13 +158,15 @@ std::string Ecartees(const TBilan& b, const TDeroulement& d) {
          " parties jouées après elle par les tranches ne comptent pas.";
 }
 
-std::string Fautes(const TBilan::TJoueur& joueur, TTypo typo) {
+std::string Fautes(const TBilan::TJoueur& joueur, TTypo typo, std::size_t max) {
   std::string t;
-  for (const TBilan::TFaute& f : joueur.Fautes) {
+  const std::size_t dites = std::min(max, joueur.Fautes.size());
+  for (std::size_t k = 0; k < dites; ++k) {
+    const TBilan::TFaute& f = joueur.Fautes[k];
     t += (t.empty() ? "" : ", ") + Redaction::Entier(f.Numero, typo) + " (" +
          Partie::Nom(f.Raison) + (f.Detail.empty() ? "" : " : " + f.Detail) + ")";
   }
-  const std::int64_t autres = joueur.NbFautes() - static_cast<std::int64_t>(joueur.Fautes.size());
+  const std::int64_t autres = joueur.NbFautes() - static_cast<std::int64_t>(dites);
   if (autres > 0) t += ", et " + Redaction::Accorde(autres, "autre", typo);
   return t;
 }

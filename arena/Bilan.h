@@ -38,6 +38,8 @@ class TBilan {
     std::uint64_t Cycles = 0;
     THistogramme Rechargement;  // per game, in ns
     std::int64_t NbFautes() const;
+    // What the game tells of the player who was its A or its B (`j`).
+    void Ajoute(const TPartieJouee& partie, int j);
   };
 
   std::int64_t Parties() const { return FTrinome.Parties(); }
@@ -87,7 +89,8 @@ std::vector<std::string> Remarques(const TDeroulement& d);
 // of the summary, which is the one a single run gives.
 std::string Ecartees(const TBilan& bilan, const TDeroulement& d);
 // The games of the player lost by its fault: "3 (plantage : signal 11), 8 (temps …)…".
-std::string Fautes(const TBilan::TJoueur& joueur, Redaction::TTypo typo);
+std::string Fautes(const TBilan::TJoueur& joueur, Redaction::TTypo typo,
+                   std::size_t max = TBilan::kFautesGardees);
 
 // The summary for people, and the same for programs.
 std::string Tableau(const TBilan& bilan, const TIdentite& identite, const TDeroulement& d);

@@ -34,20 +34,20 @@ bool Ecrit(const std::string& chemin, const std::string& contenu) {
 
 }  // namespace
 
-bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion) {
+bool Conclut(const TCompte& compte, const TIdentite& identite, TConclusion conclusion) {
   TDeroulement& d = conclusion.Deroulement;
   d.Date = Maintenant();
-  std::fputs(Tableau(bilan, identite, d).c_str(), stdout);
+  std::fputs(compte.Texte(identite, d).c_str(), stdout);
   std::fflush(stdout);
   bool ecrits = true;
   if (!conclusion.BilanJson.empty()) {
     ecrits &= Ecrit(
         conclusion.BilanJson,
-        Json(bilan, identite, d).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        compte.Json(identite, d).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
             "\n");
   }
   if (!conclusion.Rapport.empty()) {
-    ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(bilan, identite, d));
+    ecrits &= Ecrit(conclusion.Rapport, compte.Page(identite, d));
   }
   return ecrits;
 }

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "Bilan.h"
+#include "Compte.h"
 #include "Enregistrement.h"
-#include "RapportHtml.h"
 
 // What a run and a merge end with, made the same way for both: the summary on standard
 // output, then the summary as JSON and the report, each when a file is given for it.
@@ -14,4 +13,4 @@ struct TConclusion {
 };
 
 // False when a file could not be written, which is said on standard error.
-bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion);
+bool Conclut(const TCompte& compte, const TIdentite& identite, TConclusion conclusion);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Bilan.h"
+#include "Compte.h"
 #include "Conclusion.h"
 #include "ErreurSysteme.h"
 #include "Journal.h"
@@ -44,10 +45,20 @@ std::string Differences(const json& a, const json& b) {
   return liste;
 }
 
-// The match a header names, as this program writes it: files written before a field was
-// added compare equal to those written after.
+// What two headers disagree on, within their match or their tournament when both have one.
+std::string Ecarts(const json& a, const json& b) {
+  for (const char* cle : {"match", "tournoi"}) {
+    if (a.contains(cle) && b.contains(cle)) return Differences(a[cle], b[cle]);
+  }
+  return Differences(a, b);
+}
+
+// The match or tournament a header names, as this program writes it: files written before a
+// field was added compare equal to those written after.
 json Match(const TIdentite& id) {
-  return json(Journal::Entete(id)["match"]);
+  json entete = Journal::Entete(id);
+  entete.erase("tranche");
+  return entete;
 }
 
 class TFusion {
@@ -69,7 +80,7 @@ class TFusion {
   const TConfiguration& FConfig;
   std::vector<std::unique_ptr<TSource>> FSources;
   TIdentite FIdentite;
-  std::optional<TBilan> FBilan;
+  std::unique_ptr<TCompte> FCompte;
   TDeroulement FDeroulement;
   Journal::TFichier FSortie;
   std::string FTemporaire;
@@ -102,9 +113,10 @@ std::string TFusion::Ouvre() {
     }
     const Journal::TLecteur& premier = FSources.front()->Lecteur;
     if (Match(l.Identite()) != Match(premier.Identite())) {
-      return chemin + " : ce fichier est d'un autre match que " + premier.Chemin() +
-             " (ils diffèrent par : " +
-             Differences(Match(premier.Identite()), Match(l.Identite())) + ")";
+      return chemin + " : ce fichier est d'un autre " +
+             (premier.Identite().Tournoi ? "tournoi" : "match") + " que " + premier.Chemin() +
+             " (ils diffèrent par : " + Ecarts(Match(premier.Identite()), Match(l.Identite())) +
+             ")";
     }
   }
   FIdentite = FSources.front()->Lecteur.Identite();
@@ -113,7 +125,9 @@ std::string TFusion::Ouvre() {
   for (const auto& s : FSources) {
     if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
   }
-  FBilan.emplace(FIdentite.Sprt);
+  std::string erreur;
+  FCompte = NouveauCompte(FIdentite, FConfig.Ancre, erreur);
+  if (!FCompte) return erreur;
   for (auto& s : FSources) {
     if (std::string erreur = Avance(*s); !erreur.empty()) return erreur;
   }
@@ -139,7 +153,7 @@ std::string TFusion::Avance(TSource& s) {
 // Counts the game as a single run would: in the order of the numbers, up to the pair that
 // decides the SPRT.
 std::string TFusion::Compte(TPartieJouee&& partie) {
-  if (FBilan->Decision() != Stats::TDecision::EnCours) {
+  if (FCompte->Decide()) {
     ++FDeroulement.Ecartees;
     return {};
   }
@@ -148,8 +162,8 @@ std::string TFusion::Compte(TPartieJouee&& partie) {
     FDeroulement.Manquantes += partie.Numero - FAttendue;
   }
   FAttendue = partie.Numero + 1;
-  FBilan->Ajoute(partie);
-  if (!FTemporaire.empty() && !FSortie.Ecrit(Journal::Ligne(partie))) {
+  FCompte->Ajoute(partie);
+  if (!FTemporaire.empty() && !FSortie.Ecrit(Journal::Ligne(partie, &FIdentite))) {
     return FTemporaire + " : écriture impossible";
   }
   return {};
@@ -175,11 +189,11 @@ std::string TFusion::Reunit() {
     etat.Total = etat.AJouerIci = FIdentite.Parties;
     etat.Secondes =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - FDebut).count();
-    etat.Trinome = FBilan->Trinome();
+    etat.Trinome = FCompte->Trinome();
     FProgression.Montre(etat);
   }
   FProgression.Termine();
-  if (FBilan->Decision() == Stats::TDecision::EnCours && FAttendue <= FIdentite.Parties) {
+  if (!FCompte->Decide() && FAttendue <= FIdentite.Parties) {
     if (!FDeroulement.PremiereManquante) FDeroulement.PremiereManquante = FAttendue;
     FDeroulement.Manquantes += FIdentite.Parties - FAttendue + 1;
   }
@@ -233,13 +247,15 @@ int TFusion::Fusionne() {
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
     const TTranche& t = s->Lecteur.Identite().Tranche;
-    d.Fichiers.push_back(s->Lecteur.Chemin() + " : " +
-                         (t.Entiere() ? std::string("le match entier") : "tranche " + t.Texte()) +
-                         ", " + std::to_string(s->Lecteur.Parties()) + " parties");
+    d.Fichiers.push_back(
+        s->Lecteur.Chemin() + " : " +
+        (t.Entiere() ? std::string(FIdentite.Tournoi ? "le tournoi entier" : "le match entier")
+                     : "tranche " + t.Texte()) +
+        ", " + std::to_string(s->Lecteur.Parties()) + " parties");
   }
   for (const std::string& r : Remarques(d)) Dit(r);
-  if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);
-  return Conclut(*FBilan, FIdentite, conclusion) ? kFini : kErreur;
+  if (const std::string e = FCompte->Ecartees(d); !e.empty()) Dit(e);
+  return Conclut(*FCompte, FIdentite, conclusion) ? kFini : kErreur;
 }
 
 }  // namespace

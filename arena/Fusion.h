@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "Compte.h"
 
 // The merge of a match's files, shards as a batch system leaves them: the games of all of
 // them in the order of their numbers, counted by the same summary as a single run, so that
@@ -16,6 +19,7 @@ struct TConfiguration {
   std::string Commande;   // the command line, as the report shows it
   bool Partiel = false;   // games may be missing: the result says it is partial
   bool Silencieux = false;
+  std::optional<TAncreDemandee> Ancre;  // a tournament's scale
 };
 
 // Checks that the files belong to one match, hold each game once, are whole and replay right

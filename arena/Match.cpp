@@ -17,6 +17,7 @@
 #include "Ansi.h"
 #include "Bilan.h"
 #include "Conclusion.h"
+#include "Engagement.h"
 #include "ErreurSysteme.h"
 #include "Hote.h"
 #include "Journal.h"
@@ -40,30 +41,38 @@ std::string NomDeFichier(const std::string& chemin) {
   return std::filesystem::path(chemin).filename().string();
 }
 
+// How many hosts the workers keep between games, all together: a host kept is reloaded for
+// its next game, while a new one costs a process and the library's judgement. A tournament's
+// worker meets other players at each pair; with few workers each keeps every player's.
+constexpr std::size_t kHotesEnTout = 256;
+
 class TMatch {
  public:
-  // A shard plays all its pairs: whether the SPRT stops the match is known only from
-  // every shard's games, at their merge.
-  explicit TMatch(const TConfiguration& config)
-      : FConfig(config), FBilan(config.Tranche.Entiere() ? config.Sprt : std::nullopt) {}
+  explicit TMatch(const TConfiguration& config) : FConfig(config) {}
   int Joue();
 
  private:
   int Prepare();
   int LitOuvertures();
   int JugeJoueurs();
+  int Engage();
   int OuvreSortie();
   int Reprend(const nlohmann::ordered_json& entete);
   void Travaille(int processeur);
-  TPartieJouee JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes);
+  TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
+  THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
   bool Prend(int& numero);
   bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
   void Rend(TPartieJouee&& partie);
   void Avance();
   TProgression::TEtat Etat(Horloge::time_point debut) const;
 
+  const char* Quoi() const { return FConfig.Tournoi ? "ce tournoi" : "ce match"; }
+
   const TConfiguration& FConfig;
   TIdentite FIdentite;
+  std::vector<std::string> FChemins;  // the players' libraries, by index
+  std::optional<TCalendrier> FCalendrier;
   int FParties = 0;  // of the whole match
   int FIci = 0;      // of this run's shard, ranked from 0
   std::vector<Ouvertures::TOuverture> FOuvertures;
@@ -72,7 +81,7 @@ class TMatch {
   // Shared by the workers, under FVerrou.
   std::mutex FVerrou;
   std::condition_variable FChangement;
-  TBilan FBilan;
+  std::unique_ptr<TCompte> FCompte;
   Journal::TFichier FFichier;
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
@@ -85,27 +94,68 @@ class TMatch {
   int FSuivante = 0;                       // the next game to count
   std::int64_t FAJouer = 0, FJouees = 0;   // in this run
   int FActifs = 0;
-  bool FArret = false;  // no new game starts
+  std::size_t FHotesGardes = 2;  // by each worker
+  bool FArret = false;           // no new game starts
   std::atomic<bool> FAbandon{false};
 };
 
 int TMatch::Prepare() {
-  FParties = (FConfig.Parties + 1) / 2 * 2;
-  FIdentite.Parties = FParties;
   FIdentite.Graine = FConfig.Graine;
   FIdentite.PlisOuverture = FConfig.PlisOuverture;
   FIdentite.CoupsMax = FConfig.CoupsMax;
   FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
+  // A shard plays all its pairs: whether the SPRT stops the match is known only from every
+  // shard's games, at their merge.
   FIdentite.MemoireMaxMo = FConfig.MemoireMaxMo;
   FIdentite.Sprt = FConfig.Sprt;
   FIdentite.Tranche = FConfig.Tranche;
-  FIci = FConfig.Tranche.NbParties(FParties);
   FReglages.AttenteActive = FConfig.AttenteActive;
   FReglages.AttenteActiveHote = FConfig.AttenteActive;
   FReglages.MemoireMax = static_cast<std::uint64_t>(FConfig.MemoireMaxMo) << 20;
   if (const int code = LitOuvertures()) return code;
-  if (const int code = JugeJoueurs()) return code;
+  if (const int code = FConfig.Tournoi ? Engage() : JugeJoueurs()) return code;
+  // Said once, and written in the file: the players would run without the sandbox.
+  FIdentite.Isolement = THote::RefusDuBac();
+  if (!FIdentite.Isolement.empty()) {
+    Dit("le système refuse les espaces de noms du noyau (" + FIdentite.Isolement +
+        ") : les joueurs jouent sans isolement, chacun dans un processus neuf à chaque partie");
+  }
+  const int parties = (FConfig.Parties + 1) / 2 * 2;
+  FCalendrier.emplace(FConfig.Format, static_cast<int>(FChemins.size()), parties);
+  if (FCalendrier->NbParties() > Limites::kParties) {
+    Dit("le calendrier compte " + std::to_string(FCalendrier->NbParties()) +
+        " parties, plus que les " + std::to_string(Limites::kParties) + " qu'un fichier numérote");
+    return kMauvaiseCommande;
+  }
+  FParties = static_cast<int>(FCalendrier->NbParties());
+  FIdentite.Parties = FParties;
+  if (FIdentite.Tournoi) FIdentite.Tournoi->PartiesParAppariement = parties;
+  FIci = FConfig.Tranche.NbParties(FParties);
+  std::string erreur;
+  FCompte = NouveauCompte(FIdentite, FConfig.Ancre, erreur);
+  if (!FCompte) {
+    Dit(erreur);
+    return kMauvaiseCommande;
+  }
   return OuvreSortie();
+}
+
+// The players of a tournament: those the host accepts, each content once.
+int TMatch::Engage() {
+  Engagement::TEngagement e = Engagement::Engage(FConfig.Joueurs, FConfig.Dossiers, FReglages);
+  if (!e.Erreur.empty()) {
+    Dit(e.Erreur);
+    return kMauvaisFichier;
+  }
+  if (e.Chemins.size() < 2) {
+    Dit("il faut au moins deux joueurs utilisables pour un tournoi, il y en a " +
+        std::to_string(e.Chemins.size()));
+    return kJoueurInutilisable;
+  }
+  e.Tournoi.Format = FConfig.Format;
+  FIdentite.Tournoi = std::move(e.Tournoi);
+  FChemins = std::move(e.Chemins);
+  return 0;
 }
 
 int TMatch::LitOuvertures() {
@@ -134,7 +184,8 @@ int TMatch::LitOuvertures() {
 }
 
 int TMatch::JugeJoueurs() {
-  const std::string* chemins[2] = {&FConfig.JoueurA, &FConfig.JoueurB};
+  FChemins = FConfig.Joueurs;
+  const std::string* chemins[2] = {&FChemins[kA], &FChemins[kB]};
   bool utilisables = true;
   for (int j : {kA, kB}) {
     const THote juge(*chemins[j], FReglages);
@@ -147,12 +198,6 @@ int TMatch::JugeJoueurs() {
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
         QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
         Ansi::VersQString(jugement.Nom).toStdString()};
-  }
-  // Said once, and written in the file: the players would run without the sandbox.
-  FIdentite.Isolement = THote::RefusDuBac();
-  if (!FIdentite.Isolement.empty()) {
-    Dit("le système refuse les espaces de noms du noyau (" + FIdentite.Isolement +
-        ") : les joueurs jouent sans isolement, chacun dans un processus neuf à chaque partie");
   }
   return utilisables ? 0 : kJoueurInutilisable;
 }
@@ -167,11 +212,9 @@ int TMatch::OuvreSortie() {
   std::string erreur;
   if (!FConfig.Reprendre || !std::filesystem::exists(chemin)) {
     if (!FFichier.Cree(chemin, erreur)) {
-      Dit(std::filesystem::exists(chemin)
-              ? chemin +
-                    " existe déjà : --reprendre complète ce match, sinon choisissez un autre "
-                    "fichier"
-              : erreur);
+      Dit(std::filesystem::exists(chemin) ? chemin + " existe déjà : --reprendre complète " +
+                                                Quoi() + ", sinon choisissez un autre fichier"
+                                          : erreur);
       return kMauvaisFichier;
     }
     FFichier.Ecrit(Journal::LigneEntete(FIdentite));
@@ -197,14 +240,15 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
     const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
     lue.Isolement = FIdentite.Isolement;
     if (Journal::Entete(lue) != entete) {
-      probleme = chemin +
-                 " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
-                 "réglages ou tranche)";
+      probleme = chemin + " : ce fichier est celui d'un autre " +
+                 (lue.Tournoi ? "tournoi" : "match") +
+                 " (joueurs, ouvertures, calendrier, réglages ou tranche)";
     } else if (!memeBac) {
-      probleme = chemin + (sansBac ? " : ce match a été commencé avec l'isolement du noyau, "
-                                     "qui manque ici ; reprenez-le là où il a commencé"
-                                   : " : ce match a été commencé sans l'isolement du noyau, "
-                                     "qui est là ici ; reprenez-le là où il a commencé");
+      probleme = chemin + " : " + Quoi() +
+                 (sansBac ? " a été commencé avec l'isolement du noyau, qui manque ici ; "
+                            "reprenez-le là où il a commencé"
+                          : " a été commencé sans l'isolement du noyau, qui est là ici ; "
+                            "reprenez-le là où il a commencé");
     }
   }
   std::uintmax_t enOrdre = lecteur.Longueur();  // the bytes up to the first missing game
@@ -244,21 +288,20 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
 // before it, so that the file and the SPRT's stopping point do not depend on which game
 // ended first.
 void TMatch::Avance() {
-  for (auto it = FEnAttente.find(FSuivante);
-       it != FEnAttente.end() && FBilan.Decision() == Stats::TDecision::EnCours;
+  for (auto it = FEnAttente.find(FSuivante); it != FEnAttente.end() && !FCompte->Decide();
        it = FEnAttente.find(FSuivante)) {
     const std::uint8_t deja = FDejaLue[static_cast<std::size_t>(FSuivante)];
     if (deja != kDansLeFichier && FAvecFichier && !FEchecEcriture &&
-        !FFichier.Ecrit(Journal::Ligne(it->second))) {
-      Dit(FConfig.Sortie + " : écriture impossible, le match s'arrête");
+        !FFichier.Ecrit(Journal::Ligne(it->second, &FIdentite))) {
+      Dit(FConfig.Sortie + " : écriture impossible, " + Quoi() + " s'arrête");
       FEchecEcriture = FArret = true;
     }
     if (deja == kAJouer) ++FJouees;
-    FBilan.Ajoute(it->second);
+    FCompte->Ajoute(it->second);
     FEnAttente.erase(it);
     ++FSuivante;
   }
-  if (FBilan.Decision() != Stats::TDecision::EnCours) {
+  if (FCompte->Decide()) {
     // The games after the deciding pair are not part of the match: they are given up.
     FArret = true;
     FAbandon = true;
@@ -287,17 +330,39 @@ void TMatch::Rend(TPartieJouee&& partie) {
   Avance();
 }
 
-TPartieJouee TMatch::JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes) {
+// The player's host, started when the worker has none; when it holds too many, those of
+// the players of neither this game go.
+THote& TMatch::Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre) {
+  std::unique_ptr<THote>& hote = hotes[static_cast<std::size_t>(joueur)];
+  if (hote) return *hote;
+  if (std::count_if(hotes.begin(), hotes.end(), [](const auto& h) { return h != nullptr; }) >=
+      static_cast<std::ptrdiff_t>(FHotesGardes)) {
+    for (std::size_t i = 0; i < hotes.size(); ++i) {
+      if (static_cast<int>(i) != autre) hotes[i].reset();
+    }
+  }
+  hote = std::make_unique<THote>(FChemins[static_cast<std::size_t>(joueur)], FReglages);
+  return *hote;
+}
+
+TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& tous) {
   TPartieJouee partie;
   partie.Numero = numero;
-  const std::size_t paire = static_cast<std::size_t>(partie.Paire() - 1);
+  const TCalendrier::TPlace place = FCalendrier->Place(numero);
+  const TCalendrier::TAppariement& a =
+      FCalendrier->Appariements()[static_cast<std::size_t>(place.Appariement)];
+  partie.Joueurs = {a.Premier, a.Second};
+  partie.Tour = place.Tour;
+  const std::size_t rang = static_cast<std::size_t>(partie.RangOuverture());
   const Ouvertures::TOuverture ouverture =
-      FOuvertures.empty() ? Ouvertures::Aleatoire(FConfig.Graine, paire, FConfig.PlisOuverture)
-                          : FOuvertures[paire % FOuvertures.size()];
+      FOuvertures.empty() ? Ouvertures::Aleatoire(FConfig.Graine, rang, FConfig.PlisOuverture)
+                          : FOuvertures[rang % FOuvertures.size()];
   partie.Ouverture = Ouvertures::Texte(ouverture);
 
+  THote& hoteA = Hote(tous, a.Premier, a.Second);
+  const std::array<THote*, 2> hotes = {&hoteA, &Hote(tous, a.Second, a.Premier)};
   // Both players load afresh side by side; each one's first move waits for its own load.
-  for (auto& hote : hotes) hote->LanceRecharge();
+  for (THote* hote : hotes) hote->LanceRecharge();
   std::array<Partie::TJoueur, 2> joueurs;
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
@@ -323,16 +388,14 @@ void TMatch::Travaille(int processeur) {
   // work at any time, and the hand-over then costs a switch on that processor instead of
   // waking another one, whose virtual processor may be halted.
   if (processeur >= 0) Processus::FixeSurProcesseur(processeur);
-  std::array<std::unique_ptr<THote>, 2> hotes = {
-      std::make_unique<THote>(FConfig.JoueurA, FReglages),
-      std::make_unique<THote>(FConfig.JoueurB, FReglages)};
+  std::vector<std::unique_ptr<THote>> hotes(FChemins.size());
   int numero = 0;
   while (Prend(numero)) {
     TPartieJouee partie = JoueUne(numero, hotes);
     // A game that ends once the run is being stopped may owe its end to the stop.
     if (!partie.Resultat.Abandonnee && !Processus::Interrompu()) Rend(std::move(partie));
   }
-  hotes = {};
+  hotes.clear();
   const std::lock_guard verrou(FVerrou);
   --FActifs;
   FChangement.notify_all();
@@ -340,12 +403,12 @@ void TMatch::Travaille(int processeur) {
 
 TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
   TProgression::TEtat etat;
-  etat.Faites = FBilan.Parties();
+  etat.Faites = FCompte->Parties();
   etat.Total = FIci;
   etat.JoueesIci = FJouees;
   etat.AJouerIci = FAJouer;
   etat.Secondes = std::chrono::duration<double>(Horloge::now() - debut).count();
-  etat.Trinome = FBilan.Trinome();
+  etat.Trinome = FCompte->Trinome();
   return etat;
 }
 
@@ -362,8 +425,10 @@ int TMatch::Joue() {
   bool interrompu = false;
   {
     std::unique_lock verrou(FVerrou);
-    if (FBilan.Decision() != Stats::TDecision::EnCours) FArret = true;
+    if (FCompte->Decide()) FArret = true;
     FActifs = FArret ? 0 : travailleurs;
+    FHotesGardes = std::max<std::size_t>(
+        2, kHotesEnTout / static_cast<std::size_t>(std::max(1, travailleurs)));
     // The games take the processors in turn from the one the system gave this run, so that
     // runs started side by side on an idle machine do not pile onto the same ones.
     const std::vector<int> processeurs = Processus::Processeurs();
@@ -397,9 +462,9 @@ int TMatch::Joue() {
   }
   conclusion.Deroulement.Interrompu = interrompu;
   int code = FEchecEcriture ? kMauvaisFichier : kFini;
-  if (!Conclut(FBilan, FIdentite, conclusion)) code = kMauvaisFichier;
+  if (!Conclut(*FCompte, FIdentite, conclusion)) code = kMauvaisFichier;
   if (interrompu) {
-    Dit("interrompu ; --reprendre continue ce match");
+    Dit(std::string("interrompu ; --reprendre continue ") + Quoi());
     return kInterrompu;
   }
   return code;

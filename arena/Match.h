@@ -5,15 +5,25 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "Compte.h"
 #include "Enregistrement.h"
 #include "Stats.h"
 
-// A whole match between two player libraries, as the command line asks for it.
+// A whole match between two player libraries, or a tournament among many, as the command
+// line asks for it. A match is the smallest tournament: one pairing, A against B, played by
+// the same runner into the same kind of file.
 namespace Match {
 
 struct TConfiguration {
-  std::string JoueurA, JoueurB;  // the libraries' paths
-  int Parties = 100;             // rounded up to whole pairs
+  // The libraries' paths: A and B of a match; a tournament's players, before its folders'.
+  std::vector<std::string> Joueurs;
+  bool Tournoi = false;
+  std::vector<std::string> Dossiers;  // a tournament's: every library in each
+  TFormat Format = TFormat::ToutesRondes;
+  std::optional<TAncreDemandee> Ancre;  // a tournament's scale
+  int Parties = 100;                    // of the match, or of each pairing; in whole pairs
   int PlisOuverture = 4;
   std::uint64_t Graine = 1;
   std::string FichierOuvertures;
@@ -35,13 +45,13 @@ struct TConfiguration {
 
 // The exit codes: 1 a file that cannot be read or written or is not what it should be (the
 // openings, the match file), 2 a command line that makes no match, 3 a player that cannot
-// play.
+// play (in a tournament: fewer than two that can).
 constexpr int kFini = 0, kMauvaisFichier = 1, kMauvaiseCommande = 2, kJoueurInutilisable = 3,
               kInterrompu = 130;
 
-// Plays the match: progress on standard error, the summary on standard output. A stop of the
-// run (SIGINT, SIGTERM, SIGHUP) writes nothing for the games under way: --reprendre plays
-// them again.
+// Plays the match or the tournament: progress on standard error, the summary on standard
+// output. A stop of the run (SIGINT, SIGTERM, SIGHUP) writes nothing for the games under way:
+// --reprendre plays them again.
 int Joue(const TConfiguration& config);
 
 }  // namespace Match

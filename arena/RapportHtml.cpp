@@ -12,11 +12,7 @@
 
 namespace RapportHtml {
 
-namespace {
-
-using Graphique::Echappe;
-
-// The page's look. The plots' colours are here and nowhere else.
+// The pages' look. The plots' colours are here and nowhere else.
 const char* const kStyle = R"(
 :root { --encre: #1d2330; --pale: #5b6472; --filet: #d5dae1; --fond-doux: #f4f6f9;
   --a: #1f5fbf; --a-bande: #cfe0f7; --b: #d9822b; --llr: #7a3fb0; --h1: #1e8a4c; --h0: #c0392b; }
@@ -112,6 +108,10 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
   .large { display: block; } .etroit { display: none; }
 }
 )";
+
+namespace {
+
+using Graphique::Echappe;
 
 const char* const kRaisons[Partie::kNbRaisons] = {
     "Fin de partie",    "Coup illégal",    "Plantage",        "Temps dépassé",

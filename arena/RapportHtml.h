@@ -13,4 +13,7 @@ namespace RapportHtml {
 
 std::string Page(const TBilan& bilan, const TIdentite& identite, const TDeroulement& deroulement);
 
+// The style of the pages, a tournament's as well as a match's.
+extern const char* const kStyle;
+
 }  // namespace RapportHtml

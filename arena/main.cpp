@@ -1,6 +1,7 @@
 // vorpex-arene: headless matches between two player libraries, each in a process of its own.
 #include <CLI/CLI.hpp>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <thread>
@@ -17,8 +18,8 @@ using LigneDeCommande::Reel;
 // The parser's message in French, with what is missing said for this program.
 std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
-    return app.got_subcommand("fusion") ? "fusion : il faut au moins un fichier à réunir"
-                                        : "il faut deux bibliothèques de joueurs, A et B";
+    if (app.got_subcommand("fusion")) return "fusion : il faut au moins un fichier à réunir";
+    return "il faut deux bibliothèques de joueurs, A et B";
   }
   return LigneDeCommande::Explique(e, app);
 }
@@ -26,6 +27,9 @@ std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
 // What the command line fills: the match, and the values that need a look before use.
 struct TCommande {
   Match::TConfiguration Config;
+  std::string JoueurA, JoueurB;
+  std::string Ancre;  // NOM=ELO
+  std::string Format = NomFormat(TFormat::ToutesRondes);
   std::vector<double> Sprt;
   bool Normalise = false;
   std::string Tranche;
@@ -33,13 +37,10 @@ struct TCommande {
   Fusion::TConfiguration Fusion;
 };
 
-// The players, the number of games and the openings.
-void DecritLeMatch(CLI::App& app, TCommande& c) {
+// The number of games and the openings; `parties` says what the number counts.
+void DecritLesParties(CLI::App& app, TCommande& c, const std::string& parties) {
   Match::TConfiguration& m = c.Config;
-  // Required unless the command is another one: checked once the line is read.
-  app.add_option("JOUEUR_A", m.JoueurA, "Bibliothèque du joueur testé")->type_name("FICHIER");
-  app.add_option("JOUEUR_B", m.JoueurB, "Bibliothèque de son adversaire")->type_name("FICHIER");
-  app.add_option("--parties", m.Parties, "Nombre de parties, arrondi à des paires entières")
+  app.add_option("--parties", m.Parties, parties)
       ->type_name("N")
       ->check(Entier(1, Limites::kParties - 1))
       ->capture_default_str();
@@ -61,7 +62,24 @@ void DecritLeMatch(CLI::App& app, TCommande& c) {
       ->excludes(graine);
 }
 
-// The limits, the concurrency, the SPRT and where the results go.
+// The SPRT, which stops a match.
+void DecritLeSprt(CLI::App& app, TCommande& c) {
+  auto* sprt =
+      app.add_option("--sprt", c.Sprt,
+                     "Test séquentiel (SPRT) de H0 : Elo = ELO0 contre H1 : Elo = ELO1, en Elo "
+                     "logistique, sur les paires ; risques ALPHA et BETA (0.05 par défaut, "
+                     "chacun sous 0.5) ; le match s'arrête dès qu'une hypothèse est acceptée")
+          ->option_text("ELO0 ELO1 [ALPHA BETA]")
+          ->expected(2, 4)
+          ->check(Reel(-1e6, 1e6));
+  app.add_flag("--sprt-normalise", c.Normalise,
+               "ELO0 et ELO1 de --sprt en Elo normalisé : l'écart du score à 50 % en écarts "
+               "types du score d'une partie, fois 800 / ln 10, comme d'autres outils de test "
+               "le comptent par défaut")
+      ->needs(sprt);
+}
+
+// The limits, the concurrency and where the results go.
 void DecritLaConduite(CLI::App& app, TCommande& c) {
   Match::TConfiguration& m = c.Config;
   app.add_option("--coups-max", m.CoupsMax,
@@ -85,32 +103,19 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
                  "Parties jouées en même temps (par défaut le nombre de cœurs)")
       ->type_name("K")
       ->check(Entier(1, 4096));
-  auto* sprt =
-      app.add_option("--sprt", c.Sprt,
-                     "Test séquentiel (SPRT) de H0 : Elo = ELO0 contre H1 : Elo = ELO1, en Elo "
-                     "logistique, sur les paires ; risques ALPHA et BETA (0.05 par défaut, "
-                     "chacun sous 0.5) ; le match s'arrête dès qu'une hypothèse est acceptée")
-          ->option_text("ELO0 ELO1 [ALPHA BETA]")
-          ->expected(2, 4)
-          ->check(Reel(-1e6, 1e6));
-  app.add_flag("--sprt-normalise", c.Normalise,
-               "ELO0 et ELO1 de --sprt en Elo normalisé : l'écart du score à 50 % en écarts "
-               "types du score d'une partie, fois 800 / ln 10, comme d'autres outils de test "
-               "le comptent par défaut")
-      ->needs(sprt);
   auto* sortie = app.add_option("--sortie", m.Sortie,
                                 "Écrit chaque partie dans F, un objet JSON par ligne, dès sa fin")
                      ->type_name("F.jsonl");
-  app.add_option("--bilan-json", m.BilanJson, "Écrit le bilan du match en JSON dans F")
-      ->type_name("F");
+  app.add_option("--bilan-json", m.BilanJson, "Écrit le bilan en JSON dans F")->type_name("F");
   app.add_option("--rapport", m.Rapport,
-                 "Écrit le rapport du match dans F, une page HTML autonome : chiffres, courbes "
-                 "de l'Elo et du SPRT, temps de réflexion")
+                 "Écrit le rapport dans F, une page HTML autonome : pour un match, chiffres, "
+                 "courbes de l'Elo et du SPRT, temps de réflexion ; pour un tournoi, classement, "
+                 "tableau croisé et fautes")
       ->type_name("F.html");
   app.add_option("--tranche", c.Tranche,
-                 "Ne joue que la tranche I d'un match partagé en N : les paires dont le numéro, "
-                 "compté depuis 0, vaut I modulo N ; « vorpex-arene fusion » réunit les "
-                 "tranches")
+                 "Ne joue que la tranche I d'un match ou d'un tournoi partagé en N : les paires "
+                 "dont le numéro, compté depuis 0, vaut I modulo N ; « vorpex-arene fusion » "
+                 "réunit les tranches")
       ->type_name("I/N");
   app.add_flag("--reprendre", m.Reprendre,
                "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées")
@@ -153,11 +158,76 @@ std::string LitTranche(const std::string& texte, TTranche& tranche) {
              : erreur;
 }
 
+void DecritLAncre(CLI::App& app, TCommande& c) {
+  app.add_option("--ancre", c.Ancre,
+                 "Fixe l'échelle du classement : le joueur NOM (son fichier ou son nom) à ELO ; "
+                 "par défaut, la moyenne des joueurs cotés est 0")
+      ->type_name("NOM=ELO");
+}
+
+CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
+  Match::TConfiguration& m = c.Config;
+  CLI::App* tournoi = app.add_subcommand(
+      "tournoi",
+      "Joue un tournoi entre les joueurs donnés et ceux des dossiers de --dossier, chacun dans "
+      "un processus à part, et les classe : Elo logistique au maximum de vraisemblance sur "
+      "toutes les parties, avec ses intervalles à 95 %, tableau croisé. Une bibliothèque "
+      "refusée est écartée avec sa raison ; deux fichiers de même contenu jouent une fois. "
+      "Les appariements sont entrelacés : un tournoi interrompu reste équilibré");
+  LigneDeCommande::Francise(*tournoi, 34);
+  tournoi->group("Commandes");
+  tournoi
+      ->add_option("JOUEURS", m.Joueurs,
+                   "Bibliothèques des joueurs (pour gauntlet, le "
+                   "premier est celui qui rencontre tous les autres)")
+      ->type_name("FICHIER");
+  tournoi
+      ->add_option("--dossier", m.Dossiers,
+                   "Inscrit toutes les bibliothèques du dossier D, "
+                   "dans l'ordre de leurs noms ; répétable")
+      ->type_name("D")
+      ->expected(1)
+      ->take_all()
+      ->allow_extra_args(false);
+  tournoi
+      ->add_option("--format", c.Format,
+                   "toutes-rondes : chaque joueur rencontre chacun des autres ; gauntlet : "
+                   "le premier joueur rencontre chacun des autres")
+      ->type_name("F")
+      ->check(CLI::IsMember({NomFormat(TFormat::ToutesRondes), NomFormat(TFormat::Gauntlet)}))
+      ->capture_default_str();
+  DecritLesParties(*tournoi, c, "Nombre de parties par appariement, arrondi à des paires entières");
+  DecritLaConduite(*tournoi, c);
+  DecritLAncre(*tournoi, c);
+  return tournoi;
+}
+
+// "NOM=ELO"; an error message when it is not one.
+std::string LitAncre(const std::string& texte, std::optional<TAncreDemandee>& ancre) {
+  if (texte.empty()) return {};
+  const std::size_t egal = texte.rfind('=');
+  std::size_t lus = 0;
+  double elo = 0;
+  try {
+    if (egal != std::string::npos && egal > 0) elo = std::stod(texte.substr(egal + 1), &lus);
+  } catch (const std::exception&) {
+    lus = 0;
+  }
+  if (egal == std::string::npos || egal == 0 || lus == 0 || lus != texte.size() - egal - 1 ||
+      !std::isfinite(elo) || std::abs(elo) > 1e6) {
+    return "--ancre attend NOM=ELO, un joueur et un Elo (par exemple Ferrox=0), et non « " + texte +
+           " »";
+  }
+  ancre = TAncreDemandee{texte.substr(0, egal), elo};
+  return {};
+}
+
 CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
   CLI::App* fusion = app.add_subcommand(
       "fusion",
-      "Réunit les fichiers de --sortie des tranches d'un match (--tranche) : les parties dans "
-      "leur ordre, le bilan et le rapport, ceux du match joué d'un seul tenant ; avec --sprt, "
+      "Réunit les fichiers de --sortie des tranches d'un match ou d'un tournoi (--tranche) : "
+      "les parties dans leur ordre, le bilan et le rapport, ceux du match ou du tournoi joué "
+      "d'un seul tenant ; avec --sprt, "
       "le test y est décidé sur les parties dans leur ordre. Chaque partie y est rejouée selon "
       "les règles : une ligne dont le résultat ne suit pas de ses coups est refusée");
   LigneDeCommande::Francise(*fusion, 34);
@@ -210,19 +280,34 @@ int main(int argc, char** argv) {
       "les statistiques du point de vue de A. Le jeu n'a pas de nulle : à égalité de pions, y "
       "compris à la limite de coups, le camp 2 gagne. Les Elo sont logistiques, sauf "
       "--sprt-normalise. Code de sortie : 0 fini, 1 fichier illisible ou incorrect, 2 ligne de "
-      "commande incorrecte, 3 joueur inutilisable, 130 interrompu.",
+      "commande incorrecte, 3 joueur inutilisable, 130 interrompu. « vorpex-arene tournoi "
+      "--aide » décrit les tournois.",
       "vorpex-arene");
   LigneDeCommande::Francise(app, 34);
-  DecritLeMatch(app, c);
+  // Required unless the command is another one: checked once the line is read.
+  app.add_option("JOUEUR_A", c.JoueurA, "Bibliothèque du joueur testé")->type_name("FICHIER");
+  app.add_option("JOUEUR_B", c.JoueurB, "Bibliothèque de son adversaire")->type_name("FICHIER");
+  DecritLesParties(app, c, "Nombre de parties, arrondi à des paires entières");
   DecritLaConduite(app, c);
+  DecritLeSprt(app, c);
+  CLI::App* tournoi = DecritLeTournoi(app, c);
   CLI::App* fusion = DecritLaFusion(app, c.Fusion);
+  DecritLAncre(*fusion, c);
   try {
     LigneDeCommande::Analyse(app, argc, argv);
     if (fusion->parsed()) {
       c.Fusion.Commande = Commande(argc, argv);
+      if (const std::string erreur = LitAncre(c.Ancre, c.Fusion.Ancre); !erreur.empty()) {
+        std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
+        return Match::kMauvaiseCommande;
+      }
       return Fusion::Fusionne(c.Fusion);
     }
-    if (c.Config.JoueurB.empty()) throw CLI::RequiredError("JOUEUR_B");
+    c.Config.Tournoi = tournoi->parsed();
+    if (c.Config.Tournoi && c.Config.Joueurs.empty() && c.Config.Dossiers.empty()) {
+      throw CLI::ValidationError("il faut des joueurs : des bibliothèques, ou --dossier");
+    }
+    if (!c.Config.Tournoi && c.JoueurB.empty()) throw CLI::RequiredError("JOUEUR_B");
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return Match::kFini;
@@ -231,8 +316,11 @@ int main(int argc, char** argv) {
                  Explique(e, app).c_str());
     return Match::kMauvaiseCommande;
   }
+  if (!c.Config.Tournoi) c.Config.Joueurs = {c.JoueurA, c.JoueurB};
+  c.Config.Format = *FormatDeNom(c.Format);
   std::string erreur = LitSprt(c, c.Config.Sprt);
   if (erreur.empty()) erreur = LitTranche(c.Tranche, c.Config.Tranche);
+  if (erreur.empty()) erreur = LitAncre(c.Ancre, c.Config.Ancre);
   if (!erreur.empty()) {
     std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
     return Match::kMauvaiseCommande;

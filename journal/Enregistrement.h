@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Calendrier.h"
 #include "Resultat.h"
 #include "Stats.h"
 
@@ -17,6 +19,7 @@ constexpr int kCoups = 100'000;  // plies in a game, so that a game's line stays
 constexpr int kTempsMs = 3'600'000;
 constexpr int kPlisOuverture = 1'000;
 constexpr int kTranches = 1'000'000;
+constexpr int kJoueurs = 1'000;      // in a tournament
 constexpr int kMemoireMo = 1 << 20;  // a player process's memory, in MiB: 1 TiB
 }  // namespace Limites
 
@@ -45,6 +48,24 @@ struct TTranche {
   std::string Texte() const { return std::to_string(Indice) + "/" + std::to_string(Nombre); }
 };
 
+// A tournament: every player it was run among, and its schedule. Its games are those of the
+// schedule's pairings, each one a game of a match between the pairing's first player, A, and
+// its second, B, whose pair k is the pairing's round k.
+struct TTournoi {
+  struct TInscrit {
+    std::string Fichier;    // what tells the library's file apart from the others' (UTF-8)
+    std::string Nom;        // the name it gives, in UTF-8
+    std::string Empreinte;  // the SHA-256 of its content
+  };
+  std::vector<TInscrit> Joueurs;
+  TFormat Format = TFormat::ToutesRondes;
+  int PartiesParAppariement = 2;  // whole pairs
+
+  TCalendrier Calendrier() const {
+    return {Format, static_cast<int>(Joueurs.size()), PartiesParAppariement};
+  }
+};
+
 // What makes two runs the same match: a resumed run, and later a merge of shards, must find
 // exactly this in the file.
 struct TIdentite {
@@ -62,6 +83,8 @@ struct TIdentite {
   int TempsMaxMs = 10000;
   int MemoireMaxMo = 0;  // the memory of each player process, in MiB; 0: no limit
   std::optional<Stats::TSprt> Sprt;
+  // A tournament; then Parties counts the games of its whole schedule and Joueurs is unused.
+  std::optional<TTournoi> Tournoi;
   // Not part of what makes the match: the shards of one match are merged.
   TTranche Tranche;
   // Why the players ran without the kernel's sandbox; empty when they had it.
@@ -75,8 +98,14 @@ struct TPartieJouee {
   std::string Ouverture;
   Partie::TResultat Resultat;
   std::array<std::uint64_t, 2> RechargementNs{};  // A's and B's fresh load before the game
+  // In a tournament: who A and B are, by their index among its players, and the pair's round
+  // in its pairing, which draws the opening as a match's pair number does.
+  std::array<int, 2> Joueurs{kA, kB};
+  int Tour = -1;
 
   int Paire() const { return (Numero + 1) / 2; }
+  // The pair's rank among those of its match or pairing, from 0: the opening it is drawn.
+  int RangOuverture() const { return Tour >= 0 ? Tour : Paire() - 1; }
   int JoueurCote(int cote) const { return (cote == 1) == (Numero % 2 == 1) ? kA : kB; }
   int CoteDe(int joueur) const { return JoueurCote(1) == joueur ? 1 : 2; }
   double ScoreA() const { return JoueurCote(Resultat.Gagnant) == kA ? 1.0 : 0.0; }

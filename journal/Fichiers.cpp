@@ -25,6 +25,11 @@ std::optional<TIdentite> Ouvre(TLecteur& lecteur, std::string& erreur) {
   std::optional<TIdentite> identite = LitEntete(lecteur.Entete(), raison);
   if (!identite) {
     erreur = chemin + " : son en-tête de match est illisible (" + raison + ")";
+  } else if (identite->Tournoi) {
+    erreur = chemin +
+             " : c'est le fichier d'un tournoi, que vorpex-arene lit ; le jeu lit ceux "
+             "des matchs";
+    identite.reset();
   }
   return identite;
 }

@@ -61,6 +61,37 @@ void LitJoueurs(const Champs::TObjet& match, TIdentite& id) {
   }
 }
 
+// Every player, told apart by its file, and a schedule whose games a file can number.
+void LitTournoi(const Champs::TObjet& tournoi, TIdentite& id) {
+  TTournoi t;
+  const json& joueurs = tournoi.Tableau("joueurs", Limites::kJoueurs);
+  for (std::size_t i = 0; i < joueurs.size(); ++i) {
+    const Champs::TObjet joueur(joueurs[i], tournoi.Nom("joueurs") + "[" + std::to_string(i) + "]");
+    t.Joueurs.push_back(
+        {joueur.Texte("fichier", 4096), joueur.Texte("nom", 4096), joueur.Texte("empreinte", 64)});
+    for (std::size_t k = 0; k < i; ++k) {
+      if (t.Joueurs[k].Fichier == t.Joueurs[i].Fichier)
+        Champs::Refuse(joueur.Nom("fichier"), "nomme un joueur déjà inscrit");
+    }
+  }
+  if (t.Joueurs.size() < 2) Champs::Refuse(tournoi.Nom("joueurs"), "compte moins de deux joueurs");
+  const Champs::TObjet calendrier = tournoi.Objet("calendrier");
+  t.Format = static_cast<TFormat>(calendrier.Choix("format", {"toutes-rondes", "gauntlet"}));
+  t.PartiesParAppariement =
+      static_cast<int>(calendrier.Entier("parties_par_appariement", 2, Limites::kParties));
+  if (t.PartiesParAppariement % 2) {
+    Champs::Refuse(calendrier.Nom("parties_par_appariement"),
+                   "est impair : un appariement joue des paires");
+  }
+  const long long parties = t.Calendrier().NbParties();
+  if (calendrier.Entier("parties", 2, Limites::kParties) != parties) {
+    Champs::Refuse(calendrier.Nom("parties"),
+                   "ne compte pas les parties du calendrier, qui en a " + std::to_string(parties));
+  }
+  id.Parties = static_cast<int>(parties);
+  id.Tournoi = std::move(t);
+}
+
 std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
   if (match.Valeur("sprt").is_null()) return std::nullopt;
   const Champs::TObjet o = match.Objet("sprt");
@@ -132,30 +163,47 @@ void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
 }  // namespace
 
 ordered_json Entete(const TIdentite& id) {
-  ordered_json joueurs;
-  for (int j : {kA, kB}) {
-    joueurs[kJoueurs[j]] = {{"fichier", id.Joueurs[static_cast<std::size_t>(j)].Fichier},
-                            {"nom", id.Joueurs[static_cast<std::size_t>(j)].Nom}};
-  }
   ordered_json ouvertures;
   if (id.FichierOuvertures.empty()) {
     ouvertures = {{"graine", id.Graine}, {"plis", id.PlisOuverture}};
   } else {
     ouvertures = {{"fichier", id.FichierOuvertures}, {"nombre", id.NbOuvertures}};
   }
-  ordered_json match = {
-      {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
-      {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
-  if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
-  if (id.Sprt) {
-    match["sprt"] = {
-        {"elo0", id.Sprt->Elo0},
-        {"elo1", id.Sprt->Elo1},
-        {"alpha", id.Sprt->Alpha},
-        {"beta", id.Sprt->Beta},
-        {"modele", id.Sprt->Modele == Stats::TModele::Logistique ? "logistique" : "normalise"}};
+  ordered_json entete = {{"vorpex_arene", 1}};
+  if (id.Tournoi) {
+    ordered_json joueurs = ordered_json::array();
+    for (const TTournoi::TInscrit& j : id.Tournoi->Joueurs) {
+      joueurs.push_back({{"fichier", j.Fichier}, {"nom", j.Nom}, {"empreinte", j.Empreinte}});
+    }
+    entete["tournoi"] = {{"joueurs", joueurs},
+                         {"calendrier",
+                          {{"format", NomFormat(id.Tournoi->Format)},
+                           {"parties_par_appariement", id.Tournoi->PartiesParAppariement},
+                           {"parties", id.Parties}}},
+                         {"ouvertures", ouvertures},
+                         {"coups_max", id.CoupsMax},
+                         {"temps_max_ms", id.TempsMaxMs}};
+    if (id.MemoireMaxMo > 0) entete["tournoi"]["memoire_max_mo"] = id.MemoireMaxMo;
+  } else {
+    ordered_json joueurs;
+    for (int j : {kA, kB}) {
+      joueurs[kJoueurs[j]] = {{"fichier", id.Joueurs[static_cast<std::size_t>(j)].Fichier},
+                              {"nom", id.Joueurs[static_cast<std::size_t>(j)].Nom}};
+    }
+    ordered_json match = {
+        {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
+        {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
+    if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
+    if (id.Sprt) {
+      match["sprt"] = {
+          {"elo0", id.Sprt->Elo0},
+          {"elo1", id.Sprt->Elo1},
+          {"alpha", id.Sprt->Alpha},
+          {"beta", id.Sprt->Beta},
+          {"modele", id.Sprt->Modele == Stats::TModele::Logistique ? "logistique" : "normalise"}};
+    }
+    entete["match"] = match;
   }
-  ordered_json entete = {{"vorpex_arene", 1}, {"match", match}};
   if (!id.Tranche.Entiere()) {
     entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
   }
@@ -175,8 +223,17 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
                                          " : ce programme lit le format 1");
     }
     TIdentite id;
-    const Champs::TObjet match = e.Objet("match");
-    LitJoueurs(match, id);
+    const bool tournoi = e.Contient("tournoi") && !e.Contient("match");
+    const Champs::TObjet match = e.Objet(tournoi ? "tournoi" : "match");
+    if (tournoi) {
+      LitTournoi(match, id);
+    } else {
+      LitJoueurs(match, id);
+      id.Parties = static_cast<int>(match.Entier("parties", 2, Limites::kParties));
+      if (id.Parties % 2)
+        Champs::Refuse(match.Nom("parties"), "est impair : un match joue des paires");
+      id.Sprt = LitSprt(match);
+    }
     const Champs::TObjet ouvertures = match.Objet("ouvertures");
     if (ouvertures.Contient("fichier")) {
       id.FichierOuvertures = ouvertures.Texte("fichier", 4096);
@@ -185,16 +242,12 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
       id.Graine = ouvertures.Naturel("graine");
       id.PlisOuverture = static_cast<int>(ouvertures.Entier("plis", 0, Limites::kPlisOuverture));
     }
-    id.Parties = static_cast<int>(match.Entier("parties", 2, Limites::kParties));
-    if (id.Parties % 2)
-      Champs::Refuse(match.Nom("parties"), "est impair : un match joue des paires");
     // The desktop game's own files have no limit: the largest int says so.
     id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
     id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
     if (match.Contient("memoire_max_mo")) {
       id.MemoireMaxMo = static_cast<int>(match.Entier("memoire_max_mo", 1, Limites::kMemoireMo));
     }
-    id.Sprt = LitSprt(match);
     if (e.Contient("tranche")) {
       const Champs::TObjet t = e.Objet("tranche");
       id.Tranche.Nombre = static_cast<int>(t.Entier("nombre", 1, Limites::kTranches));
@@ -214,12 +267,17 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
   }
 }
 
-std::string Ligne(const TPartieJouee& partie) {
+std::string Ligne(const TPartieJouee& partie, const TIdentite* identite) {
   const Partie::TResultat& r = partie.Resultat;
   ordered_json coups = ordered_json::array();
   for (TCoup c : r.Coups) coups.push_back(Regles::Notation(c));
-  ordered_json ligne = {
-      {"partie", partie.Numero},
+  ordered_json ligne = {{"partie", partie.Numero}};
+  if (identite && identite->Tournoi) {
+    const auto& inscrits = identite->Tournoi->Joueurs;
+    ligne["joueurs"] = {{"A", inscrits[static_cast<std::size_t>(partie.Joueurs[kA])].Fichier},
+                        {"B", inscrits[static_cast<std::size_t>(partie.Joueurs[kB])].Fichier}};
+  }
+  ligne.update(ordered_json{
       {"paire", partie.Paire()},
       {"ouverture", partie.Ouverture},
       {"cote1", kJoueurs[partie.JoueurCote(1)]},
@@ -232,7 +290,7 @@ std::string Ligne(const TPartieJouee& partie) {
       {"plis", r.Coups.size()},
       {"coups", coups},
       {"mesures", {{"A", Mesures(partie, kA)}, {"B", Mesures(partie, kB)}}},
-  };
+  });
   return ligne.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -314,6 +372,7 @@ void TLecteur::LitEnTete() {
   }
   FEntete = *entete;
   FIdentite = *id;
+  if (FIdentite.Tournoi) FCalendrier = FIdentite.Tournoi->Calendrier();
 }
 
 bool TLecteur::LigneSuivante(std::string& ligne, bool& entiere) {
@@ -385,13 +444,38 @@ std::string TLecteur::Verifie(const TPartieJouee& p) const {
   return Rejeu::Recoupe(p, FIdentite);
 }
 
+std::string TLecteur::Joueurs(const json& ligne, TPartieJouee& partie) const {
+  if (partie.Numero > FIdentite.Parties) return {};  // Verifie says so
+  const TCalendrier::TPlace place = FCalendrier->Place(partie.Numero);
+  const TCalendrier::TAppariement& a =
+      FCalendrier->Appariements()[static_cast<std::size_t>(place.Appariement)];
+  partie.Joueurs = {a.Premier, a.Second};
+  partie.Tour = place.Tour;
+  try {
+    const Champs::TObjet joueurs = Champs::TObjet(ligne).Objet("joueurs");
+    for (int j : {kA, kB}) {
+      const auto& attendu =
+          FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(partie.Joueurs[j])].Fichier;
+      if (joueurs.Texte(kJoueurs[j], 4096) != attendu) {
+        Champs::Refuse(joueurs.Nom(kJoueurs[j]),
+                       "n'est pas " + attendu + ", que le calendrier y met");
+      }
+    }
+  } catch (const Champs::TMauvaisChamp& e) {
+    return e.what();
+  }
+  return {};
+}
+
 std::optional<TPartieJouee> TLecteur::Suivante() {
   const std::optional<json> objet = Objet();
   if (!objet) return std::nullopt;
   std::string erreur;
   std::optional<TPartieJouee> partie = LitPartie(*objet, erreur);
-  if (!partie) {
+  if (partie && FCalendrier) erreur = Joueurs(*objet, *partie);
+  if (!partie || !erreur.empty()) {
     Refuse("ce n'est pas une partie : " + erreur);
+    partie.reset();
   } else if (erreur = Verifie(*partie); !erreur.empty()) {
     Refuse(erreur);
     partie.reset();

@@ -19,14 +19,18 @@ namespace Journal {
 
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
 // "match" in a shard's file, then "isolement":"aucun : RAISON" when the players ran without
-// the kernel's sandbox. "match" alone says which match the file belongs to.
+// the kernel's sandbox. "match" alone says which match the file belongs to. A tournament's
+// file has "tournoi" in place of "match": its players, each with its file, its name and its
+// content's hash, its schedule and the settings of its games.
 nlohmann::ordered_json Entete(const TIdentite& identite);
 // That line as it is written; a name that is not UTF-8 is written with replacement characters.
 std::string LigneEntete(const TIdentite& identite);
 // The identity that a first line gives; nothing, with the reason in French, when it is not
 // one. Every field's type and range is checked.
 std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& erreur);
-std::string Ligne(const TPartieJouee& partie);
+// A tournament's game names its two players after its number: "joueurs":{"A":…,"B":…}, by
+// their files as the header tells them apart.
+std::string Ligne(const TPartieJouee& partie, const TIdentite* identite = nullptr);
 // A game read back from its line, every field's type and range checked; nothing, with the
 // reason in French, when the line is not one. Whether its moves make the result it gives is
 // Rejeu::Recoupe's part, which needs the match.
@@ -73,6 +77,8 @@ class TLecteur {
   std::optional<nlohmann::json> Objet();
   void Refuse(const std::string& raison);
   std::string Verifie(const TPartieJouee& partie) const;
+  // A tournament's game: its players by their files, who must be its pairing's.
+  std::string Joueurs(const nlohmann::json& ligne, TPartieJouee& partie) const;
 
   std::string FChemin;
   std::unique_ptr<std::istream> FEntree;
@@ -80,6 +86,7 @@ class TLecteur {
   std::size_t FDebut = 0, FFin = 0;                      // what of it is left
   nlohmann::json FEntete;
   TIdentite FIdentite;
+  std::optional<TCalendrier> FCalendrier;  // a tournament's
   int FLigne = 0;
   int FDerniere = 0;  // the number of the game before
   std::int64_t FParties = 0;

@@ -144,11 +144,11 @@ std::string Parcourt(const TPartieJouee& partie, int coupsMax, TParcours& d, TRe
 std::string OuvertureTiree(const TPartieJouee& partie, const TIdentite& id) {
   if (!id.FichierOuvertures.empty()) return {};
   const Ouvertures::TOuverture tiree = Ouvertures::Aleatoire(
-      id.Graine, static_cast<std::uint64_t>(partie.Paire() - 1), id.PlisOuverture);
+      id.Graine, static_cast<std::uint64_t>(partie.RangOuverture()), id.PlisOuverture);
   if (Ouvertures::DepuisTexte(partie.Ouverture) == tiree) return {};
   return "son ouverture n'est pas celle que la graine " + std::to_string(id.Graine) +
-         " donne à la paire " + std::to_string(partie.Paire()) + " (" + Ouvertures::Texte(tiree) +
-         ")";
+         " donne à la paire " + std::to_string(partie.RangOuverture() + 1) + " (" +
+         Ouvertures::Texte(tiree) + ")";
 }
 
 // A thinking time for each move each side made, and for the illegal move that ended a game.

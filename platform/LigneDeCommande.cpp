@@ -127,7 +127,10 @@ void Analyse(CLI::App& app, int argc, char** argv) {
     }
     const std::string nom = mot.substr(0, mot.find('='));
     const CLI::Option* o = ici->get_option_no_throw(nom);
-    if (o && ++vues[o] == 2) throw CLI::ArgumentMismatch(nom + ": donnée deux fois");
+    // An option that takes one value at each of its occurrences is meant to be repeated.
+    const bool repetable = o && o->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll &&
+                           o->get_type_size_max() > 0 && o->get_expected_max() == 1;
+    if (o && !repetable && ++vues[o] == 2) throw CLI::ArgumentMismatch(nom + ": donnée deux fois");
     if (!o || nom != mot || o->get_expected_min() == o->get_expected_max() ||
         o->get_expected_max() >= CLI::detail::expected_max_vector_size) {
       mots.push_back(argv[i]);

@@ -214,3 +214,40 @@ TEST_F(Navigateur, PrintedTheFiguresKeepTheirUnitsOnTheirLine) {
     EXPECT_NE(texte.find(mots), std::string::npos) << mots << "\n" << texte;
   }
 }
+
+// A tournament's report: each rated player's interval drawn in the list, the crosstable a
+// grid from green to red, in a real browser.
+TEST_F(Navigateur, ATournamentsReportDrawsItsListAndColoursItsGrid) {
+  const TExecution e =
+      Execute({"tournoi", kFerrox, kNaif, kVarie, Fixture("arene/plante.so"), "--parties", "10",
+               "--rapport", Ici("tournoi.html").string(), "--silencieux"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  ASSERT_EQ(Chromium(Ici("tournoi.html"), {"--screenshot=" + Ici("tournoi.png").string(),
+                                           "--window-size=" + std::to_string(kLargeur) + ",1400"}),
+            0);
+  QImage image(QString::fromStdString(Ici("tournoi.png").string()));
+  ASSERT_FALSE(image.isNull());
+  image.save("tournoi-navigateur.png");
+  image = image.convertToFormat(QImage::Format_RGB32);
+
+  // In the list's right-hand column: the perfect score's arrow at the top, the crashing
+  // player's at the bottom, and between them the two rated players' intervals, each a line.
+  const QRect colonne(kLargeur / 2, 0, kLargeur / 2, 600);
+  const TTache plus = Cherche(image, kBorneH1, colonne);
+  const TTache moins = Cherche(image, kBorneH0, colonne);
+  EXPECT_GT(plus.Pixels, 30);
+  EXPECT_GT(moins.Pixels, 30);
+  const QRect entre(colonne.left(), plus.Cadre.bottom() + 1, colonne.width(),
+                    moins.Cadre.top() - plus.Cadre.bottom() - 1);
+  const TTache intervalles = Cherche(image, kTraitElo, entre, 20);
+  EXPECT_GT(intervalles.Pixels, 200);
+  EXPECT_GT(intervalles.Cadre.height(), 40);
+
+  // Below the list, the grid: the pairings won outright green, those lost red.
+  const TTache vert = Cherche(image, qRgb(0xa8, 0xdb, 0xb8), Sous(image, moins.Cadre.bottom()));
+  const TTache rouge = Cherche(image, qRgb(0xf0, 0xb3, 0xab), Sous(image, moins.Cadre.bottom()));
+  EXPECT_GT(vert.Pixels, 1000);
+  EXPECT_GT(rouge.Pixels, 1000);
+  // The winner's row is above the loser's.
+  EXPECT_LT(vert.Cadre.top(), rouge.Cadre.bottom());
+}

@@ -60,6 +60,13 @@ cas 1 "--sortie est fixé par arene-slurm" "$a" "$b" "${ok[@]}" --sortie /tmp/x.
 cas 1 "--tranche est fixé par arene-slurm" "$a" "$b" "${ok[@]}" --tranche=1/2
 cas 1 "--rapport est fixé par arene-slurm" "$a" "$b" "${ok[@]}" --rapport r.html
 cas 1 "contient déjà un match" "$a" "$b" "${ok[@]}" --dossier "$dossier/ancien"
+cas 1 "--dossier-joueurs est pour un tournoi" "$a" "$b" "${ok[@]}" --dossier-joueurs "$dossier"
+cas 1 "il faut les bibliothèques des joueurs, ou --dossier-joueurs" tournoi "${ok[@]}" --parties 4
+cas 1 "la bibliothèque d'un joueur : il faut un chemin absolu" tournoi "$a" Ferrox.so "${ok[@]}"
+cas 1 "le dossier des joueurs : il faut un chemin absolu" tournoi "${ok[@]}" --dossier-joueurs d
+cas 1 "le dossier des joueurs : aucun dossier « /nulle/part »" tournoi "$a" "${ok[@]}" \
+  --dossier-joueurs=/nulle/part
+cas 1 "--bilan-json est fixé par arene-slurm" tournoi "$a" "$b" "${ok[@]}" --bilan-json b.json
 
 [ ! -e "$dossier/match" ] || { echo "a refused command line created its output folder"; exit 1; }
 [ "$echecs" -eq 0 ]

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The entries of a tournament, before any is judged: which files they are, what tells each
+// apart from the others in every list, and which are one submission under several names.
+namespace Inscription {
+
+// The library files of a folder: every entry whose name ends with the system's library
+// suffix, as the game's discovery takes them, in the order of their names. Empty, with the
+// reason, when the folder cannot be read.
+std::vector<std::string> Dossier(const std::string& dossier, std::string& erreur);
+
+// The paths without those that name a file already named before them.
+std::vector<std::string> Distincts(const std::vector<std::string>& chemins);
+
+// What tells each file apart: its name, with as many of its folders before it as it takes to
+// differ from every other file's ("joueur.so", "alice/joueur.so").
+std::vector<std::string> Etiquettes(const std::vector<std::string>& chemins);
+
+// The SHA-256 of the file's content, in lower-case hexadecimal; nothing, with the reason,
+// when it cannot be read.
+std::optional<std::string> Empreinte(const std::string& chemin, std::string& erreur);
+
+// The files by content: the first of each content stands for it, and the later ones with the
+// same content are its doubles. Files whose content is unknown (empty text) stand alone.
+struct TSoumission {
+  std::size_t Fichier = 0;            // an index into the files
+  std::vector<std::size_t> Doublons;  // the same
+};
+std::vector<TSoumission> Regroupe(const std::vector<std::string>& empreintes);
+
+// How the players are called in every list: its name, or "name (label)" when another player
+// bears the same name without regard to case; the label alone for an empty name.
+std::vector<std::string> Appellations(const std::vector<std::string>& noms,
+                                      const std::vector<std::string>& etiquettes);
+
+}  // namespace Inscription

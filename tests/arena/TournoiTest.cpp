@@ -1,0 +1,171 @@
+// Tournaments run as people run them: a folder of players, some broken, ranked in one run
+// whose file does not depend on how it was run.
+#include <map>
+#include <set>
+
+#include "Arene.h"
+
+using namespace arene;
+
+namespace {
+
+class TournoiArene : public Arene {
+ protected:
+  // A folder of entries: two players, one that crashes at its first move, one the host
+  // refuses, and a second copy of the first.
+  fs::path Dossier() {
+    const fs::path dossier = Ici("joueurs");
+    fs::create_directories(dossier);
+    for (const char* f :
+         {"ferrox/naif.so", "arene/varie.so", "arene/plante.so", "divers/taille8.so"})
+      fs::copy_file(Fixture(f), dossier / fs::path(f).filename());
+    fs::copy_file(Fixture("ferrox/naif.so"), dossier / "naif-bis.so");
+    return dossier;
+  }
+
+  TExecution Joue(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "tournoi");
+    arguments.push_back("--silencieux");
+    return Execute(arguments);
+  }
+};
+
+json Entete(const fs::path& fichier) {
+  return json::parse(Lignes(fichier).front());
+}
+
+}  // namespace
+
+TEST_F(TournoiArene, AFoldersPlayersAreRankedTheRefusedLeftOutWithTheirReasonEachContentOnce) {
+  const TExecution e = Joue({kFerrox, "--dossier", Dossier(), "--parties", "5", "--sortie",
+                             Ici("t.jsonl"), "--bilan-json", Ici("bilan.json")});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  EXPECT_NE(e.Erreurs.find("taille8.so : GetBoardSize rend 8 au lieu de 7 ; ce joueur est écarté"),
+            std::string::npos)
+      << e.Erreurs;
+  EXPECT_NE(
+      e.Erreurs.find("naif.so : même contenu que " + (Ici("joueurs") / "naif-bis.so").string()),
+      std::string::npos)
+      << e.Erreurs;
+
+  // The header: every player with its file, its name and its content's hash, and the schedule.
+  const json t = Entete(Ici("t.jsonl"))["tournoi"];
+  std::vector<std::string> fichiers;
+  for (const json& j : t["joueurs"]) {
+    fichiers.push_back(j["fichier"]);
+    EXPECT_EQ(j["empreinte"].get<std::string>().size(), 64u) << j;
+  }
+  EXPECT_EQ(fichiers,
+            (std::vector<std::string>{"Ferrox.so", "naif-bis.so", "plante.so", "varie.so"}));
+  // 5 games per pairing are 3 whole pairs: 6 pairings of 6 games.
+  EXPECT_EQ(t["calendrier"],
+            json({{"format", "toutes-rondes"}, {"parties_par_appariement", 6}, {"parties", 36}}));
+
+  // Each game names its two players; each pairing plays both colours of each of its openings.
+  const auto lignes = Lignes(Ici("t.jsonl"));
+  ASSERT_EQ(lignes.size(), 37u);
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> ouvertures;
+  for (std::size_t n = 1; n < lignes.size(); n += 2) {
+    const json premiere = json::parse(lignes[n]), seconde = json::parse(lignes[n + 1]);
+    EXPECT_EQ(premiere["joueurs"], seconde["joueurs"]);
+    EXPECT_EQ(premiere["ouverture"], seconde["ouverture"]);
+    EXPECT_EQ(premiere["cote1"], "A");
+    EXPECT_EQ(seconde["cote1"], "B");
+    ouvertures[{premiere["joueurs"]["A"], premiere["joueurs"]["B"]}].insert(
+        premiere["ouverture"].get<std::string>());
+  }
+  EXPECT_EQ(ouvertures.size(), 6u);
+  for (const auto& [appariement, liste] : ouvertures) EXPECT_EQ(liste.size(), 3u);
+
+  // The list: the crashing player lost every game by its fault and has no finite rating.
+  const json bilan = json::parse(Contenu(Ici("bilan.json")));
+  ASSERT_EQ(bilan["classement"]["joueurs"].size(), 4u);
+  const json dernier = bilan["classement"]["joueurs"][3];
+  EXPECT_EQ(dernier["fichier"], "plante.so");
+  EXPECT_EQ(dernier["statut"], "-inf");
+  EXPECT_EQ(dernier["elo"], nullptr);
+  EXPECT_EQ(bilan["joueurs"][3]["defaites"]["plantage"], 18);
+  EXPECT_EQ(bilan["appariements"].size(), 6u);
+  EXPECT_NE(e.Sortie.find("Tableau croisé"), std::string::npos) << e.Sortie;
+}
+
+TEST_F(TournoiArene, AGauntletMeetsTheFirstPlayerWithEachOtherAndTellsSameNamesApartByFile) {
+  const TExecution e =
+      Joue({kNaif, Fixture("divers/double1.so"), Fixture("divers/double2.so"), "--format",
+            "gauntlet", "--parties", "2", "--bilan-json", Ici("bilan.json")});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const json bilan = json::parse(Contenu(Ici("bilan.json")));
+  EXPECT_EQ(bilan["tournoi"]["calendrier"]["parties"], 4);
+  std::set<std::string> noms;
+  for (const json& j : bilan["classement"]["joueurs"]) noms.insert(j["nom"]);
+  EXPECT_EQ(noms, (std::set<std::string>{"Naif", "Double (double1.so)", "DOUBLE (double2.so)"}));
+  EXPECT_NE(e.Sortie.find("DOUBLE (double2.so)"), std::string::npos) << e.Sortie;
+
+  // Too few players that can play, a folder that is not one: refused before any game.
+  EXPECT_EQ(Joue({kNaif, Fixture("divers/taille8.so")}).Code, 3);
+  EXPECT_EQ(Joue({kNaif, "--dossier", Ici("absent")}).Code, 1);
+  const TExecution ancre = Joue({kNaif, kVarie, "--parties", "2", "--ancre", "Personne=0"});
+  EXPECT_EQ(ancre.Code, 2);
+  EXPECT_NE(ancre.Erreurs.find("aucun joueur du tournoi ne s'appelle « Personne »"),
+            std::string::npos)
+      << ancre.Erreurs;
+}
+
+TEST_F(TournoiArene, TheFileIsTheSameAtAnyConcurrencyAcrossShardsAndAfterAResume) {
+  const std::vector<std::string> tournoi = {
+      kNaif, kVarie, Fixture("arene/plante.so"), kFerrox, "--parties", "4", "--graine", "7"};
+  const auto avec = [&tournoi](std::vector<std::string> plus) {
+    plus.insert(plus.begin(), tournoi.begin(), tournoi.end());
+    return plus;
+  };
+  ASSERT_EQ(Joue(avec({"--concurrence", "1", "--sortie", Ici("un.jsonl")})).Code, 0);
+  const auto attendu = SansMesures(Lignes(Ici("un.jsonl")));
+  ASSERT_EQ(attendu.size(), 25u);
+
+  ASSERT_EQ(Joue(avec({"--concurrence", "2", "--sortie", Ici("deux.jsonl")})).Code, 0);
+  EXPECT_EQ(SansMesures(Lignes(Ici("deux.jsonl"))), attendu);
+
+  std::vector<std::string> fusion = {"fusion"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string f = Ici("tranche" + std::to_string(i) + ".jsonl");
+    ASSERT_EQ(Joue(avec({"--tranche", std::to_string(i) + "/3", "--sortie", f})).Code, 0);
+    fusion.push_back(f);
+  }
+  fusion.insert(fusion.end(), {"--sortie", Ici("fusion.jsonl"), "--silencieux", "--bilan-json",
+                               Ici("fusion.json")});
+  const TExecution f = Execute(fusion);
+  ASSERT_EQ(f.Code, 0) << f.Erreurs;
+  EXPECT_EQ(SansMesures(Lignes(Ici("fusion.jsonl"))), attendu);
+  EXPECT_EQ(json::parse(Contenu(Ici("fusion.json")))["parties"], 24);
+
+  // A run cut short: its file resumes into the whole one, the games it holds not played again.
+  const auto lignes = Lignes(Ici("un.jsonl"));
+  std::ofstream coupe(Ici("coupe.jsonl"));
+  for (std::size_t n = 0; n < 10; ++n) coupe << lignes[n] << "\n";
+  coupe << lignes[10].substr(0, 40);
+  coupe.close();
+  const TExecution reprise = Joue(avec({"--sortie", Ici("coupe.jsonl"), "--reprendre"}));
+  ASSERT_EQ(reprise.Code, 0) << reprise.Erreurs;
+  EXPECT_EQ(SansMesures(Lignes(Ici("coupe.jsonl"))), attendu);
+  for (std::size_t n = 1; n < 10; ++n) EXPECT_EQ(Lignes(Ici("coupe.jsonl"))[n], lignes[n]) << n;
+
+  // A game whose players are not those the schedule puts there is refused with its line.
+  std::string ligne = lignes[3];
+  const std::size_t b = ligne.find("\"B\":\"") + 5;
+  ligne.replace(b, ligne.find('"', b) - b, json::parse(lignes[3])["joueurs"]["A"]);
+  std::ofstream(Ici("echange.jsonl")) << lignes[0] << "\n"
+                                      << lignes[1] << "\n"
+                                      << lignes[2] << "\n"
+                                      << ligne << "\n";
+  const TExecution echange = Execute({"fusion", Ici("echange.jsonl"), "--partiel", "--silencieux"});
+  EXPECT_EQ(echange.Code, 1);
+  EXPECT_NE(echange.Erreurs.find("ligne 4 : ce n'est pas une partie : « joueurs.B » n'est pas"),
+            std::string::npos)
+      << echange.Erreurs;
+
+  // Another tournament's file is not resumed.
+  const TExecution autre = Joue({kNaif, kVarie, "--parties", "4", "--graine", "7", "--sortie",
+                                 Ici("un.jsonl"), "--reprendre"});
+  EXPECT_EQ(autre.Code, 1);
+  EXPECT_NE(autre.Erreurs.find("celui d'un autre tournoi"), std::string::npos) << autre.Erreurs;
+}
