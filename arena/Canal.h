@@ -69,6 +69,13 @@ inline constexpr const char* kAppel = "appel ";
 inline constexpr const char* kChargement = "chargement";
 inline constexpr const char* kDechargement = "déchargement";
 
+// The requests that start a host on a library, each followed by the key and the path: the
+// full judgement below, what the game's discovery does alone, or what a side's choice does
+// alone (see THote::TReglages::TDepart). Each is answered with a verdict.
+inline constexpr const char* kCharge = "charge";
+inline constexpr const char* kExamine = "examine";
+inline constexpr const char* kOuvre = "ouvre";
+
 // The host's verdict on a library, the last line of its reply to "charge". The host judges
 // it as the game's discovery does (loaded, asked its size and its name, released), reads its
 // name a second time over another background, then loads it again as a side's choice does.

@@ -31,6 +31,18 @@ std::string Hexa64(std::uint64_t x) {
   return texte;
 }
 
+// The request that starts a host, by what it does with the library.
+std::string RequeteDepart(THote::TReglages::TDepart depart) {
+  switch (depart) {
+    case THote::TReglages::TDepart::Examen:
+      return Canal::kExamine;
+    case THote::TReglages::TDepart::Choix:
+      return Canal::kOuvre;
+    default:
+      return Canal::kCharge;
+  }
+}
+
 }  // namespace
 
 THote::THote(std::string bibliotheque) : THote(std::move(bibliotheque), TReglages()) {}
@@ -100,8 +112,13 @@ bool THote::Demarre() {
   reponses->Ecriture.Ferme();
   FEnMarche = true;
   FCle = NouvelleCle();
+  return Juge();
+}
 
-  const auto reponse = Demande("charge " + Hexa64(FCle) + " " + FChemin);
+bool THote::Juge() {
+  FJugement = {};
+  const auto reponse =
+      Demande(RequeteDepart(FReglages.Depart) + " " + Hexa64(FCle) + " " + FChemin);
   if (!reponse) {
     FJugement.Raison = FErreur;
     FJugement.Panne = FPanne;
@@ -121,12 +138,26 @@ bool THote::Demarre() {
   FJugement.Taille = jugement->Examen.Taille;
   if (!jugement->Refus.empty()) {
     FJugement.Raison = FErreur = jugement->Refus;
-    Tue();
+    // A host that examines holds nothing after its verdict, whatever it is.
+    if (FReglages.Depart != TReglages::TDepart::Examen) Tue();
     return false;
   }
   FJugement.Utilisable = true;
   FErreur.clear();
   return true;
+}
+
+bool THote::Suivante(std::string bibliotheque) {
+  FChemin = std::move(bibliotheque);
+  const bool reprise =
+      FEnMarche && FReglages.Depart == TReglages::TDepart::Examen && !FJugement.Gardee;
+  if (!reprise) return Demarre();
+  if (Juge() || !FJugement.Panne || FJugement.Panne->Statut == TStatut::Temps) {
+    return FJugement.Utilisable;
+  }
+  // Judged again in a new host, so that nothing that a library before it left behind is
+  // blamed on this one.
+  return Demarre();
 }
 
 std::optional<std::string> THote::Demande(const std::string& ligne) {

@@ -42,6 +42,14 @@ class THote {
     std::chrono::nanoseconds AttenteActiveHote = std::chrono::microseconds(20);
     // How long a reload may take, and each call into the library while it is judged.
     std::chrono::milliseconds LimiteChargement = std::chrono::seconds(10);
+    // What the host does with the library when it starts, so that the desktop game's library
+    // sees exactly the calls it would see loaded in the game. Jugement: all of TJugement,
+    // then loaded again as a side's choice loads it (the checker, the arena). Examen: only
+    // what discovery does (loaded, asked its size and its name, released): the host then
+    // holds nothing. Choix: only what a side's choice does (loaded, ComputeMove bound): the
+    // judgement then tells only whether that worked.
+    enum class TDepart { Jugement, Examen, Choix };
+    TDepart Depart = TDepart::Jugement;
   };
 
   enum class TStatut {
@@ -96,6 +104,14 @@ class THote {
   const std::string& Bibliotheque() const { return FChemin; }
   const TJugement& Jugement() const { return FJugement; }
 
+  // Judges another library as the constructor judged the first, and returns whether it is
+  // usable. A host that examines (TDepart::Examen) holds nothing between two libraries, so
+  // it goes on with the next one, which spares the start of a process, unless the last one
+  // stayed loaded after its release (Gardee); a library on which such a host crashes or
+  // garbles its reply is judged again in a new host, so that nothing that the libraries
+  // before it left behind is blamed on it. Any other host is replaced by a new one.
+  bool Suivante(std::string bibliotheque);
+
   // Loads the library afresh, as at the start of a game: released and loaded again in the
   // same process, or in a new process when there is none or the system keeps the library
   // loaded. False when that fails (Erreur() says why).
@@ -122,6 +138,8 @@ class THote {
 
  private:
   bool Demarre();
+  // Asks the running host to start on FChemin and reads its verdict into FJugement.
+  bool Juge();
   // Sends a control request and returns its reply; the host announces the calls into the
   // library it makes meanwhile, each limited to LimiteChargement. Nothing, with FPanne set,
   // when the host fails.

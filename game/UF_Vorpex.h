@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "HoteJoueur.h"
 #include "Joueur.h"
 #include "Regles.h"
 #include "TDrawGrid.h"
@@ -121,6 +122,14 @@ class TEcrPrin : public QMainWindow {
   // command runs once it has unwound, so that no game loop ever runs inside another.
   void CommandeDeJeu(std::function<void()> commande);
   bool PartieAbandonnee() const { return FAbandon; }
+  // The move of the side to move, from its library or from the mouse, with its time; a
+  // player chosen for the side meanwhile plays the turn instead.
+  enum class TTour { Coup, Panne, Abandon };
+  TTour DemandeCoup(std::uint8_t s, const TPlateau& copie);
+  // The side's library thinks while the windows stay alive; given up with the game.
+  THote::TCoupRecu AttendsLibrairie(std::uint8_t s, const TPlateau& copie);
+  // The busy cursor over the playing surface, while a library thinks longer than a moment.
+  void MontreReflexion(bool visible);
 
   QWidget* FClient;
   std::unique_ptr<TEcrTournoi> FEcrTournoi;
@@ -128,4 +137,8 @@ class TEcrPrin : public QMainWindow {
   bool FAbandon = false;
   bool FCentree = false;
   std::function<void()> FCommandeEnAttente;
+  // The move a library is thinking of, and its side, while the game waits for it.
+  TCoupEnAttente* FReflexion = nullptr;
+  std::uint8_t FCoteReflexion = 0;
+  bool FReflexionVisible = false;
 };

@@ -1,7 +1,8 @@
-// vorpex-hote: loads one player library, as the game does, and answers its runner. Control
-// requests come one line at a time on descriptor 3 and their replies go out on 4; moves go
-// through the shared page on 5 (see Canal.h). The library shares this process, so nothing of
-// the runner's is reachable from here but those three descriptors.
+// vorpex-hote: loads one player library, as the game does, and answers its runner (a host
+// that examines libraries for the game's discovery goes on with the next one when it is
+// asked to). Control requests come one line at a time on descriptor 3 and their replies go
+// out on 4; moves go through the shared page on 5 (see Canal.h). The library shares this
+// process, so nothing of the runner's is reachable from here but those three descriptors.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,11 +69,15 @@ class THebergement {
   // Answers one control request; false when asked to quit.
   bool Controle(const std::string& ligne) {
     if (ligne == "quitte") return false;
-    if (ligne.rfind("charge ", 0) == 0) {
+    const std::string mot = ligne.substr(0, ligne.find(' '));
+    if (mot.size() < ligne.size() &&
+        (mot == Canal::kCharge || mot == Canal::kExamine || mot == Canal::kOuvre)) {
       char* fin = nullptr;
-      FCle = std::strtoull(ligne.c_str() + 7, &fin, 16);
+      FCle = std::strtoull(ligne.c_str() + mot.size() + 1, &fin, 16);
       FChemin = *fin == ' ' ? std::string(fin + 1) : std::string();
-      Repond(Canal::Ligne(Juge()));
+      Repond(Canal::Ligne(mot == Canal::kExamine ? Examine()
+                          : mot == Canal::kOuvre ? Ouvre()
+                                                 : Juge()));
     } else {
       Repond("erreur " + SurUneLigne(ligne));
     }
@@ -85,10 +90,40 @@ class THebergement {
     return FCalcule ? std::string() : std::string("n'exporte pas ComputeMove");
   }
 
+  void Annonce(const char* appel) { Repond(Canal::kAppel + std::string(appel)); }
+
+  // Discovery alone: loaded, asked its size and its name, released.
+  Canal::TJugementHote Examine() {
+    Canal::TJugementHote j;
+    Annonce(Canal::kChargement);
+    FLib = Bibliotheque(FChemin);
+    j.Examen = Examen::Examine(FLib, [this](const char* appel) { Annonce(appel); });
+    j.Refus = SurUneLigne(j.Examen.Raison());
+    if (FLib) {
+      Annonce(Canal::kDechargement);
+      FLib.Libere();
+      j.Gardee = Bibliotheque::Presente(FChemin);
+    }
+    return j;
+  }
+
+  // A side's choice alone: loaded, ComputeMove bound.
+  Canal::TJugementHote Ouvre() {
+    Canal::TJugementHote j;
+    Annonce(Canal::kChargement);
+    FLib = Bibliotheque(FChemin);
+    j.Examen.Detail = FLib.Erreur();
+    j.Refus = FLib ? Lie() : "ne se charge pas (" + FLib.Erreur() + ")";
+    j.Examen.AComputeMove = FCalcule != nullptr;
+    if (!j.Refus.empty()) FLib.Libere();
+    j.Refus = SurUneLigne(j.Refus);
+    return j;
+  }
+
   // Judges the library as the game does, announcing each call before it makes it: discovery
   // loads it, asks its size and its name, and releases it; a side's choice loads it again.
   Canal::TJugementHote Juge() {
-    const auto annonce = [this](const char* appel) { Repond(Canal::kAppel + std::string(appel)); };
+    const auto annonce = [this](const char* appel) { Annonce(appel); };
     Canal::TJugementHote j;
     annonce(Canal::kChargement);
     FLib = Bibliotheque(FChemin);

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "Enfants.h"
 #include "Hote.h"
 #include "Regles.h"
 
@@ -116,6 +117,42 @@ TEST(Hote, TellsTheCheckerWhatDiscoveryWouldFind) {
 
   EXPECT_FALSE(THote(Fixture("arene/varie.so"), Reglages()).Jugement().Gardee);
   EXPECT_TRUE(THote(Fixture("arene/tenace.so"), Reglages()).Jugement().Gardee);
+}
+
+// Discovery's examination alone: the host holds nothing after each verdict and goes on with
+// the next library in the same process, unless the last one stayed loaded or the host fell.
+TEST(Hote, AnExaminingHostGoesOnWithTheNextLibrary) {
+  THote::TReglages reglages = Reglages();
+  reglages.Depart = THote::TReglages::TDepart::Examen;
+  THote hote(Fixture("divers/premier.so"), reglages);
+  EXPECT_TRUE(hote.Jugement().Utilisable);
+  EXPECT_EQ(hote.Jugement().Nom, "Premier");
+  std::set<int> avant = HotesEnfants();
+  ASSERT_EQ(avant.size(), 1u);
+  const struct {
+    const char* fichier;
+    bool utilisable;
+    bool memeProcessus;
+  } suite[] = {
+      {"divers/taille8.so", false, true},  // refused: the host goes on
+      {"arene/tenace.so", true, true},     // stays loaded after its release...
+      {"arene/varie.so", true, false},     // ...so the next one has a host of its own
+      {"verif/plante.so", false, false},   // the host falls, and so does a new one
+      {"divers/premier.so", true, false}, {"noms/nom256.so", true, true},
+  };
+  for (const auto& c : suite) {
+    EXPECT_EQ(hote.Suivante(Fixture(c.fichier)), c.utilisable) << c.fichier;
+    EXPECT_EQ(hote.Jugement().Utilisable, c.utilisable) << hote.Jugement().Raison;
+    const std::set<int> apres = HotesEnfants();
+    EXPECT_EQ(apres == avant, c.memeProcessus) << c.fichier;
+    avant = apres;
+  }
+  EXPECT_EQ(hote.Jugement().Nom, "Juste");
+  EXPECT_EQ(hote.Suivante(Fixture("verif/plante.so")), false);
+  EXPECT_EQ(hote.Jugement().Raison,
+            "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))")
+      << "judged again in a new host, it falls there too";
+  EXPECT_TRUE(HotesEnfants().empty());
 }
 
 TEST(Hote, SaysWhetherComputeMoveWroteIntoTheBoardItWasGiven) {

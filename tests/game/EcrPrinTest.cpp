@@ -71,14 +71,13 @@ TEST_F(EcrPrin, ChoosingAPlayerNamesTheSideAndLoadsItsLibrary) {
       EXPECT_TRUE(item->isChecked());
       EXPECT_EQ(Joueurs[side].Nom, c.nom) << c.caption;
       EXPECT_EQ(Joueurs[side].EstVirtuel(), c.charge) << c.caption;
-      EXPECT_EQ(Joueurs[side].CalculeCoup != nullptr, c.charge) << c.caption;
       EXPECT_EQ((side == 1 ? ecr.lblJ1 : ecr.lblJ2)->text(), c.nom);
     }
   }
   // Names that differ only in case both choose the first entry's library.
   Item(ecr.M_J1, "Double")->trigger();
   Item(ecr.M_J2, "DOUBLE")->trigger();
-  EXPECT_EQ(Joueurs[1].HLib.Handle(), Joueurs[2].HLib.Handle());
+  EXPECT_EQ(Joueurs[1].HLib, Joueurs[2].HLib);
 }
 
 TEST_F(EcrPrin, ChoisitJoueurMatchesCaptionsExactlyAndSkipsHumain) {

@@ -15,7 +15,9 @@
 #include <ostream>
 
 #include "Application.h"
+#include "Enfants.h"
 #include "Horloge.h"
+#include "HoteJoueur.h"
 #include "Programme.h"
 #include "TDrawGrid.h"
 
@@ -56,6 +58,7 @@ class FermeModales {
 class FenetresTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    HoteJoueur::Reglages().Programme = VORPEX_HOTE;
     FDormeur = Horloge::RemplaceDormeur([this](int ms) {
       ++Pauses;
       EXPECT_EQ(ms, 10);

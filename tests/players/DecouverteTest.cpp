@@ -8,8 +8,15 @@
 #include "Decouverte.h"
 #include "Examen.h"
 #include "FixtureNoms.h"
+#include "HoteJoueur.h"
 
 namespace {
+
+// The hosts of this build's tests.
+const bool kHotes = [] {
+  HoteJoueur::Reglages().Programme = VORPEX_HOTE;
+  return true;
+}();
 
 QString Dossier(const char* nom) {
   return QDir(VORPEX_FIXTURES_DIR).filePath(nom);
