@@ -11,23 +11,15 @@ joueurs=$2
 out=$3
 mkdir -p "$out"
 
-if [ -z "${VORPEX_XVFB_INNER:-}" ]; then
-  export VORPEX_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+source "$(dirname "$0")/commun.sh"
+sous_xvfb "$0" "$@"
 
-unset QT_QPA_PLATFORM
 cd "$joueurs"
 "$bin/Vorpex" 2>"$out/erreurs.txt" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Vorpex !$' 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(attends_fenetre '^Vorpex !$')
 [ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
 grep -qx "Vorpex : sort.so ignoré : l'hôte s'est arrêté pendant « chargement » (code 3)" \
   "$out/erreurs.txt" || { echo "no reason for sort.so:"; cat "$out/erreurs.txt"; exit 1; }
@@ -52,13 +44,7 @@ choisit_joueur1() {
 # Humain, Boucle, Compteur, Corrompt, Honnete, Plante En 3, Plante, Quitte.
 choisit_joueur1 6
 xdotool key F2
-bravo=""
-for _ in $(seq 50); do
-  bravo=$(xdotool search --onlyvisible --name '^Bravo !$' 2>/dev/null | head -n 1 || true)
-  [ -n "$bravo" ] && break
-  sleep 0.1
-done
-[ -n "$bravo" ] || { echo "no result after the crash"; exit 1; }
+[ -n "$(attends_fenetre '^Bravo !$')" ] || { echo "no result after the crash"; exit 1; }
 sleep 0.3
 import -window root "$out/plantage.png"
 xdotool key Return
@@ -87,16 +73,8 @@ for h in $boucle; do
 done
 vus="$vus $(hotes)"
 
-xdotool key ctrl+x
-for _ in $(seq 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 $pid 2>/dev/null && { echo "the program did not end after Ctrl+X"; exit 1; }
+quitte_par_ctrl_x $pid || exit 1
 trap - EXIT
-statut=0
-wait $pid || statut=$?
-[ $statut -eq 0 ] || { echo "the program ended with status $statut"; exit 1; }
 for h in $vus; do
   ! kill -0 "$h" 2>/dev/null || { echo "host $h outlived the program"; exit 1; }
 done
