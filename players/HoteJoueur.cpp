@@ -1,7 +1,6 @@
 #include "HoteJoueur.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -50,12 +49,10 @@ TCoupEnAttente::TCoupEnAttente(std::shared_ptr<THote> hote, const TPlateau& plat
     FArrive.store(true, std::memory_order_release);
     return;
   }
-  std::array<std::uint8_t, VORPEX_NB_CASES> copie;
-  std::memcpy(copie.data(), plateau, copie.size());
+  TPlateau copie;
+  std::memcpy(copie, plateau, sizeof copie);
   FAttente = std::thread([this, copie, couleur, surReponse = std::move(surReponse)] {
-    TPlateau p;
-    std::memcpy(p, copie.data(), copie.size());
-    FRecu = FHote->Joue(p, couleur, HoteJoueur::kSansLimite, &FAbandon);
+    FRecu = FHote->Joue(copie, couleur, HoteJoueur::kSansLimite, &FAbandon);
     FArrive.store(true, std::memory_order_release);
     if (surReponse) surReponse();
   });
