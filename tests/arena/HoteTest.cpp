@@ -78,7 +78,9 @@ TEST(Hote, RefusesWhatTheGameRefusesAndALibraryWithoutComputeMove) {
 // The host announces each call into the library before it makes it.
 TEST(Hote, BlamesACrashOrAHangWhileJudgingOnTheCallUnderWay) {
   THote::TReglages reglages = Reglages();
-  reglages.LimiteChargement = 300ms;
+  // Long enough for a sanitized host to start on a busy machine: the wait for its first
+  // line counts too.
+  reglages.LimiteChargement = 2s;
   const struct {
     const char* fichier;
     const char* appel;
@@ -88,7 +90,7 @@ TEST(Hote, BlamesACrashOrAHangWhileJudgingOnTheCallUnderWay) {
       {"verif/plante.so", "GetPlayerName", THote::TStatut::Plantage,
        "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))"},
       {"verif/bloque.so", "GetBoardSize", THote::TStatut::Temps,
-       "l'hôte ne répond pas pendant « GetBoardSize » en 300 ms"},
+       "l'hôte ne répond pas pendant « GetBoardSize » en 2000 ms"},
   };
   for (const auto& c : cas) {
     THote hote(Fixture(c.fichier), reglages);
