@@ -1,11 +1,32 @@
 #include <QApplication>
+#include <cstdio>
+#include <optional>
 
+#include "Fichiers.h"
+#include "LigneDeCommande.h"
 #include "Programme.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InitialiseApplication();
+  const TLigneDeCommande ligne = LitLigneDeCommande(QCoreApplication::arguments().mid(1));
+  if (ligne.Aide) {
+    std::fputs(UsageVorpex().toStdString().c_str(), stdout);
+    return 0;
+  }
+  std::string erreur = ligne.Erreur.toStdString();
+  // A game to replay is read and checked before any window opens: a refusal opens none.
+  std::optional<Journal::TPartieLue> revue;
+  if (erreur.empty() && !ligne.Revoir.isEmpty()) {
+    revue = Journal::PartieDuFichier(ligne.Revoir.toStdString(), ligne.Partie, erreur);
+  }
+  if (!erreur.empty()) {
+    std::fprintf(stderr, "Vorpex : %s\n", erreur.c_str());
+    if (!ligne.Erreur.isEmpty()) std::fputs(UsageVorpex().toStdString().c_str(), stderr);
+    return 1;
+  }
   TProgramme programme;
   programme.EcrPrin().show();
+  if (revue) programme.EcrPrin().Revoit(ligne.Revoir, *revue);
   return QApplication::exec();
 }

@@ -55,8 +55,11 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
   FCourbe.Ajoute({FTrinome, FLLR});
 
   const Partie::TResultat& r = partie.Resultat;
-  FJoueurs[static_cast<std::size_t>(partie.JoueurCote(3 - r.Gagnant))]
-      .Defaites[static_cast<std::size_t>(r.Raison)] += 1;
+  TJoueur& perdant = FJoueurs[static_cast<std::size_t>(partie.JoueurCote(3 - r.Gagnant))];
+  perdant.Defaites[static_cast<std::size_t>(r.Raison)] += 1;
+  if (r.Fautif && perdant.Fautes.size() < kFautesGardees) {
+    perdant.Fautes.push_back({partie.Numero, r.Raison, r.Detail});
+  }
   for (int j : {kA, kB}) {
     TJoueur& joueur = FJoueurs[static_cast<std::size_t>(j)];
     const Partie::TReflexion& reflexion = partie.Reflexion(j);
@@ -64,6 +67,13 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
     joueur.Cycles += reflexion.CyclesTotal;
     joueur.Rechargement.Ajoute(partie.RechargementNs[static_cast<std::size_t>(j)]);
   }
+}
+
+std::int64_t TBilan::TJoueur::NbFautes() const {
+  return Defaites[static_cast<std::size_t>(Partie::TRaison::Illegal)] +
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Plantage)] +
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Temps)] +
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Reponse)];
 }
 
 std::string Fixe(double x, int decimales) {

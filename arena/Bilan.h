@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Courbe.h"
 #include "Enregistrement.h"
@@ -21,11 +22,21 @@ class TBilan {
 
   void Ajoute(const TPartieJouee& partie);
 
+  // A game lost by the player's own fault.
+  struct TFaute {
+    int Numero = 0;
+    Partie::TRaison Raison = Partie::TRaison::Plantage;
+    std::string Detail;
+  };
+  static constexpr std::size_t kFautesGardees = 20;
+
   struct TJoueur {
     std::array<std::int64_t, Partie::kNbRaisons> Defaites{};  // games lost, by end reason
-    THistogramme Reflexion;                                   // per move, in ns
+    std::vector<TFaute> Fautes;  // the first kFautesGardees games lost by a fault
+    THistogramme Reflexion;      // per move, in ns
     std::uint64_t Cycles = 0;
     THistogramme Rechargement;  // per game, in ns
+    std::int64_t NbFautes() const;
   };
 
   std::int64_t Parties() const { return FTrinome.Parties(); }

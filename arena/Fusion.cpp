@@ -237,6 +237,8 @@ int TFusion::Fusionne() {
 
   TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
   conclusion.Contexte.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty())
+    conclusion.Contexte.FichierMatch = fs::absolute(FConfig.Sortie).string();
   conclusion.Contexte.Remarques = Remarques();
   for (const auto& s : FSources) {
     const TTranche& t = s->Identite.Tranche;

@@ -19,6 +19,7 @@
 #include "Hote.h"
 #include "Journal.h"
 #include "Ouvertures.h"
+#include "Partie.h"
 #include "Processus.h"
 #include "Progression.h"
 
@@ -350,6 +351,9 @@ int TMatch::Joue() {
 
   TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
   conclusion.Contexte.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) {
+    conclusion.Contexte.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+  }
   if (interrompu) {
     conclusion.Contexte.Remarques.push_back(
         "Match interrompu : ces chiffres sont ceux des parties finies ; --reprendre le poursuit.");

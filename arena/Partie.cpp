@@ -1,16 +1,11 @@
 #include "Partie.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <numeric>
 
 namespace Partie {
 
 namespace {
-
-constexpr const char* kNoms[kNbRaisons] = {"fin",   "illegal", "plantage",
-                                           "temps", "reponse", "limite"};
 
 TRaison RaisonDe(THote::TStatut statut) {
   switch (statut) {
@@ -23,37 +18,7 @@ TRaison RaisonDe(THote::TStatut statut) {
   }
 }
 
-// A move as the game writes it when it is on the board, its word otherwise.
-std::string TexteRefuse(TCoup coup) {
-  if (Regles::SurLePlateau(coup)) return Regles::Notation(coup);
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "0x%08X", static_cast<unsigned>(coup));
-  return texte;
-}
-
 }  // namespace
-
-const char* Nom(TRaison raison) {
-  return kNoms[static_cast<int>(raison)];
-}
-
-bool DepuisNom(const std::string& nom, TRaison& raison) {
-  for (int i = 0; i < kNbRaisons; ++i) {
-    if (nom == kNoms[i]) {
-      raison = static_cast<TRaison>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-std::uint64_t TReflexion::NsTotal() const {
-  return std::accumulate(Ns.begin(), Ns.end(), std::uint64_t{0});
-}
-
-std::uint64_t TReflexion::NsMax() const {
-  return Ns.empty() ? 0 : *std::max_element(Ns.begin(), Ns.end());
-}
 
 TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const TJoueur& cote2,
                int coupsMax) {

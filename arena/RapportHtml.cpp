@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Graphique.h"
+#include "PartiesARevoir.h"
 #include "Stats.h"
 
 namespace RapportHtml {
@@ -297,6 +298,22 @@ std::string Fins(const TBilan& b, const TIdentite& id) {
   return html + "</table></section>";
 }
 
+// The games lost by a fault, A's then B's, with the command that replays each.
+std::string Fautives(const TBilan& b, const TIdentite& id, const TContexte& c) {
+  std::vector<TPartieFautive> parties;
+  std::int64_t total = 0;
+  for (int j : {kA, kB}) {
+    total += b.Joueur(j).NbFautes();
+    for (const TBilan::TFaute& f : b.Joueur(j).Fautes) {
+      parties.push_back({f.Numero, std::string(1, LettreDe(j)) + " " + NomJoueur(id, j),
+                         kRaisons[static_cast<int>(f.Raison)], f.Detail});
+    }
+  }
+  std::sort(parties.begin(), parties.end(),
+            [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
+  return PartiesARevoir(parties, total, c.FichierMatch);
+}
+
 std::string HistogrammeReflexion(const THistogramme& h, int j, const TIdentite& id) {
   const std::string titre = std::string(1, LettreDe(j)) + " " + NomJoueur(id, j);
   if (h.Nombre() == 0) return "<figure><h3>" + titre + "</h3><p>Aucun coup.</p></figure>";
@@ -366,7 +383,7 @@ std::string Page(const TBilan& b, const TIdentite& id, const TContexte& c) {
     html += CourbeElo(points);
     if (b.Sprt()) html += CourbeSprt(points, *b.Sprt());
   }
-  html += Resultats(b) + Fins(b, id) + Reflexion(b, id);
+  html += Resultats(b) + Fins(b, id) + Fautives(b, id, c) + Reflexion(b, id);
   html += "<footer>Rapport produit par vorpex-arene, " + Echappe(c.Date) + ".</footer>";
   return html + "</body></html>\n";
 }

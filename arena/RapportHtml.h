@@ -19,6 +19,8 @@ struct TContexte {
   std::vector<std::string> Fichiers;
   // What the reader must know before the figures: an interrupted run, missing games…
   std::vector<std::string> Remarques;
+  // The match file that the run wrote, for the commands that replay its games; empty: none.
+  std::string FichierMatch;
 };
 
 std::string Page(const TBilan& bilan, const TIdentite& identite, const TContexte& contexte);

@@ -51,7 +51,8 @@ void TEcrPrin::AfficheComptes() {
   Total2->setText(QString::number(NbPions[2]));
 }
 
-TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie) {
+TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie,
+                                      THote::TCoupRecu& echec) {
   TJoueur& J = Joueurs[s];
   for (;;) {
     if (J.EstVirtuel()) {
@@ -64,7 +65,7 @@ TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie) {
       if (PartieAbandonnee() || Application::Terminated()) return TTour::Abandon;
       // The side's player was changed meanwhile: the new one plays this turn.
       if (recu.Statut == THote::TStatut::Abandon) continue;
-      J.Panne = TexteDefaillance(recu);
+      echec = recu;
       return TTour::Panne;
     }
 
@@ -90,6 +91,19 @@ TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie) {
   }
 }
 
+// A library that failed loses as a cheat does; the result tells why, and the record has no
+// time for a move that never came, as in a match.
+void TEcrPrin::PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec) {
+  NbPions[s] = 0;
+  Joueurs[s].Panne = TexteDefaillance(echec);
+  FCarnet.Faute(s,
+                echec.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
+                : echec.Statut == THote::TStatut::Temps ? Partie::TRaison::Temps
+                                                        : Partie::TRaison::Plantage,
+                echec.Detail);
+  FCarnet.Finit(Damier, JoueursDesCotes());
+}
+
 void TEcrPrin::JouePartie() {
   Drapeau enCours(FPartieEnCours);
 
@@ -102,6 +116,7 @@ void TEcrPrin::JouePartie() {
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
   AfficheComptes();
+  FCarnet.Commence();
 
   for (bool finie = false; !finie;) {
     const std::uint8_t s = JoueurCourant;
@@ -113,14 +128,15 @@ void TEcrPrin::JouePartie() {
 
     TPlateau copie;
     std::memcpy(copie, Damier, sizeof copie);
-    const TTour tour = DemandeCoup(s, copie);
+    THote::TCoupRecu echec;
+    const TTour tour = DemandeCoup(s, copie, echec);
     if (tour == TTour::Abandon) return;
     ++J.NbCoups;
-    // A library that failed loses as a cheat does; the result tells why.
     if (tour == TTour::Panne) {
-      NbPions[s] = 0;
+      PerdSurPanne(s, echec);
       return;
     }
+    FCarnet.Mesure(s, J.TempsMs, J.Cycles);
 
     if (!Regles::EstLegal(Damier, CoupCourant, s)) {
       AjouteCoup(CoupCourant, 3);
@@ -128,14 +144,18 @@ void TEcrPrin::JouePartie() {
                           J.Nom + QStringLiteral(" a tenté de tricher !"), QMessageBox::Ok, this);
       message.exec();
       NbPions[s] = 0;
+      FCarnet.Faute(s, Partie::TRaison::Illegal, Partie::TexteRefuse(CoupCourant));
+      FCarnet.Finit(Damier, JoueursDesCotes());
       return;
     }
 
     JoueCoup(CoupCourant);
+    FCarnet.Joue(CoupCourant);
     const Regles::TSuite suite = Regles::ApresCoup(Damier, s);
     NbPions = suite.NbPions;
     AfficheComptes();
     JoueurCourant = suite.Trait;
     finie = suite.Finie;
   }
+  FCarnet.Finit(Damier, JoueursDesCotes());
 }

@@ -45,6 +45,9 @@ QListWidget* CreeListeCoups(QWidget* parent) {
   liste->setUniformItemSizes(true);
   liste->setItemDelegate(new TDessinCoups(liste));
   liste->setFocusPolicy(Qt::NoFocus);
+  // Rows are as wide as the list: never a horizontal bar, even when a whole game is listed at
+  // once and the vertical one appears after.
+  liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return liste;
 }
 

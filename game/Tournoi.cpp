@@ -33,6 +33,7 @@ void TEcrPrin::LancerTournoi() {
     FEcrTournoi->btnGo->setEnabled(false);
     const TModeClic saisie(Plateau, [this] { PlateauClick(); });
 
+    FPartiesTournoi.clear();
     for (int partie = 1; partie <= 10; ++partie) {
       if (partie == 1 || partie == 6) {
         // Read at each half, so that an edit made during the first half is used for the swap.
@@ -43,6 +44,7 @@ void TEcrPrin::LancerTournoi() {
       }
       JouePartie();
       if (PartieAbandonnee() || Application::Terminated()) break;
+      if (FCarnet.Derniere()) FPartiesTournoi.push_back(*FCarnet.Derniere());
       // The "J1" rows follow the tested player, whichever side it played.
       const int j1 = partie <= 5 ? 1 : 2, j2 = 3 - j1;
       const QString cellules[] = {QString::number(NbPions[j1]), QString::number(NbPions[j2]),

@@ -14,6 +14,7 @@
 #include "Couleurs.h"
 #include "ListeCoups.h"
 #include "ModeClic.h"
+#include "Revue.h"
 #include "UF_APropos.h"
 #include "UF_Result.h"
 #include "UF_Tournoi.h"
@@ -27,6 +28,7 @@ Regles::TComptes NbPions;
 TJoueur Joueurs[3];
 int TailleCase;
 int Marge;
+std::optional<TCoup> CoupRefuse;
 
 QColor CouleursJoueurs(int code) {
   switch (code) {
@@ -65,6 +67,7 @@ void EtatInitial() {
   CoupCourant = 0;
   AttenteHumain = false;
   Selection = false;
+  CoupRefuse.reset();
   NbPions = {0, 0, 0};
   for (int s = 1; s <= 2; ++s) {
     Joueurs[s].Libere();
@@ -109,6 +112,13 @@ void TEcrPrin::CreeMenus() {
   connect(MJ_NouvPartie, &QAction::triggered, this, [this] { MJ_NouvPartieClick(); });
   MJ_Tournoi = M_Jeu->addAction(QStringLiteral("Tournoi"));
   connect(MJ_Tournoi, &QAction::triggered, this, [this] { MJ_TournoiClick(); });
+  M_Jeu->addSeparator();
+  MJ_Revoir = M_Jeu->addAction(QStringLiteral("Revoir une partie…"));
+  MJ_Revoir->setShortcut(Qt::CTRL | Qt::Key_O);
+  connect(MJ_Revoir, &QAction::triggered, this, [this] { MJ_RevoirClick(); });
+  MJ_Enregistrer = M_Jeu->addAction(QStringLiteral("Enregistrer la partie…"));
+  MJ_Enregistrer->setShortcut(Qt::CTRL | Qt::Key_S);
+  connect(MJ_Enregistrer, &QAction::triggered, this, [this] { MJ_EnregistrerClick(); });
   M_Jeu->addSeparator();
   MJ_Random = M_Jeu->addAction(QStringLiteral("Randomize"));
   MJ_Random->setShortcut(Qt::CTRL | Qt::Key_R);
@@ -185,9 +195,11 @@ void TEcrPrin::FormCreate() {
   for (qsizetype i = 1; i < M_J1->actions().size(); ++i) joueurs.append(M_J1->actions()[i]->text());
   FEcrTournoi->RemplitJoueurs(joueurs);
   FEcrTournoi->OnGo = [this](TEcrTournoi*) { LancerTournoi(); };
+  FEcrTournoi->OnEnregistre = [this](TEcrTournoi*) { EnregistreTournoiClick(); };
 }
 
 void TEcrPrin::FormDestroy() {
+  FRevue.reset();
   FEcrTournoi.reset();
   ListeJoueurs.clear();
   Joueurs[1].Libere();
@@ -258,11 +270,14 @@ void TEcrPrin::CommandeDeJeu(std::function<void()> commande) {
     FCommandeEnAttente = std::move(commande);
     return;
   }
+  // A replay gives the board back to whatever comes next.
+  FRevue.reset();
   commande();
   while (FCommandeEnAttente && !Application::Terminated()) {
     auto suivante = std::move(FCommandeEnAttente);
     FCommandeEnAttente = nullptr;
     FAbandon = false;
+    FRevue.reset();
     suivante();
   }
 }

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "Carnet.h"
 #include "HoteJoueur.h"
 #include "Joueur.h"
 #include "Regles.h"
@@ -19,6 +22,10 @@ class QMenu;
 class TForme;
 class TPanneau;
 class TEcrTournoi;
+class TRevue;
+namespace Journal {
+struct TPartieLue;
+}
 
 // The game's state, shared by the main window's commands, the game loop and the board view.
 extern TPlateau Damier;
@@ -30,6 +37,8 @@ extern Regles::TComptes NbPions;
 extern TJoueur Joueurs[3];  // sides 1 and 2; entry 0 is unused
 extern int TailleCase;
 extern int Marge;
+// A move that broke the rules, marked on the board by a replay that ends on it.
+extern std::optional<TCoup> CoupRefuse;
 
 // Empty square, side 1, side 2, rejected move.
 QColor CouleursJoueurs(int code);
@@ -48,6 +57,8 @@ class TEcrPrin : public QMainWindow {
   QMenu* M_Jeu;
   QAction* MJ_NouvPartie;
   QAction* MJ_Tournoi;
+  QAction* MJ_Revoir;
+  QAction* MJ_Enregistrer;
   QAction* MJ_Random;
   QAction* MJ_Quitter;
   QMenu* M_J1;
@@ -73,6 +84,10 @@ class TEcrPrin : public QMainWindow {
   // Commands.
   void MJ_NouvPartieClick();
   void MJ_TournoiClick();
+  void MJ_RevoirClick();
+  void MJ_EnregistrerClick();
+  // The tournament window's "Enregistrer…": the run's finished games, as one file.
+  void EnregistreTournoiClick();
   void MJ_RandomClick();
   void MJ_QuitterClick();
   void Apropos2Click();
@@ -86,6 +101,17 @@ class TEcrPrin : public QMainWindow {
   void JouePartie();
   void LancerTournoi();
   bool PartieEnCours() const { return FPartieEnCours; }
+
+  // Recorded games: a replay of a match file's game, and the games saved in that format.
+  void Revoit(const QString& chemin, const Journal::TPartieLue& partie);
+  TRevue* Revue() const { return FRevue.get(); }
+  // The game on the board: the one replayed, or else the last one played to its end.
+  bool EnregistrePartie(const QString& chemin, QString& erreur);
+  bool EnregistreTournoi(const QString& chemin, QString& erreur);
+  const Carnet::TCarnet& CarnetDePartie() const { return FCarnet; }
+
+  // The two piece counts of the information panel, from NbPions.
+  void AfficheComptes();
 
   // The board view and the move list.
   void PlateauDrawCell(int col, int row, const TRect& rect);
@@ -116,16 +142,21 @@ class TEcrPrin : public QMainWindow {
   void FormDestroy();
   void SetClientSize(int width, int height);
   void AfficheResultat();
-  // The two piece counts of the information panel, from NbPions.
-  void AfficheComptes();
+  // The players of the two sides, as a match file names them.
+  std::array<TIdentite::TJoueur, 2> JoueursDesCotes() const;
+  // What Enregistrer writes; nothing, with the reason, when there is nothing to write.
+  std::optional<Carnet::TFichier> PartieAEnregistrer(QString& erreur) const;
+  std::optional<Carnet::TFichier> TournoiAEnregistrer(QString& erreur) const;
   // Runs a command that starts games; while a game runs, that game is ended first and the
   // command runs once it has unwound, so that no game loop ever runs inside another.
   void CommandeDeJeu(std::function<void()> commande);
   bool PartieAbandonnee() const { return FAbandon; }
   // The move of the side to move, from its library or from the mouse, with its time; a
-  // player chosen for the side meanwhile plays the turn instead.
+  // player chosen for the side meanwhile plays the turn instead. Panne: the library failed,
+  // as `echec` says.
   enum class TTour { Coup, Panne, Abandon };
-  TTour DemandeCoup(std::uint8_t s, const TPlateau& copie);
+  TTour DemandeCoup(std::uint8_t s, const TPlateau& copie, THote::TCoupRecu& echec);
+  void PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec);
   // The side's library thinks while the windows stay alive; given up with the game.
   THote::TCoupRecu AttendsLibrairie(std::uint8_t s, const TPlateau& copie);
   // The busy cursor over the playing surface, while a library thinks longer than a moment.
@@ -137,6 +168,9 @@ class TEcrPrin : public QMainWindow {
   bool FAbandon = false;
   bool FCentree = false;
   std::function<void()> FCommandeEnAttente;
+  Carnet::TCarnet FCarnet;
+  std::vector<Carnet::TPartie> FPartiesTournoi;
+  std::unique_ptr<TRevue> FRevue;
   // The move a library is thinking of, and its side, while the game waits for it.
   TCoupEnAttente* FReflexion = nullptr;
   std::uint8_t FCoteReflexion = 0;

@@ -17,6 +17,12 @@ void Pause(TDrawGrid* grille) {
   Horloge::Dors(10);
 }
 
+// The square is the move's source or its destination.
+bool EstCaseDuCoup(TCoup coup, int col, int lig) {
+  return (TCoupColDep(coup) == col && TCoupLigDep(coup) == lig) ||
+         (TCoupColArr(coup) == col && TCoupLigArr(coup) == lig);
+}
+
 }  // namespace
 
 void TEcrPrin::PlateauDrawCell(int col, int row, const TRect& rect) {
@@ -45,7 +51,10 @@ void TEcrPrin::DessineCase(int gc, int gr) {
   const TRect r = Plateau->CellRect(gc, gr);
   const bool choisie =
       Selection && gc == TCoupColDep(CoupCourant) + 1 && gr == TCoupLigDep(CoupCourant) + 1;
-  canvas.Brush = {choisie ? Couleurs::clBtnFace() : Couleurs::clWindow(), TBrushStyle::Solid};
+  QColor fond = choisie ? Couleurs::clBtnFace() : Couleurs::clWindow();
+  if (!choisie && CoupRefuse && EstCaseDuCoup(*CoupRefuse, gc - 1, gr - 1))
+    fond = CouleursJoueurs(3);
+  canvas.Brush = {fond, TBrushStyle::Solid};
   canvas.Pen = {Couleurs::clBlack(), TPenMode::Copy};
   canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
   const std::uint8_t v = Regles::Case(Damier, gc - 1, gr - 1);

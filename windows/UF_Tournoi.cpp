@@ -52,6 +52,9 @@ TEcrTournoi::TEcrTournoi(QWidget* parent)
   btnQuitte = Bouton(this, QStringLiteral("Quitter"), {648, 8, 75, 25});
   connect(btnGo, &QPushButton::clicked, this, [this] { btnGoClick(); });
   connect(btnQuitte, &QPushButton::clicked, this, [this] { btnQuitteClick(); });
+  // Below the grid, under "Quitter": the run's games as a match file.
+  btnEnregistre = Bouton(this, QStringLiteral("Enregistrer…"), {648, 186, 75, 21});
+  connect(btnEnregistre, &QPushButton::clicked, this, [this] { btnEnregistreClick(); });
 
   Resultats = new TRowGrid(this);
   Resultats->setObjectName(QStringLiteral("Resultats"));
@@ -80,6 +83,7 @@ TEcrTournoi::TEcrTournoi(QWidget* parent)
   setTabOrder(cbSelJoueur, btnGo);
   setTabOrder(btnGo, btnQuitte);
   setTabOrder(btnQuitte, cbSelRef);
+  setTabOrder(cbSelRef, btnEnregistre);
 }
 
 void TEcrTournoi::showEvent(QShowEvent* event) {
@@ -106,4 +110,8 @@ void TEcrTournoi::btnGoClick() {
 
 void TEcrTournoi::btnQuitteClick() {
   close();
+}
+
+void TEcrTournoi::btnEnregistreClick() {
+  if (OnEnregistre) OnEnregistre(this);
 }

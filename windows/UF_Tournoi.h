@@ -20,18 +20,22 @@ class TEcrTournoi : public QWidget {
   TRowGrid* Resultats;
   QPushButton* btnGo;
   QPushButton* btnQuitte;
+  QPushButton* btnEnregistre;
   QLabel* Label1;
   QComboBox* cbSelRef;
   QLabel* Label2;
 
   // Called by "Go !" with the window as sender.
   std::function<void(TEcrTournoi* Sender)> OnGo;
+  // Called by "Enregistrer…" with the window as sender.
+  std::function<void(TEcrTournoi* Sender)> OnEnregistre;
 
   // Both player lists take these names, with no selection.
   void RemplitJoueurs(const QStringList& noms);
 
   void btnGoClick();
   void btnQuitteClick();
+  void btnEnregistreClick();
 
  protected:
   void showEvent(QShowEvent* event) override;

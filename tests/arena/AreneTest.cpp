@@ -72,8 +72,9 @@ TEST_F(Arene, APlayerThatFailsLosesEachGameWithTheReasonAndTheRunGoesOn) {
   };
   for (const auto& c : cas) {
     const std::string fichier = Ici(fs::path(c.joueur).stem().string() + ".jsonl");
-    const TExecution e = Execute({Fixture(c.joueur), kNaif, "--parties", "4", "--temps-max", "200",
-                                  "--concurrence", "2", "--sortie", fichier});
+    const TExecution e =
+        Execute({Fixture(c.joueur), kNaif, "--parties", "4", "--temps-max", "200", "--concurrence",
+                 "2", "--sortie", fichier, "--rapport", Ici("rapport.html")});
     ASSERT_EQ(e.Code, 0) << c.joueur << e.Erreurs;
     const auto lignes = Lignes(fichier);
     ASSERT_EQ(lignes.size(), 5u) << c.joueur;
@@ -85,6 +86,10 @@ TEST_F(Arene, APlayerThatFailsLosesEachGameWithTheReasonAndTheRunGoesOn) {
       EXPECT_TRUE(partie["detail"].is_string()) << lignes[n];
     }
     EXPECT_NE(e.Sortie.find("0 victoires, 0 nulles, 4 défaites"), std::string::npos) << e.Sortie;
+    // The report gives each lost game the command that replays it.
+    EXPECT_NE(Contenu(Ici("rapport.html")).find("Vorpex --revoir " + fichier + " --partie 4"),
+              std::string::npos)
+        << c.joueur;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Bilan.h"
 #include "Graphique.h"
+#include "PartiesARevoir.h"
 #include "RapportHtml.h"
 
 namespace {
@@ -99,7 +100,8 @@ TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   RapportHtml::TContexte contexte{"2024-05-17 14:03",
                                   "vorpex-arene 'a<b>.so' b.so --x=\"&\"",
                                   {"</td><td>tranche-0.jsonl"},
-                                  {"Il <manque> des parties."}};
+                                  {"Il <manque> des parties."},
+                                  ""};
   const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
 
   for (const char* dehors : {"<script", "src=", "href=", "url(", "@import", "http"}) {
@@ -142,4 +144,35 @@ TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
   for (const char* mauvais : {"nan", "inf\"", "NaN"}) {
     EXPECT_EQ(page.find(mauvais), std::string::npos) << mauvais;
   }
+}
+
+TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
+  TBilan bilan(std::nullopt);
+  for (int n = 1; n <= 30; ++n) {
+    TPartieJouee p = Jeu(n, n % 2 == 0);
+    if (n % 2 == 1) {  // B wins; A's faults on odd games
+      p.Resultat.Raison = Partie::TRaison::Plantage;
+      p.Resultat.Fautif = static_cast<std::uint8_t>(p.CoteDe(kA));
+      p.Resultat.Detail = "signal <11>";
+    }
+    bilan.Ajoute(p);
+  }
+  EXPECT_EQ(bilan.Joueur(kA).NbFautes(), 15);
+  EXPECT_EQ(bilan.Joueur(kB).NbFautes(), 0);
+  RapportHtml::TContexte contexte;
+  contexte.FichierMatch = "/tmp/l'équipe/match 1.jsonl";
+  const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
+  EXPECT_NE(page.find("Parties perdues sur une faute"), std::string::npos);
+  EXPECT_NE(page.find("<td>Plantage</td><td>signal &lt;11&gt;</td>"), std::string::npos);
+  EXPECT_NE(page.find("<code>Vorpex --revoir &#39;/tmp/l&#39;\\&#39;&#39;équipe/match 1.jsonl&#39; "
+                      "--partie 29</code>"),
+            std::string::npos);
+
+  contexte.FichierMatch.clear();
+  const std::string sans = RapportHtml::Page(bilan, Identite(), contexte);
+  EXPECT_NE(sans.find("ses parties ne se revoient pas"), std::string::npos);
+  EXPECT_EQ(sans.find("--revoir"), std::string::npos);
+  EXPECT_EQ(RapportHtml::Page(TBilan(std::nullopt), Identite(), {}).find("sur une faute"),
+            std::string::npos);
+  EXPECT_EQ(RapportHtml::CommandeRevoir("/a/m.jsonl", 7), "Vorpex --revoir /a/m.jsonl --partie 7");
 }

@@ -80,10 +80,12 @@ TEST_F(Defaillance, ALibraryThatFailsLosesItsGameAndTheResultSaysWhy) {
   const struct {
     const char* joueur;
     const char* pourquoi;
+    Partie::TRaison raison;  // as the game's record says it, like a match file
   } cas[] = {
-      {"Plante", "a planté, signal 11 (SIGSEGV) !"},
-      {"Quitte", "a quitté la partie, code 3 !"},
-      {"Corrompt", "a répondu n'importe quoi !"},  // a reply altered in its host's memory
+      {"Plante", "a planté, signal 11 (SIGSEGV) !", Partie::TRaison::Plantage},
+      {"Quitte", "a quitté la partie, code 3 !", Partie::TRaison::Plantage},
+      // A reply altered in its host's memory.
+      {"Corrompt", "a répondu n'importe quoi !", Partie::TRaison::Reponse},
   };
   for (const auto& c : cas) {
     for (int cote = 1; cote <= 2; ++cote) {
@@ -106,6 +108,14 @@ TEST_F(Defaillance, ALibraryThatFailsLosesItsGameAndTheResultSaysWhy) {
         EXPECT_EQ(Joueurs[cote].NbCoups, 1) << quoi;
         EXPECT_EQ(HotesEnfants().size(), 1u)
             << quoi << ": the failed host is gone, Honnete's stays";
+        const auto& notee = ecr.CarnetDePartie().Derniere();
+        ASSERT_TRUE(notee) << quoi;
+        EXPECT_EQ(notee->Resultat.Raison, c.raison) << quoi;
+        EXPECT_EQ(notee->Resultat.Fautif, cote) << quoi;
+        EXPECT_EQ(notee->Resultat.Gagnant, 3 - cote) << quoi;
+        EXPECT_FALSE(notee->Resultat.Detail.empty()) << quoi;
+        EXPECT_TRUE(notee->Resultat.Reflexion[static_cast<std::size_t>(cote - 1)].Ns.empty())
+            << quoi << ": no time for a move that never came";
       }
     }
   }

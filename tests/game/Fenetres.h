@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -20,6 +22,7 @@
 #include "HoteJoueur.h"
 #include "Programme.h"
 #include "TDrawGrid.h"
+#include "UF_Vorpex.h"
 
 // Geometry in failure messages as numbers, not bytes.
 inline void PrintTo(const QRect& r, std::ostream* os) {
@@ -53,6 +56,29 @@ class FermeModales {
 
  private:
   QTimer FTimer;
+};
+
+// Steps played one per human wait, in order, from a timer that runs during the game.
+class Scenario {
+ public:
+  explicit Scenario(std::deque<std::function<void()>> etapes) : FEtapes(std::move(etapes)) {
+    FTimer.setInterval(1);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      if (!AttenteHumain || FEtapes.empty() || FEnCours) return;
+      FEnCours = true;
+      auto etape = std::move(FEtapes.front());
+      FEtapes.pop_front();
+      etape();
+      FEnCours = false;
+    });
+    FTimer.start();
+  }
+  bool Fini() const { return FEtapes.empty(); }
+
+ private:
+  std::deque<std::function<void()>> FEtapes;
+  QTimer FTimer;
+  bool FEnCours = false;
 };
 
 class FenetresTest : public ::testing::Test {

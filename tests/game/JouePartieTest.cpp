@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <deque>
-#include <functional>
 
 #include "Ansi.h"
 #include "Controles.h"
@@ -13,29 +11,6 @@
 #include "UF_Result.h"
 
 namespace {
-
-// Steps played one per human wait, in order, from a timer that runs during the game.
-class Scenario {
- public:
-  explicit Scenario(std::deque<std::function<void()>> etapes) : FEtapes(std::move(etapes)) {
-    FTimer.setInterval(1);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (!AttenteHumain || FEtapes.empty() || FEnCours) return;
-      FEnCours = true;
-      auto etape = std::move(FEtapes.front());
-      FEtapes.pop_front();
-      etape();
-      FEnCours = false;
-    });
-    FTimer.start();
-  }
-  bool Fini() const { return FEtapes.empty(); }
-
- private:
-  std::deque<std::function<void()>> FEtapes;
-  QTimer FTimer;
-  bool FEnCours = false;
-};
 
 QString Ligne(QListWidget* liste, int i) {
   return liste->item(i)->text();

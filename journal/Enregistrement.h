@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Partie.h"
+#include "Resultat.h"
 #include "Stats.h"
 
 // What a match file records: the match it belongs to, then one game per line.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The games that a player lost by its own fault, each with the command that shows it again in
+// the game's window, for the report pages.
+namespace RapportHtml {
+
+struct TPartieFautive {
+  int Numero = 0;
+  std::string Joueur;  // as the page shows it, HTML already
+  std::string Raison;  // "Plantage"…
+  std::string Detail;
+};
+
+// A section of the page; empty when no game was lost by a fault. `total`: how many were,
+// of which `parties` are the first; `fichier`: the match file, empty when the run wrote none.
+std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int64_t total,
+                           const std::string& fichier);
+
+// The command that replays a game of a match file: Vorpex --revoir F --partie N, the file's
+// name quoted for a shell where it needs to be.
+std::string CommandeRevoir(const std::string& fichier, int numero);
+
+}  // namespace RapportHtml

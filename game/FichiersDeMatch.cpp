@@ -1,0 +1,148 @@
+// The commands that read and write match files: "Revoir une partie…", "Enregistrer la
+// partie…" and the tournament window's "Enregistrer…".
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "Decouverte.h"
+#include "Fichiers.h"
+#include "Revue.h"
+#include "UF_Tournoi.h"
+#include "UF_Vorpex.h"
+
+namespace {
+
+const QString kFiltre = QStringLiteral("Fichiers de match (*.jsonl);;Tous les fichiers (*)");
+
+void Dit(QWidget* parent, const QString& texte) {
+  QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Vorpex !"), texte, QMessageBox::Ok,
+                      parent);
+  message.exec();
+}
+
+// The games the file holds, the first ones lost by a fault, then the question.
+QString Question(const Journal::TSommaire& sommaire) {
+  const auto [bas, haut] = std::minmax_element(sommaire.Numeros.begin(), sommaire.Numeros.end());
+  QString texte = sommaire.Numeros.size() == 1
+                      ? QStringLiteral("Le fichier contient une partie, la partie %1.").arg(*bas)
+                      : QStringLiteral("Le fichier contient %1 parties, numérotées de %2 à %3.")
+                            .arg(sommaire.Numeros.size())
+                            .arg(*bas)
+                            .arg(*haut);
+  if (!sommaire.Fautes.empty()) {
+    QStringList fautes;
+    for (std::size_t i = 0; i < std::min<std::size_t>(sommaire.Fautes.size(), 12); ++i) {
+      fautes.append(QString::number(sommaire.Fautes[i]));
+    }
+    if (sommaire.Fautes.size() > 12) fautes.append(QStringLiteral("…"));
+    texte += QStringLiteral("\nPerdues par une faute : ") + fautes.join(QStringLiteral(", "));
+  }
+  return texte + QStringLiteral("\nNuméro de la partie à revoir :");
+}
+
+QString Enregistrement(QWidget* parent, const QString& titre, const QString& nom) {
+  QString chemin =
+      QFileDialog::getSaveFileName(parent, titre, QDir::current().filePath(nom), kFiltre);
+  if (!chemin.isEmpty() && QFileInfo(chemin).suffix().isEmpty()) chemin += QStringLiteral(".jsonl");
+  return chemin;
+}
+
+bool Ecrit(const QString& chemin, const Carnet::TFichier& fichier, QString& erreur) {
+  std::string raison;
+  const bool ecrit =
+      Journal::EcritFichier(chemin.toStdString(), fichier.Identite, fichier.Parties, raison);
+  erreur = QString::fromStdString(raison);
+  return ecrit;
+}
+
+}  // namespace
+
+std::array<TIdentite::TJoueur, 2> TEcrPrin::JoueursDesCotes() const {
+  std::array<TIdentite::TJoueur, 2> joueurs;
+  for (int s = 1; s <= 2; ++s) {
+    const QString fichier =
+        Joueurs[s].EstVirtuel() ? Decouverte::FichierDe(ListeJoueurs, Joueurs[s].Nom) : QString();
+    joueurs[static_cast<std::size_t>(s - 1)] = {fichier.toStdString(),
+                                                Joueurs[s].Nom.toStdString()};
+  }
+  return joueurs;
+}
+
+void TEcrPrin::Revoit(const QString& chemin, const Journal::TPartieLue& partie) {
+  CommandeDeJeu(
+      [this, chemin, partie] { FRevue = std::make_unique<TRevue>(*this, chemin, partie); });
+}
+
+void TEcrPrin::MJ_RevoirClick() {
+  const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Revoir une partie"),
+                                                      QDir::currentPath(), kFiltre);
+  if (chemin.isEmpty()) return;
+  std::string erreur;
+  const std::optional<Journal::TSommaire> sommaire =
+      Journal::Sommaire(chemin.toStdString(), erreur);
+  if (!sommaire) return Dit(this, QString::fromStdString(erreur));
+  bool ok = false;
+  const int premiere =
+      sommaire->Fautes.empty() ? sommaire->Numeros.front() : sommaire->Fautes.front();
+  const int numero = QInputDialog::getInt(this, QStringLiteral("Revoir une partie"),
+                                          Question(*sommaire), premiere, 1, INT_MAX, 1, &ok);
+  if (!ok) return;
+  const std::optional<Journal::TPartieLue> partie =
+      Journal::PartieDuFichier(chemin.toStdString(), numero, erreur);
+  if (!partie) return Dit(this, QString::fromStdString(erreur));
+  Revoit(chemin, *partie);
+}
+
+std::optional<Carnet::TFichier> TEcrPrin::PartieAEnregistrer(QString& erreur) const {
+  if (FRevue) return Carnet::TFichier{FRevue->Partie().Identite, {FRevue->Partie().Partie}};
+  if (FPartieEnCours) {
+    erreur = QStringLiteral(
+        "La partie en cours n'est pas finie : elle pourra être enregistrée "
+        "à sa fin.");
+  } else if (!FCarnet.Derniere()) {
+    erreur = QStringLiteral("Aucune partie à enregistrer : jouez-en une d'abord.");
+  } else {
+    return Carnet::FichierDePartie(*FCarnet.Derniere());
+  }
+  return std::nullopt;
+}
+
+bool TEcrPrin::EnregistrePartie(const QString& chemin, QString& erreur) {
+  const std::optional<Carnet::TFichier> fichier = PartieAEnregistrer(erreur);
+  return fichier && Ecrit(chemin, *fichier, erreur);
+}
+
+void TEcrPrin::MJ_EnregistrerClick() {
+  QString erreur;
+  const std::optional<Carnet::TFichier> fichier = PartieAEnregistrer(erreur);
+  if (!fichier) return Dit(this, erreur);
+  const QString nom = FRevue ? QStringLiteral("partie-%1.jsonl").arg(FRevue->Partie().Partie.Numero)
+                             : QStringLiteral("partie.jsonl");
+  const QString chemin = Enregistrement(this, QStringLiteral("Enregistrer la partie"), nom);
+  if (!chemin.isEmpty() && !Ecrit(chemin, *fichier, erreur)) Dit(this, erreur);
+}
+
+std::optional<Carnet::TFichier> TEcrPrin::TournoiAEnregistrer(QString& erreur) const {
+  std::string raison;
+  std::optional<Carnet::TFichier> fichier = Carnet::FichierDeTournoi(FPartiesTournoi, raison);
+  if (!fichier)
+    erreur = QStringLiteral("Rien à enregistrer : %1.").arg(QString::fromStdString(raison));
+  return fichier;
+}
+
+bool TEcrPrin::EnregistreTournoi(const QString& chemin, QString& erreur) {
+  const std::optional<Carnet::TFichier> fichier = TournoiAEnregistrer(erreur);
+  return fichier && Ecrit(chemin, *fichier, erreur);
+}
+
+void TEcrPrin::EnregistreTournoiClick() {
+  QString erreur;
+  const std::optional<Carnet::TFichier> fichier = TournoiAEnregistrer(erreur);
+  if (!fichier) return Dit(EcrTournoi(), erreur);
+  const QString chemin =
+      Enregistrement(EcrTournoi(), QStringLiteral("Enregistrer les parties du tournoi"),
+                     QStringLiteral("tournoi.jsonl"));
+  if (!chemin.isEmpty() && !Ecrit(chemin, *fichier, erreur)) Dit(EcrTournoi(), erreur);
+}
