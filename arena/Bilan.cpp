@@ -1,7 +1,7 @@
 #include "Bilan.h"
 
 #include <cmath>
-#include <cstdio>
+#include <numeric>
 #include <sstream>
 
 #include "Journal.h"
@@ -9,6 +9,8 @@
 namespace {
 
 using nlohmann::ordered_json;
+using Redaction::TTypo;
+constexpr TTypo kTerminal = TTypo::Terminal;
 
 std::string LigneJoueur(const TIdentite& id, int j) {
   std::string ligne = "  ";
@@ -24,18 +26,40 @@ std::string Colonne(const std::string& texte, std::size_t largeur) {
 }
 
 std::string Micro(double ns) {
-  return Fixe(ns / 1000, 1);
+  return Redaction::Decimal(ns / 1000, 1, kTerminal);
 }
 
-ordered_json Estimation(const Stats::TEstimation& e) {
-  return {{"score", e.Score},
-          {"elo", e.Elo},
-          {"bas", e.EloBas},
-          {"haut", e.EloHaut},
-          {"marge", e.Marge()}};
+// A figure for programs: infinities as "+inf" and "-inf", which JSON has no number for, and
+// an undetermined one as null.
+ordered_json Nombre(double x) {
+  if (std::isnan(x)) return nullptr;
+  if (std::isinf(x)) return x > 0 ? "+inf" : "-inf";
+  return x;
+}
+
+ordered_json Estimation(const Stats::TEstimation& e, bool paires, Stats::TModele modele) {
+  const std::string pourquoi = Redaction::Indetermination(e, paires);
+  return {{"unite", modele == Stats::TModele::Logistique ? "logistique" : "normalise"},
+          {"score", Nombre(e.Score)},
+          {"elo", Nombre(e.Elo)},
+          {"bas", Nombre(e.EloBas)},
+          {"haut", Nombre(e.EloHaut)},
+          {"indetermine", pourquoi.empty() ? ordered_json(nullptr) : ordered_json(pourquoi)}};
+}
+
+std::string Decision(const TBilan& b) {
+  return b.Decision() == Stats::TDecision::EnCours
+             ? std::string("en cours")
+             : std::string(NomDecision(b.Decision())) + " acceptée";
 }
 
 }  // namespace
+
+std::int64_t TBilan::TJoueur::NbFautes() const {
+  return std::accumulate(Defaites.begin(), Defaites.end(), std::int64_t{0}) -
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Fin)] -
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Limite)];
+}
 
 void TBilan::Ajoute(const TPartieJouee& partie) {
   const double score = partie.ScoreA();
@@ -48,8 +72,9 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
     ++FPentanome.Paires[static_cast<std::size_t>(std::lround(2 * (entamee->second + score)))];
     FPairesEntamees.erase(entamee);
     if (FSprt && FDecision == Stats::TDecision::EnCours) {
-      FLLR = Stats::LLR(FPentanome, FSprt->Elo0, FSprt->Elo1);
+      FLLR = Stats::LLR(FPentanome, FSprt->Elo0, FSprt->Elo1, FSprt->Modele);
       FDecision = Stats::Decide(*FSprt, FLLR);
+      if (FDecision != Stats::TDecision::EnCours) FDecisive = partie.Numero;
     }
   }
   FCourbe.Ajoute({FTrinome, FLLR});
@@ -69,19 +94,6 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
   }
 }
 
-std::int64_t TBilan::TJoueur::NbFautes() const {
-  return Defaites[static_cast<std::size_t>(Partie::TRaison::Illegal)] +
-         Defaites[static_cast<std::size_t>(Partie::TRaison::Plantage)] +
-         Defaites[static_cast<std::size_t>(Partie::TRaison::Temps)] +
-         Defaites[static_cast<std::size_t>(Partie::TRaison::Reponse)];
-}
-
-std::string Fixe(double x, int decimales) {
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%.*f", decimales, x);
-  return texte;
-}
-
 const char* NomDecision(Stats::TDecision d) {
   switch (d) {
     case Stats::TDecision::H0:
@@ -93,29 +105,106 @@ const char* NomDecision(Stats::TDecision d) {
   }
 }
 
-// An infinite estimate has no margin to give.
-std::string EloEtMarge(const Stats::TEstimation& e) {
-  if (!std::isfinite(e.Elo)) return Elo(e.Elo);
-  std::string texte = Elo(e.Elo);
-  if (std::isfinite(e.Marge())) texte += " ± " + Fixe(e.Marge(), 1);
-  return texte + " (IC 95 % " + Elo(e.EloBas) + " à " + Elo(e.EloHaut) + ")";
+std::string Arret(const TBilan& b, const TIdentite& id, const TDeroulement& d, TTypo typo) {
+  using Redaction::Entier;
+  const int total = id.Tranche.NbParties(id.Parties);
+  const std::string sur = " sur " + Entier(total, typo);
+  if (b.Decision() != Stats::TDecision::EnCours) {
+    const bool h1 = b.Decision() == Stats::TDecision::H1;
+    return "Le match s'est arrêté à la partie " + Entier(b.Decisive(), typo) + sur +
+           " : le logarithme du rapport de vraisemblance (LLR) a atteint " +
+           Redaction::Decimal(b.LLR(), 2, typo) + ", au-delà de la borne de " + (h1 ? "H1" : "H0") +
+           " (" +
+           Redaction::Decimal(h1 ? b.Sprt()->BorneHaute() : b.Sprt()->BorneBasse(), 2, typo) +
+           ") ; le SPRT accepte " +
+           (h1 ? "H1 : " + Redaction::H1(*b.Sprt(), typo)
+               : "H0 : " + Redaction::H0(*b.Sprt(), typo)) +
+           ".";
+  }
+  const std::string jouees = Redaction::Accorde(b.Parties(), "partie", typo) + sur;
+  if (d.Interrompu) return "Le match a été interrompu après " + jouees + ".";
+  if (d.Manquantes > 0) {
+    return "Résultat partiel : " + jouees + ", il en manque " + Entier(d.Manquantes, typo) + ".";
+  }
+  if (total == 0) return "Cette tranche ne compte aucune partie du match.";
+  if (b.Parties() < total) return "Le match s'est arrêté après " + jouees + ".";
+  return "Toutes les " + Entier(total, typo) + " parties prévues " +
+         (id.Tranche.Entiere() ? "" : "de la tranche ") + "ont été jouées" +
+         (b.Sprt() ? ", sans que le SPRT conclue." : ".");
 }
 
-std::string Elo(double elo) {
-  if (std::isinf(elo)) return elo > 0 ? "+inf" : "-inf";
-  // Rounded first, so that a tiny negative value does not print as "-0.0".
-  const double arrondi = std::round(elo * 10) / 10;
-  char texte[64];
-  std::snprintf(texte, sizeof texte, "%+.1f", arrondi == 0 ? 0.0 : arrondi);
-  return texte;
+std::vector<std::string> Remarques(const TDeroulement& d) {
+  std::vector<std::string> remarques;
+  if (d.Interrompu) {
+    remarques.push_back(
+        "Match interrompu : ces chiffres sont ceux des parties finies ; --reprendre le poursuit.");
+  }
+  if (d.Manquantes > 0) {
+    remarques.push_back("Résultat partiel : il manque " + std::to_string(d.Manquantes) +
+                        " parties au match (la première : la partie " +
+                        std::to_string(d.PremiereManquante) +
+                        ") ; des tranches manquent ou sont inachevées.");
+  }
+  return remarques;
 }
 
-std::string Tableau(const TBilan& b, const TIdentite& id) {
+std::string Ecartees(const TBilan& b, const TDeroulement& d) {
+  if (d.Ecartees == 0 || b.Decisive() == 0) return {};
+  return "Le SPRT a conclu à la partie " + std::to_string(b.Decisive()) + " (" + Decision(b) +
+         ") ; les " + std::to_string(d.Ecartees) +
+         " parties jouées après elle par les tranches ne comptent pas.";
+}
+
+std::string Fautes(const TBilan::TJoueur& joueur, TTypo typo) {
+  std::string t;
+  for (const TBilan::TFaute& f : joueur.Fautes) {
+    t += (t.empty() ? "" : ", ") + Redaction::Entier(f.Numero, typo) + " (" +
+         Partie::Nom(f.Raison) + (f.Detail.empty() ? "" : " : " + f.Detail) + ")";
+  }
+  const std::int64_t autres = joueur.NbFautes() - static_cast<std::int64_t>(joueur.Fautes.size());
+  if (autres > 0) t += ", et " + Redaction::Accorde(autres, "autre", typo);
+  return t;
+}
+
+// Per player: how it lost, the games lost by its fault, how long it thought.
+void Joueurs(std::ostream& t, const TBilan& b, const TIdentite& id) {
+  t << "\nDéfaites par raison         ";
+  for (int r = 0; r < Partie::kNbRaisons; ++r) {
+    t << Colonne(Partie::Nom(static_cast<Partie::TRaison>(r)), 9);
+  }
+  t << "\n";
+  for (int j : {kA, kB}) {
+    t << LigneJoueur(id, j);
+    for (std::int64_t n : b.Joueur(j).Defaites) t << Colonne(std::to_string(n), 9);
+    t << "\n";
+  }
+  for (int j : {kA, kB}) {
+    if (b.Joueur(j).NbFautes() == 0) continue;
+    t << "Parties perdues par " << LettreDe(j)
+      << " sur une faute : " << Fautes(b.Joueur(j), kTerminal) << "\n";
+  }
+  t << "\nRéflexion par coup (µs ; médiane et 99e centile à "
+    << Redaction::Pourcent(THistogramme::kPrecision, kTerminal) << " près)\n"
+    << "                                   coups  moyenne  médiane   99e c.      max\n";
+  for (int j : {kA, kB}) {
+    const THistogramme& h = b.Joueur(j).Reflexion;
+    t << LigneJoueur(id, j) << Colonne(std::to_string(h.Nombre()), 15)
+      << Colonne(Micro(h.Moyenne()), 9) << Colonne(Micro(static_cast<double>(h.Quantile(0.5))), 9)
+      << Colonne(Micro(static_cast<double>(h.Quantile(0.99))), 9)
+      << Colonne(Micro(static_cast<double>(h.Max())), 9) << "\n";
+  }
+  t << "Rechargement par partie (µs, moyenne) : A " << Micro(b.Joueur(kA).Rechargement.Moyenne())
+    << ", B " << Micro(b.Joueur(kB).Rechargement.Moyenne()) << "\n";
+}
+
+std::string Tableau(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
+  using Redaction::Accorde;
   std::ostringstream t;
   t << "Match : A = " << id.Joueurs[kA].Nom << " (" << id.Joueurs[kA].Fichier
     << "), B = " << id.Joueurs[kB].Nom << " (" << id.Joueurs[kB].Fichier << ")\n";
   if (id.FichierOuvertures.empty()) {
-    t << "Ouvertures : " << id.PlisOuverture << " coups au hasard, graine " << id.Graine << "\n";
+    t << "Ouvertures : " << Accorde(id.PlisOuverture, "coup", kTerminal) << " au hasard, graine "
+      << id.Graine << "\n";
   } else {
     t << "Ouvertures : " << id.NbOuvertures << " lues dans " << id.FichierOuvertures << "\n";
   }
@@ -127,79 +216,88 @@ std::string Tableau(const TBilan& b, const TIdentite& id) {
     t << "Parties : " << b.Parties() << " sur " << id.Tranche.NbParties(id.Parties) << ", tranche "
       << id.Tranche.Texte() << " d'un match de " << id.Parties << "\n";
   }
-  t << "Résultats de A : " << tri.Victoires << " victoires, " << tri.Nulles << " nulles, "
-    << tri.Defaites << " défaites, score " << Fixe(100 * e.Score, 1) << " %\n"
-    << "Elo : " << EloEtMarge(e) << ", LOS " << Fixe(100 * Stats::LOS(tri), 1) << " %\n";
-  t << "Paires (0, ½, 1, 1½, 2 points) :";
-  for (std::int64_t n : b.Pentanome().Paires) t << " " << n;
-  t << " ; Elo par paires " << EloEtMarge(Stats::Estime(b.Pentanome())) << "\n";
+  t << "Résultats de A : " << Accorde(tri.Victoires, "victoire", kTerminal) << ", "
+    << Accorde(tri.Defaites, "défaite", kTerminal)
+    << " (pas de nulle dans ce jeu : à égalité de pions, le camp 2 gagne), score "
+    << Redaction::Pourcent(e.Score, kTerminal) << "\n"
+    << "Elo logistique : " << Redaction::Estimation(e, false, kTerminal) << "\n"
+    << "LOS : " << Redaction::Los(Stats::LOS(tri), kTerminal) << "\n"
+    << "Paires : " << Redaction::Paires(b.Pentanome(), kTerminal) << "\n"
+    << "Elo logistique par paires : "
+    << Redaction::Estimation(Stats::Estime(b.Pentanome()), true, kTerminal) << "\n";
+  if (id.Sprt && id.Sprt->Modele == Stats::TModele::Normalise) {
+    t << "Elo normalisé par paires : "
+      << Redaction::Estimation(Stats::EstimeNormalise(b.Pentanome()), true, kTerminal) << "\n";
+  }
   if (id.Sprt && !b.Sprt()) {
     t << "SPRT : décidé sur le match entier, à la fusion des tranches\n";
   } else if (const auto& s = b.Sprt()) {
-    t << "SPRT (Elo0 " << Fixe(s->Elo0, 1) << ", Elo1 " << Fixe(s->Elo1, 1) << ", alpha "
-      << Fixe(s->Alpha, 3) << ", beta " << Fixe(s->Beta, 3) << ") : LLR " << Fixe(b.LLR(), 2)
-      << " entre " << Fixe(s->BorneBasse(), 2) << " et " << Fixe(s->BorneHaute(), 2) << ", "
-      << (b.Decision() == Stats::TDecision::EnCours
-              ? std::string("en cours")
-              : std::string(NomDecision(b.Decision())) + " acceptée")
-      << "\n";
+    t << "SPRT en " << Redaction::Unite(s->Modele) << " : H0 : " << Redaction::H0(*s, kTerminal)
+      << " ; H1 : " << Redaction::H1(*s, kTerminal) << " ; alpha "
+      << Redaction::Decimal(s->Alpha, 3, kTerminal) << ", beta "
+      << Redaction::Decimal(s->Beta, 3, kTerminal) << "\n"
+      << "  LLR " << Redaction::Decimal(b.LLR(), 2, kTerminal) << " entre "
+      << Redaction::Decimal(s->BorneBasse(), 2, kTerminal) << " et "
+      << Redaction::Decimal(s->BorneHaute(), 2, kTerminal) << ", " << Decision(b) << "\n";
   }
-  t << "\nDéfaites par raison         ";
-  for (int r = 0; r < Partie::kNbRaisons; ++r) {
-    t << Colonne(Partie::Nom(static_cast<Partie::TRaison>(r)), 9);
-  }
-  t << "\n";
-  for (int j : {kA, kB}) {
-    t << LigneJoueur(id, j);
-    for (std::int64_t n : b.Joueur(j).Defaites) t << Colonne(std::to_string(n), 9);
-    t << "\n";
-  }
-  t << "\nRéflexion par coup (µs)            coups  moyenne  médiane   99e c.      max\n";
-  for (int j : {kA, kB}) {
-    const THistogramme& h = b.Joueur(j).Reflexion;
-    t << LigneJoueur(id, j) << Colonne(std::to_string(h.Nombre()), 15)
-      << Colonne(Micro(h.Moyenne()), 9) << Colonne(Micro(static_cast<double>(h.Quantile(0.5))), 9)
-      << Colonne(Micro(static_cast<double>(h.Quantile(0.99))), 9)
-      << Colonne(Micro(static_cast<double>(h.Max())), 9) << "\n";
-  }
-  t << "Rechargement par partie (µs, moyenne) : A " << Micro(b.Joueur(kA).Rechargement.Moyenne())
-    << ", B " << Micro(b.Joueur(kB).Rechargement.Moyenne()) << "\n";
+  t << Arret(b, id, d, kTerminal) << "\n";
+  for (const std::string& r : Remarques(d)) t << r << "\n";
+  Joueurs(t, b, id);
   return t.str();
 }
 
-ordered_json Json(const TBilan& b, const TIdentite& id) {
+ordered_json Json(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
   const Stats::TTrinome& tri = b.Trinome();
   ordered_json bilan = Journal::Entete(id);
   bilan["parties"] = b.Parties();
+  bilan["arret"] = Arret(b, id, d, kTerminal);
+  bilan["remarques"] = Remarques(d);
+  bilan["interrompu"] = d.Interrompu;
+  bilan["partiel"] = nullptr;
+  if (d.Manquantes > 0) {
+    bilan["partiel"] = {{"manquantes", d.Manquantes}, {"premiere", d.PremiereManquante}};
+  }
+  // The game has no draws: "nulles" stays for tools that read any engine match.
   bilan["resultats"] = {{"victoires", tri.Victoires},
                         {"nulles", tri.Nulles},
                         {"defaites", tri.Defaites},
-                        {"los", Stats::LOS(tri)}};
-  bilan["elo"] = Estimation(Stats::Estime(tri));
+                        {"los", Nombre(Stats::LOS(tri))}};
+  bilan["elo"] = Estimation(Stats::Estime(tri), false, Stats::TModele::Logistique);
   bilan["pentanomial"] = b.Pentanome().Paires;
-  bilan["elo_paires"] = Estimation(Stats::Estime(b.Pentanome()));
+  bilan["elo_paires"] = Estimation(Stats::Estime(b.Pentanome()), true, Stats::TModele::Logistique);
+  bilan["elo_normalise_paires"] =
+      Estimation(Stats::EstimeNormalise(b.Pentanome()), true, Stats::TModele::Normalise);
   bilan["sprt"] = nullptr;
   if (const auto& s = b.Sprt()) {
-    bilan["sprt"] = {{"llr", b.LLR()},
+    bilan["sprt"] = {{"unite", Redaction::Unite(s->Modele)},
+                     {"llr", b.LLR()},
                      {"borne_basse", s->BorneBasse()},
                      {"borne_haute", s->BorneHaute()},
-                     {"decision", NomDecision(b.Decision())}};
+                     {"decision", NomDecision(b.Decision())},
+                     {"partie_decisive", b.Decisive() ? ordered_json(b.Decisive()) : nullptr}};
   }
   for (int j : {kA, kB}) {
     const TBilan::TJoueur& joueur = b.Joueur(j);
-    ordered_json defaites;
+    ordered_json defaites, fautes = ordered_json::array();
     for (int r = 0; r < Partie::kNbRaisons; ++r) {
       defaites[Partie::Nom(static_cast<Partie::TRaison>(r))] =
           joueur.Defaites[static_cast<std::size_t>(r)];
     }
+    for (const TBilan::TFaute& f : joueur.Fautes) {
+      fautes.push_back(
+          {{"partie", f.Numero}, {"raison", Partie::Nom(f.Raison)}, {"detail", f.Detail}});
+    }
     const THistogramme& h = joueur.Reflexion;
     bilan["joueurs"][std::string(1, LettreDe(j))] = {
         {"defaites", defaites},
+        {"fautes", fautes},
         {"reflexion_ns",
          {{"coups", h.Nombre()},
           {"moyenne", h.Moyenne()},
+          {"min", h.Min()},
           {"mediane", h.Quantile(0.5)},
           {"p99", h.Quantile(0.99)},
+          {"precision_relative", THistogramme::kPrecision},
           {"max", h.Max()},
           {"cycles", joueur.Cycles}}},
         {"rechargement_ns",

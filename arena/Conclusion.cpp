@@ -1,8 +1,11 @@
 #include "Conclusion.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+
+#include "ErreurSysteme.h"
 
 namespace {
 
@@ -18,25 +21,33 @@ std::string Maintenant() {
 }
 
 bool Ecrit(const std::string& chemin, const std::string& contenu) {
+  errno = 0;
   std::ofstream sortie(chemin, std::ios::binary);
   sortie << contenu;
   sortie.flush();
-  if (!sortie) std::fprintf(stderr, "vorpex-arene : %s : écriture impossible\n", chemin.c_str());
+  if (!sortie) {
+    std::fprintf(stderr, "vorpex-arene : %s : écriture impossible (%s)\n", chemin.c_str(),
+                 ErreurSysteme(errno ? errno : EIO).c_str());
+  }
   return static_cast<bool>(sortie);
 }
 
 }  // namespace
 
 bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion) {
-  std::fputs(Tableau(bilan, identite).c_str(), stdout);
+  TDeroulement& d = conclusion.Deroulement;
+  d.Date = Maintenant();
+  std::fputs(Tableau(bilan, identite, d).c_str(), stdout);
   std::fflush(stdout);
   bool ecrits = true;
   if (!conclusion.BilanJson.empty()) {
-    ecrits &= Ecrit(conclusion.BilanJson, Json(bilan, identite).dump(2) + "\n");
+    ecrits &= Ecrit(
+        conclusion.BilanJson,
+        Json(bilan, identite, d).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+            "\n");
   }
   if (!conclusion.Rapport.empty()) {
-    conclusion.Contexte.Date = Maintenant();
-    ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(bilan, identite, conclusion.Contexte));
+    ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(bilan, identite, d));
   }
   return ecrits;
 }

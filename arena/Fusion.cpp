@@ -7,7 +7,10 @@
 
 #include "Bilan.h"
 #include "Conclusion.h"
+#include "ErreurSysteme.h"
 #include "Journal.h"
+#include "Processus.h"
+#include "Progression.h"
 
 namespace Fusion {
 
@@ -26,9 +29,7 @@ void Dit(const std::string& message) {
 struct TSource {
   explicit TSource(const std::string& chemin) : Lecteur(chemin) {}
   Journal::TLecteur Lecteur;
-  TIdentite Identite;
   std::optional<TPartieJouee> Tete;
-  int Precedente = 0;  // the number of the game read before Tete
 };
 
 // What of the match's settings two headers disagree on.
@@ -43,9 +44,18 @@ std::string Differences(const json& a, const json& b) {
   return liste;
 }
 
+// The match a header names, as this program writes it: files written before a field was
+// added compare equal to those written after.
+json Match(const TIdentite& id) {
+  return json(Journal::Entete(id)["match"]);
+}
+
 class TFusion {
  public:
-  explicit TFusion(const TConfiguration& config) : FConfig(config) {}
+  explicit TFusion(const TConfiguration& config)
+      : FConfig(config),
+        FProgression(stderr, Processus::Terminal(2), config.Silencieux),
+        FDebut(std::chrono::steady_clock::now()) {}
   int Fusionne();
 
  private:
@@ -54,19 +64,19 @@ class TFusion {
   std::string Avance(TSource& source);
   std::string Reunit();
   std::string Compte(TPartieJouee&& partie);
-  std::vector<std::string> Remarques() const;
+  std::string Ecrit();
 
   const TConfiguration& FConfig;
   std::vector<std::unique_ptr<TSource>> FSources;
   TIdentite FIdentite;
   std::optional<TBilan> FBilan;
+  TDeroulement FDeroulement;
   Journal::TFichier FSortie;
   std::string FTemporaire;
-  std::int64_t FApres = 0;       // games after the SPRT's decision
-  int FDecisive = 0;             // the game that decided it
-  std::int64_t FManquantes = 0;  // before the decision, if any
-  int FPremiereManquante = 0;
   int FAttendue = 1;  // the number that should come next
+  std::int64_t FLues = 0;
+  TProgression FProgression;
+  std::chrono::steady_clock::time_point FDebut;
 };
 
 std::string TFusion::SortiesDistinctes() const {
@@ -84,25 +94,20 @@ std::string TFusion::SortiesDistinctes() const {
 std::string TFusion::Ouvre() {
   for (const std::string& chemin : FConfig.Fichiers) {
     FSources.push_back(std::make_unique<TSource>(chemin));
-    TSource& s = *FSources.back();
-    const json& entete = s.Lecteur.Entete();
-    if (!s.Lecteur.Erreur().empty()) return s.Lecteur.Erreur();
-    if (entete.is_null() && s.Lecteur.Dechire()) return chemin + " : son en-tête est incomplet";
-    if (entete.is_null()) {
+    const Journal::TLecteur& l = FSources.back()->Lecteur;
+    if (!l.Erreur().empty()) return l.Erreur();
+    if (l.Entete().is_null() && l.Dechire()) return chemin + " : son en-tête est incomplet";
+    if (l.Entete().is_null()) {
       return chemin + " : ce n'est pas un fichier de match de vorpex-arene (pas d'en-tête)";
     }
-    std::string erreur;
-    const std::optional<TIdentite> id = Journal::LitEntete(entete, erreur);
-    if (!id) return chemin + " : en-tête illisible (" + erreur + ")";
-    s.Identite = *id;
-    const TSource& premiere = *FSources.front();
-    if (entete["match"] != premiere.Lecteur.Entete()["match"]) {
-      return chemin + " : ce fichier est d'un autre match que " + premiere.Lecteur.Chemin() +
+    const Journal::TLecteur& premier = FSources.front()->Lecteur;
+    if (Match(l.Identite()) != Match(premier.Identite())) {
+      return chemin + " : ce fichier est d'un autre match que " + premier.Chemin() +
              " (ils diffèrent par : " +
-             Differences(premiere.Lecteur.Entete()["match"], entete["match"]) + ")";
+             Differences(Match(premier.Identite()), Match(l.Identite())) + ")";
     }
   }
-  FIdentite = FSources.front()->Identite;
+  FIdentite = FSources.front()->Lecteur.Identite();
   FIdentite.Tranche = {};
   FBilan.emplace(FIdentite.Sprt);
   for (auto& s : FSources) {
@@ -111,35 +116,19 @@ std::string TFusion::Ouvre() {
   return {};
 }
 
-// Reads the source's next game, and checks that it may be there.
+// Reads the source's next game; the reader has checked that it may be there.
 std::string TFusion::Avance(TSource& s) {
   s.Tete = s.Lecteur.Suivante();
-  const std::string& chemin = s.Lecteur.Chemin();
-  if (!s.Tete) {
-    if (!s.Lecteur.Erreur().empty()) return s.Lecteur.Erreur();
-    if (s.Lecteur.Dechire()) {
-      return chemin +
-             " : sa dernière ligne est incomplète, la tranche s'est arrêtée en l'écrivant ; "
-             "terminez-la avec --reprendre avant de la réunir";
-    }
+  if (s.Tete) {
+    ++FLues;
     return {};
   }
-  const int n = s.Tete->Numero;
-  const auto partie = "la partie " + std::to_string(n);
-  if (n > FIdentite.Parties) {
-    return chemin + " : " + partie + " est hors du match, qui en compte " +
-           std::to_string(FIdentite.Parties);
+  if (!s.Lecteur.Erreur().empty()) return s.Lecteur.Erreur();
+  if (s.Lecteur.Dechire()) {
+    return s.Lecteur.Chemin() +
+           " : sa dernière ligne est incomplète, la tranche s'est arrêtée en l'écrivant ; "
+           "terminez-la avec --reprendre avant de la réunir";
   }
-  if (!s.Identite.Tranche.ContientPartie(n)) {
-    return chemin + " : " + partie + " n'est pas de la tranche " + s.Identite.Tranche.Texte() +
-           " qu'annonce son en-tête";
-  }
-  if (n == s.Precedente) return chemin + " : " + partie + " y est deux fois";
-  if (n < s.Precedente) {
-    return chemin + " : " + partie + " vient après la partie " + std::to_string(s.Precedente) +
-           " ; les parties d'un fichier de match sont dans l'ordre";
-  }
-  s.Precedente = n;
   return {};
 }
 
@@ -147,16 +136,15 @@ std::string TFusion::Avance(TSource& s) {
 // decides the SPRT.
 std::string TFusion::Compte(TPartieJouee&& partie) {
   if (FBilan->Decision() != Stats::TDecision::EnCours) {
-    ++FApres;
+    ++FDeroulement.Ecartees;
     return {};
   }
   if (partie.Numero > FAttendue) {
-    if (!FPremiereManquante) FPremiereManquante = FAttendue;
-    FManquantes += partie.Numero - FAttendue;
+    if (!FDeroulement.PremiereManquante) FDeroulement.PremiereManquante = FAttendue;
+    FDeroulement.Manquantes += partie.Numero - FAttendue;
   }
   FAttendue = partie.Numero + 1;
   FBilan->Ajoute(partie);
-  if (FBilan->Decision() != Stats::TDecision::EnCours) FDecisive = partie.Numero;
   if (!FTemporaire.empty() && !FSortie.Ecrit(Journal::Ligne(partie))) {
     return FTemporaire + " : écriture impossible";
   }
@@ -178,48 +166,38 @@ std::string TFusion::Reunit() {
     std::string erreur = Compte(std::move(*suivante->Tete));
     if (erreur.empty()) erreur = Avance(*suivante);
     if (!erreur.empty()) return erreur;
+    TProgression::TEtat etat;
+    etat.Faites = etat.JoueesIci = FLues;
+    etat.Total = etat.AJouerIci = FIdentite.Parties;
+    etat.Secondes =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - FDebut).count();
+    etat.Trinome = FBilan->Trinome();
+    FProgression.Montre(etat);
   }
+  FProgression.Termine();
   if (FBilan->Decision() == Stats::TDecision::EnCours && FAttendue <= FIdentite.Parties) {
-    if (!FPremiereManquante) FPremiereManquante = FAttendue;
-    FManquantes += FIdentite.Parties - FAttendue + 1;
+    if (!FDeroulement.PremiereManquante) FDeroulement.PremiereManquante = FAttendue;
+    FDeroulement.Manquantes += FIdentite.Parties - FAttendue + 1;
+  }
+  if (FDeroulement.Manquantes > 0 && !FConfig.Partiel) {
+    return "il manque " + std::to_string(FDeroulement.Manquantes) +
+           " parties au match (la première : la partie " +
+           std::to_string(FDeroulement.PremiereManquante) +
+           ") : des tranches manquent ou sont inachevées ; --partiel réunit quand même les "
+           "parties présentes, en un résultat partiel";
   }
   return {};
 }
 
-std::vector<std::string> TFusion::Remarques() const {
-  std::vector<std::string> remarques;
-  if (FManquantes > 0) {
-    remarques.push_back("Il manque " + std::to_string(FManquantes) + " parties au match (la " +
-                        "première : la partie " + std::to_string(FPremiereManquante) +
-                        ") : des tranches manquent ou sont inachevées.");
-  }
-  if (FDecisive > 0) {
-    remarques.push_back("Le SPRT a conclu à la partie " + std::to_string(FDecisive) + " (" +
-                        NomDecision(FBilan->Decision()) + " acceptée) ; les " +
-                        std::to_string(FApres) +
-                        " parties jouées après elle par les tranches ne comptent pas.");
-  }
-  return remarques;
-}
-
-int TFusion::Fusionne() {
-  if (std::string erreur = SortiesDistinctes(); !erreur.empty()) {
-    Dit(erreur);
-    return kErreur;
-  }
-  if (std::string erreur = Ouvre(); !erreur.empty()) {
-    Dit(erreur);
-    return kErreur;
-  }
-  // The merged file appears whole or not at all.
+// The merged file appears whole or not at all.
+std::string TFusion::Ecrit() {
   std::string erreur;
   if (!FConfig.Sortie.empty()) {
     FTemporaire = FConfig.Sortie + ".en-cours";
     std::error_code ec;
     fs::remove(FTemporaire, ec);
-    if (!FSortie.Cree(FTemporaire, erreur) || !FSortie.Ecrit(Journal::Entete(FIdentite).dump())) {
-      Dit(erreur.empty() ? FTemporaire + " : écriture impossible" : erreur);
-      return kErreur;
+    if (!FSortie.Cree(FTemporaire, erreur) || !FSortie.Ecrit(Journal::LigneEntete(FIdentite))) {
+      return erreur.empty() ? FTemporaire + " : écriture impossible" : erreur;
     }
   }
   erreur = Reunit();
@@ -227,27 +205,36 @@ int TFusion::Fusionne() {
   if (erreur.empty() && !FTemporaire.empty()) {
     FSortie.Ferme();
     fs::rename(FTemporaire, FConfig.Sortie, ec);
-    if (ec) erreur = FConfig.Sortie + " : " + ec.message();
+    if (ec) erreur = FConfig.Sortie + " : " + ErreurSysteme(ec);
   }
+  if (!erreur.empty() && !FTemporaire.empty()) {
+    FSortie.Ferme();
+    fs::remove(FTemporaire, ec);
+  }
+  return erreur;
+}
+
+int TFusion::Fusionne() {
+  std::string erreur = SortiesDistinctes();
+  if (erreur.empty()) erreur = Ouvre();
+  if (erreur.empty()) erreur = Ecrit();
   if (!erreur.empty()) {
-    if (!FTemporaire.empty()) fs::remove(FTemporaire, ec);
+    FProgression.Termine();
     Dit(erreur);
     return kErreur;
   }
-
-  TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
-  conclusion.Contexte.Commande = FConfig.Commande;
-  if (!FConfig.Sortie.empty())
-    conclusion.Contexte.FichierMatch = fs::absolute(FConfig.Sortie).string();
-  conclusion.Contexte.Remarques = Remarques();
+  TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, FDeroulement};
+  TDeroulement& d = conclusion.Deroulement;
+  d.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
-    const TTranche& t = s->Identite.Tranche;
-    conclusion.Contexte.Fichiers.push_back(
-        s->Lecteur.Chemin() + " : " +
-        (t.Entiere() ? std::string("le match entier") : "tranche " + t.Texte()) + ", " +
-        std::to_string(s->Lecteur.Parties()) + " parties");
+    const TTranche& t = s->Lecteur.Identite().Tranche;
+    d.Fichiers.push_back(s->Lecteur.Chemin() + " : " +
+                         (t.Entiere() ? std::string("le match entier") : "tranche " + t.Texte()) +
+                         ", " + std::to_string(s->Lecteur.Parties()) + " parties");
   }
-  for (const std::string& r : conclusion.Contexte.Remarques) Dit(r);
+  for (const std::string& r : Remarques(d)) Dit(r);
+  if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);
   return Conclut(*FBilan, FIdentite, conclusion) ? kFini : kErreur;
 }
 

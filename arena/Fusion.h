@@ -14,10 +14,13 @@ struct TConfiguration {
   std::string BilanJson;  // the summary as JSON; none when empty
   std::string Rapport;    // the HTML report; none when empty
   std::string Commande;   // the command line, as the report shows it
+  bool Partiel = false;   // games may be missing: the result says it is partial
+  bool Silencieux = false;
 };
 
-// Checks that the files belong to one match, hold each game once and are whole, then writes
-// what is asked for, or nothing. Exit code 0, or 1 with the reason on standard error.
+// Checks that the files belong to one match, hold each game once, are whole and replay right
+// under the rules, and that no game is missing unless Partiel, then writes what is asked for,
+// or nothing. Exit code 0, or 1 with the reason on standard error.
 int Fusionne(const TConfiguration& config);
 
 }  // namespace Fusion

@@ -17,13 +17,6 @@ std::string Nombre(double x) {
   return texte;
 }
 
-// A graduation as people read it: "0.5", "20", "1000", "-2".
-std::string Etiquette(double x) {
-  char texte[32];
-  std::snprintf(texte, sizeof texte, "%.10g", std::abs(x) < 1e-9 ? 0.0 : x);
-  return texte;
-}
-
 // Where values land in the picture.
 class TRepere2D {
  public:
@@ -86,8 +79,9 @@ std::string Axes(const TTrace& t, const TRepere2D& r) {
     return axe.Logarithmique ? GraduationsLog(axe.Min, axe.Max)
                              : Graduations(axe.Min, axe.Max, environ, axe.Entier ? 1 : 0);
   };
-  const auto vx = graduations(t.X, 8);
-  const auto vy = graduations(t.Y, 6);
+  // About one graduation per 110 units of width, and per 50 of height.
+  const auto vx = graduations(t.X, std::max(3, static_cast<int>(t.Largeur / 110)));
+  const auto vy = graduations(t.Y, std::clamp(static_cast<int>(t.Hauteur / 50), 3, 6));
   for (double v : vx) {
     svg += Ligne(r.X(v), r.Haut(), r.X(v), r.Bas(), "grille");
     svg += Texte(r.X(v), r.Bas() + 16, "middle", Etiquette(v));
@@ -110,9 +104,12 @@ std::string Reperes(const TTrace& t, const TRepere2D& r) {
   for (const TRepere& h : t.Horizontaux) {
     const double y = r.Y(h.Valeur);
     svg += Ligne(r.Gauche(), y, r.Droite(), y, "repere " + h.Classe);
-    // Above the line, unless that leaves the plot.
-    const double yTexte = y - 5 < r.Haut() + 10 ? y + 14 : y - 5;
-    svg += Texte(r.Droite() - 6, yTexte, "end", h.Texte, "etiquette " + h.Classe);
+    if (h.Texte.empty()) continue;
+    // At the left, where curves that start from the middle leave room; on the side asked
+    // for, unless that leaves the plot.
+    const bool dessous = h.Dessous ? y + 14 <= r.Bas() - 2 : y - 5 < r.Haut() + 10;
+    svg +=
+        Texte(r.Gauche() + 6, dessous ? y + 14 : y - 5, "start", h.Texte, "etiquette " + h.Classe);
   }
   // One row each, so that close marks keep their labels apart; on the line's right, unless
   // that runs out of the plot.
@@ -124,6 +121,12 @@ std::string Reperes(const TTrace& t, const TRepere2D& r) {
     svg += Texte(aDroite ? x + 4 : x - 4, rangee, aDroite ? "start" : "end", v.Texte,
                  "etiquette " + v.Classe);
     rangee += 15;
+  }
+  for (const TNote& n : t.Notes) {
+    const double x = r.X(n.X), y = r.Y(n.Y);
+    const bool aDroite = x < r.Gauche() + 0.6 * (r.Droite() - r.Gauche());
+    svg += Texte(aDroite ? x + 4 : x - 4, n.Dessous ? std::min(y + 16, r.Bas() - 4) : y - 6,
+                 aDroite ? "start" : "end", n.Texte, "etiquette " + n.Classe);
   }
   return svg;
 }
@@ -141,17 +144,40 @@ void Pas(std::string& d, char commande, double x, double y) {
   d += texte;
 }
 
+// The band over each run of points where both bounds have a value.
 std::string Bande(const TSerie& s, const TRepere2D& r) {
   std::string d;
-  for (std::size_t i = 0; i < s.X.size(); ++i) Pas(d, i ? 'L' : 'M', r.X(s.X[i]), r.Y(s.Haut[i]));
-  for (std::size_t i = s.X.size(); i-- > 0;) Pas(d, 'L', r.X(s.X[i]), r.Y(s.Bas[i]));
-  return "<path class=\"bande " + s.Classe + "\" d=\"" + d + "Z\"/>";
+  for (std::size_t debut = 0; debut < s.X.size();) {
+    const auto valable = [&s](std::size_t i) {
+      return !std::isnan(s.Bas[i]) && !std::isnan(s.Haut[i]);
+    };
+    if (!valable(debut)) {
+      ++debut;
+      continue;
+    }
+    std::size_t fin = debut;
+    while (fin < s.X.size() && valable(fin)) ++fin;
+    for (std::size_t i = debut; i < fin; ++i)
+      Pas(d, i == debut ? 'M' : 'L', r.X(s.X[i]), r.Y(s.Haut[i]));
+    for (std::size_t i = fin; i-- > debut;) Pas(d, 'L', r.X(s.X[i]), r.Y(s.Bas[i]));
+    d += "Z";
+    debut = fin;
+  }
+  return d.empty() ? "" : "<path class=\"bande " + s.Classe + "\" d=\"" + d + "\"/>";
 }
 
 std::string Trait(const TSerie& s, const TRepere2D& r) {
   std::string d;
-  for (std::size_t i = 0; i < s.X.size(); ++i) Pas(d, i ? 'L' : 'M', r.X(s.X[i]), r.Y(s.Y[i]));
-  return "<path class=\"trait " + s.Classe + "\" d=\"" + d + "\"/>";
+  bool coupe = true;
+  for (std::size_t i = 0; i < s.X.size(); ++i) {
+    if (std::isnan(s.Y[i])) {
+      coupe = true;
+      continue;
+    }
+    Pas(d, coupe ? 'M' : 'L', r.X(s.X[i]), r.Y(s.Y[i]));
+    coupe = false;
+  }
+  return d.empty() ? "" : "<path class=\"trait " + s.Classe + "\" d=\"" + d + "\"/>";
 }
 
 }  // namespace
@@ -180,6 +206,23 @@ std::string Echappe(const std::string& texte) {
     }
   }
   return sur;
+}
+
+std::string Etiquette(double x) {
+  const double v = std::abs(x) < 1e-9 ? 0.0 : x;
+  char texte[32];
+  std::snprintf(texte, sizeof texte, "%.10g", std::abs(v));
+  const std::string chiffres = texte;
+  const std::size_t point = std::min(chiffres.find('.'), chiffres.size());
+  std::string t;
+  if (v < 0) t.append("\u2212");
+  // Grouped by three past four digits: "1000", "10 000".
+  for (std::size_t i = 0; i < point; ++i) {
+    if (i > 0 && point > 4 && (point - i) % 3 == 0) t.append("\u202F");
+    t.push_back(chiffres[i]);
+  }
+  if (point < chiffres.size()) t.append(",").append(chiffres, point + 1);
+  return t;
 }
 
 std::vector<double> Graduations(double min, double max, int environ, double pasMin) {

@@ -26,13 +26,16 @@ std::uint64_t THistogramme::Milieu(int c) {
 
 void THistogramme::Ajoute(std::uint64_t valeur) {
   ++FCases[static_cast<std::size_t>(Case(valeur))];
+  FMin = FNombre ? std::min(FMin, valeur) : valeur;
   ++FNombre;
   FMax = std::max(FMax, valeur);
   FTotal += static_cast<long double>(valeur);
 }
 
 void THistogramme::Ajoute(const THistogramme& autre) {
+  if (autre.FNombre == 0) return;
   for (std::size_t i = 0; i < FCases.size(); ++i) FCases[i] += autre.FCases[i];
+  FMin = FNombre ? std::min(FMin, autre.FMin) : autre.FMin;
   FNombre += autre.FNombre;
   FMax = std::max(FMax, autre.FMax);
   FTotal += autre.FTotal;
@@ -49,7 +52,7 @@ std::uint64_t THistogramme::Quantile(double q) const {
   std::uint64_t vus = 0;
   for (std::size_t i = 0; i < FCases.size(); ++i) {
     vus += FCases[i];
-    if (vus >= rang) return std::min(Milieu(static_cast<int>(i)), FMax);
+    if (vus >= rang) return std::clamp(Milieu(static_cast<int>(i)), FMin, FMax);
   }
   return FMax;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "Ansi.h"
 #include "Bilan.h"
 #include "Conclusion.h"
+#include "ErreurSysteme.h"
 #include "Hote.h"
 #include "Journal.h"
 #include "Ouvertures.h"
@@ -51,11 +53,11 @@ class TMatch {
   int LitOuvertures();
   int JugeJoueurs();
   int OuvreSortie();
-  int Reprend(const std::string& entete);
+  int Reprend(const nlohmann::ordered_json& entete);
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::array<std::unique_ptr<THote>, 2>& hotes);
   bool Prend(int& numero);
-  bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != 0; }
+  bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
   void Rend(TPartieJouee&& partie);
   void Avance();
   TProgression::TEtat Etat(Horloge::time_point debut) const;
@@ -75,7 +77,9 @@ class TMatch {
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
   // Games are known here by their rank in the shard.
-  std::vector<std::uint8_t> FDejaLue;      // per game: recorded by an earlier run
+  // Per game: recorded by an earlier run, and whether its line stays where it is.
+  static constexpr std::uint8_t kAJouer = 0, kDansLeFichier = 1, kAReecrire = 2;
+  std::vector<std::uint8_t> FDejaLue;
   std::map<int, TPartieJouee> FEnAttente;  // games not counted yet: finished, or read
   int FProchaine = 0;                      // the next game to start
   int FSuivante = 0;                       // the next game to count
@@ -104,18 +108,25 @@ int TMatch::Prepare() {
 
 int TMatch::LitOuvertures() {
   if (FConfig.FichierOuvertures.empty()) return 0;
-  std::ifstream entree(FConfig.FichierOuvertures);
-  if (!entree) {
-    Dit(FConfig.FichierOuvertures + " : impossible de lire ce fichier");
-    return kMauvaiseCommande;
+  std::error_code ec;
+  std::ifstream entree;
+  if (!std::filesystem::is_directory(FConfig.FichierOuvertures, ec)) {
+    entree.open(FConfig.FichierOuvertures, std::ios::binary);
+  }
+  if (!entree.is_open()) {
+    Dit(FConfig.FichierOuvertures + " : " +
+        ErreurSysteme(std::filesystem::is_directory(FConfig.FichierOuvertures, ec) ? EISDIR
+                                                                                   : errno));
+    return kMauvaisFichier;
   }
   Ouvertures::TLecture lecture = Ouvertures::Lit(entree);
   if (!lecture.Erreur.empty()) {
     Dit(FConfig.FichierOuvertures + ", " + lecture.Erreur);
-    return kMauvaiseCommande;
+    return kMauvaisFichier;
   }
   FOuvertures = std::move(lecture.Ouvertures);
-  FIdentite.FichierOuvertures = NomDeFichier(FConfig.FichierOuvertures);
+  FIdentite.FichierOuvertures =
+      QString::fromLocal8Bit(NomDeFichier(FConfig.FichierOuvertures)).toStdString();
   FIdentite.NbOuvertures = static_cast<int>(FOuvertures.size());
   return 0;
 }
@@ -130,8 +141,10 @@ int TMatch::JugeJoueurs() {
       Dit(*chemins[j] + " : " + jugement.Raison);
       utilisables = false;
     }
+    // The file name as UTF-8, as the match file holds it and reads it back.
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
-        NomDeFichier(*chemins[j]), Ansi::VersQString(jugement.Nom).toStdString()};
+        QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
+        Ansi::VersQString(jugement.Nom).toStdString()};
   }
   return utilisables ? 0 : kJoueurInutilisable;
 }
@@ -151,52 +164,59 @@ int TMatch::OuvreSortie() {
                     " existe déjà : --reprendre complète ce match, sinon choisissez un autre "
                     "fichier"
               : erreur);
-      return kMauvaiseCommande;
+      return kMauvaisFichier;
     }
-    FFichier.Ecrit(entete.dump());
+    FFichier.Ecrit(Journal::LigneEntete(FIdentite));
     return 0;
   }
-  return Reprend(entete.dump());
+  return Reprend(entete);
 }
 
-// Takes the games that the file holds as played, and goes on writing after them.
-int TMatch::Reprend(const std::string& entete) {
+// Takes the games that the file holds as played, and goes on writing after them. The file
+// stays in the order of the games: after a missing game, those that follow it are kept in
+// memory and written again once it is played.
+int TMatch::Reprend(const nlohmann::ordered_json& entete) {
   const std::string& chemin = FConfig.Sortie;
   std::string erreur;
   // The header first: a file of another match, or of another shard, is not read on.
   Journal::TLecteur lecteur(chemin);
   std::string probleme = lecteur.Erreur();
   const bool sansEntete = lecteur.Entete().is_null();
-  if (probleme.empty() && !sansEntete && lecteur.Entete() != nlohmann::json::parse(entete)) {
+  if (probleme.empty() && !sansEntete && Journal::Entete(lecteur.Identite()) != entete) {
     probleme = chemin +
                " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
                "réglages ou tranche)";
   }
+  std::uintmax_t enOrdre = lecteur.Longueur();  // the bytes up to the first missing game
+  bool trou = false;
   while (probleme.empty()) {
     std::optional<TPartieJouee> partie = lecteur.Suivante();
     if (!partie) break;
-    const int n = partie->Numero;
-    const int rang = FConfig.Tranche.Rang(n);
-    if (n > FParties || !FConfig.Tranche.ContientPartie(n) || Deja(rang)) {
-      probleme = chemin + " : la partie " + std::to_string(n) + " y est deux fois ou hors du match";
-      break;
-    }
-    FDejaLue[static_cast<std::size_t>(rang)] = 1;
+    // The reader has checked that the game belongs to the shard and comes after the last.
+    const int rang = FConfig.Tranche.Rang(partie->Numero);
+    trou = trou || rang != lecteur.Parties() - 1;
+    if (!trou) enOrdre = lecteur.Longueur();
+    FDejaLue[static_cast<std::size_t>(rang)] = trou ? kAReecrire : kDansLeFichier;
     --FAJouer;
     FEnAttente.emplace(rang, std::move(*partie));
+    // Counts what it can at once; nothing is written before the gap is filled.
     Avance();
   }
   if (probleme.empty()) probleme = lecteur.Erreur();
   if (!probleme.empty()) {
     Dit(probleme);
-    return kMauvaiseCommande;
+    return kMauvaisFichier;
   }
   if (lecteur.Dechire()) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
-  if (!FFichier.Continue(chemin, lecteur.Longueur(), erreur)) {
-    Dit(erreur);
-    return kMauvaiseCommande;
+  if (trou) {
+    Dit(chemin + " : des parties y manquaient ; elles sont jouées, et celles d'après sont " +
+        "réécrites à leur suite, dans l'ordre");
   }
-  if (sansEntete) FFichier.Ecrit(entete);
+  if (!FFichier.Continue(chemin, enOrdre, erreur)) {
+    Dit(erreur);
+    return kMauvaisFichier;
+  }
+  if (sansEntete) FFichier.Ecrit(Journal::LigneEntete(FIdentite));
   return 0;
 }
 
@@ -207,13 +227,13 @@ void TMatch::Avance() {
   for (auto it = FEnAttente.find(FSuivante);
        it != FEnAttente.end() && FBilan.Decision() == Stats::TDecision::EnCours;
        it = FEnAttente.find(FSuivante)) {
-    if (!Deja(FSuivante)) {
-      if (FAvecFichier && !FEchecEcriture && !FFichier.Ecrit(Journal::Ligne(it->second))) {
-        Dit(FConfig.Sortie + " : écriture impossible, le match s'arrête");
-        FEchecEcriture = FArret = true;
-      }
-      ++FJouees;
+    const std::uint8_t deja = FDejaLue[static_cast<std::size_t>(FSuivante)];
+    if (deja != kDansLeFichier && FAvecFichier && !FEchecEcriture &&
+        !FFichier.Ecrit(Journal::Ligne(it->second))) {
+      Dit(FConfig.Sortie + " : écriture impossible, le match s'arrête");
+      FEchecEcriture = FArret = true;
     }
+    if (deja == kAJouer) ++FJouees;
     FBilan.Ajoute(it->second);
     FEnAttente.erase(it);
     ++FSuivante;
@@ -350,16 +370,13 @@ int TMatch::Joue() {
   progression.Termine();
 
   TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
-  conclusion.Contexte.Commande = FConfig.Commande;
+  conclusion.Deroulement.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) {
-    conclusion.Contexte.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+    conclusion.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
   }
-  if (interrompu) {
-    conclusion.Contexte.Remarques.push_back(
-        "Match interrompu : ces chiffres sont ceux des parties finies ; --reprendre le poursuit.");
-  }
-  int code = FEchecEcriture ? kMauvaiseCommande : kFini;
-  if (!Conclut(FBilan, FIdentite, conclusion)) code = kMauvaiseCommande;
+  conclusion.Deroulement.Interrompu = interrompu;
+  int code = FEchecEcriture ? kMauvaisFichier : kFini;
+  if (!Conclut(FBilan, FIdentite, conclusion)) code = kMauvaisFichier;
   if (interrompu) {
     Dit("interrompu ; --reprendre continue ce match");
     return kInterrompu;

@@ -32,8 +32,11 @@ struct TConfiguration {
   std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
 };
 
-// The exit codes.
-constexpr int kFini = 0, kMauvaiseCommande = 1, kJoueurInutilisable = 2, kInterrompu = 130;
+// The exit codes: 1 a file that cannot be read or written or is not what it should be (the
+// openings, the match file), 2 a command line that makes no match, 3 a player that cannot
+// play.
+constexpr int kFini = 0, kMauvaisFichier = 1, kMauvaiseCommande = 2, kJoueurInutilisable = 3,
+              kInterrompu = 130;
 
 // Plays the match: progress on standard error, the summary on standard output.
 int Joue(const TConfiguration& config);

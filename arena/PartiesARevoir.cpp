@@ -34,7 +34,8 @@ std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int6
            ? std::string("Ce match n'a pas écrit de fichier (--sortie) : ses parties ne se "
                          "revoient pas.")
            : "Chacune se revoit coup par coup dans la fenêtre du jeu, par la commande donnée.") +
-      "</p><table><thead><tr><th class=\"n\">partie</th><th>perdue par</th><th>raison</th>"
+      "</p><table class=\"revoir\"><thead><tr><th class=\"n\">partie</th><th>perdue "
+      "par</th><th>raison</th>"
       "<th>détail</th>" +
       (fichier.empty() ? "" : "<th>pour la revoir</th>") + "</tr></thead>";
   for (const TPartieFautive& p : parties) {

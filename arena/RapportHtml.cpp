@@ -6,6 +6,8 @@
 
 #include "Graphique.h"
 #include "PartiesARevoir.h"
+#include "RapportGraphiques.h"
+#include "Redaction.h"
 #include "Stats.h"
 
 namespace RapportHtml {
@@ -35,13 +37,16 @@ section { margin: 0 0 26px; }
 .cartes { display: flex; flex-wrap: wrap; gap: 12px; }
 .carte { flex: 1 1 150px; border: 1px solid var(--filet); border-radius: 8px; padding: 10px 14px;
   background: var(--fond-doux); }
-.carte .valeur { display: block; font-size: 26px; font-weight: bold; line-height: 1.2; }
+.carte .valeur { display: block; font-size: 26px; font-weight: bold; line-height: 1.2;
+  white-space: nowrap; }
+.carte .valeur.mot { font-size: 19px; line-height: 31px; white-space: normal; }
 .carte .libelle { display: block; color: var(--pale); font-size: 13px; }
 .carte.h1 .valeur { color: var(--h1); } .carte.h0 .valeur { color: var(--h0); }
 .carte.h1 .valeur, .carte.h0 .valeur { font-size: 21px; line-height: 31px; white-space: nowrap; }
 .remarques { border-left: 4px solid var(--b); background: #fdf3e8; padding: 8px 14px;
   margin: 0 0 22px; }
 .remarques p { margin: 4px 0; }
+.arret { font-size: 16px; margin: 0 0 22px; }
 table { border-collapse: collapse; width: 100%; }
 th, td { padding: 5px 10px; border-bottom: 1px solid var(--filet); text-align: left;
   vertical-align: top; }
@@ -61,6 +66,7 @@ svg .grille { stroke: #e6e9ee; stroke-width: 1; }
 svg .cadre { fill: none; stroke: #aab1bc; stroke-width: 1; }
 svg .trait { fill: none; stroke-width: 2.5; stroke-linejoin: round; }
 svg .trait.elo { stroke: var(--a); } svg .bande.elo { fill: var(--a-bande); }
+svg .trait.infini { stroke-dasharray: 7 5; } svg .etiquette.infini { fill: var(--a); }
 svg .trait.llr { stroke: var(--llr); }
 svg .repere { stroke-width: 1.5; stroke-dasharray: 6 4; }
 svg .repere.zero { stroke: #7d8593; } svg .etiquette.zero { fill: #7d8593; }
@@ -72,11 +78,30 @@ svg .etiquette.p99 { fill: var(--h0); }
 svg .barre.a { fill: var(--a); } svg .barre.b { fill: var(--b); }
 .legende { color: var(--pale); font-size: 13px; margin: 6px 0 0; }
 .deux { display: grid; grid-template-columns: 1fr 1fr; gap: 18px; }
+.etroit { display: none; }
+table.chiffres { width: auto; min-width: 60%; }
 .deux h3 { font-size: 15px; margin: 0 0 4px; }
 figure { margin: 0; }
 svg .etiquette { paint-order: stroke; stroke: #fff; stroke-width: 3px; stroke-linejoin: round; }
 footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet); padding-top: 8px; }
 @media (max-width: 700px) { .deux { grid-template-columns: 1fr; } }
+@media (max-width: 600px) {
+  body { padding: 16px 12px 28px; }
+  h1 { font-size: 23px; } h1 .contre { font-size: 17px; }
+  .carte { flex-basis: 130px; padding: 8px 10px; }
+  .carte .valeur { font-size: 22px; }
+  .large { display: none; } .etroit { display: block; }
+  .identite th, .identite td { display: block; width: auto; border: none; padding: 2px 0; }
+  .identite tr { display: block; border-bottom: 1px solid var(--filet); padding: 4px 0; }
+  th, td { padding: 4px 6px; }
+  table.chiffres { width: 100%; }
+  /* A game per block: its number, player, reason and detail, then the command on a line. */
+  table.revoir thead { display: none; }
+  table.revoir tr { display: block; padding: 6px 0; border-bottom: 1px solid var(--filet); }
+  table.revoir td { display: inline; border: none; padding: 0 6px 0 0; }
+  table.revoir td.n::before { content: "partie "; }
+  table.revoir td:last-child { display: block; padding: 2px 0 0; }
+}
 @media print {
   @page { margin: 14mm; }
   body { max-width: none; padding: 0; font-size: 10.5pt; }
@@ -84,6 +109,7 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
   h2 { break-after: avoid; }
   .carte { background: none; flex-basis: 110px; }
   .deux { grid-template-columns: 1fr 1fr; }
+  .large { display: block; } .etroit { display: none; }
 }
 )";
 
@@ -91,22 +117,21 @@ const char* const kRaisons[Partie::kNbRaisons] = {"Fin de partie",    "Coup ill�
                                                   "Plantage",         "Temps dépassé",
                                                   "Réponse invalide", "Limite de coups"};
 
+using Redaction::TTypo;
+constexpr TTypo kPage = TTypo::Page;
+
 std::string NomJoueur(const TIdentite& id, int j) {
   return Echappe(id.Joueurs[static_cast<std::size_t>(j)].Nom);
 }
 
-std::string Pourcent(double x) {
-  return Fixe(100 * x, 1) + " %";
-}
-
 std::string Micro(double ns) {
-  return Fixe(ns / 1000, 1);
+  return Redaction::Decimal(ns / 1000, 1, kPage);
 }
 
 std::string Carte(const std::string& valeur, const std::string& libelle,
-                  const std::string& classe = "") {
-  return "<div class=\"carte" + (classe.empty() ? "" : " " + classe) +
-         "\"><span class=\"valeur\">" + valeur + "</span><span class=\"libelle\">" + libelle +
+                  const std::string& classe = "", bool mot = false) {
+  return "<div class=\"carte" + (classe.empty() ? "" : " " + classe) + "\"><span class=\"valeur" +
+         (mot ? " mot" : "") + "\">" + valeur + "</span><span class=\"libelle\">" + libelle +
          "</span></div>";
 }
 
@@ -114,97 +139,129 @@ std::string Ligne(const std::string& titre, const std::string& valeur) {
   return "<tr><th>" + titre + "</th><td>" + valeur + "</td></tr>";
 }
 
-std::string Entete(const TIdentite& id, const TContexte& c) {
+std::string Pastille(int j) {
+  return std::string("<span class=\"pastille ") + (j == kA ? "a" : "b") + "\"></span>";
+}
+
+std::string Entete(const TIdentite& id, const TDeroulement& d) {
   return "<header><p class=\"surtitre\">vorpex-arene · rapport de match</p><h1><span "
          "class=\"a\">" +
          NomJoueur(id, kA) + "</span> <span class=\"contre\">contre</span> <span class=\"b\">" +
-         NomJoueur(id, kB) + "</span></h1><p class=\"date\">" + Echappe(c.Date) + "</p></header>";
+         NomJoueur(id, kB) + "</span></h1><p class=\"date\">" + Echappe(d.Date) + "</p></header>";
+}
+
+std::string CarteElo(const Stats::TEstimation& e) {
+  const std::string pourquoi = Redaction::Indetermination(e, false);
+  if (std::isnan(e.Elo)) return Carte("indéterminé", "Elo de A : " + Echappe(pourquoi), "", true);
+  const std::string libelle =
+      "Elo logistique de A, " + (pourquoi.empty() ? Redaction::Intervalle(e, kPage) : pourquoi);
+  return Carte(Redaction::Elo(e.Elo, kPage), Echappe(libelle));
 }
 
 std::string Cartes(const TBilan& b, const TIdentite& id) {
   const Stats::TEstimation e = Stats::Estime(b.Trinome());
-  std::string marge = "Elo de A";
-  if (std::isfinite(e.Elo) && std::isfinite(e.Marge())) marge += " (± " + Fixe(e.Marge(), 1) + ")";
-  const int total = id.Tranche.Entiere() ? id.Parties : id.Tranche.NbParties(id.Parties);
-  std::string html = "<section class=\"cartes\">" + Carte(Echappe(Elo(e.Elo)), marge) +
-                     Carte(Pourcent(e.Score), "Score de A") +
-                     Carte(Pourcent(Stats::LOS(b.Trinome())), "Probabilité que A soit meilleur") +
-                     Carte(std::to_string(b.Parties()) + " / " + std::to_string(total), "Parties");
+  const double los = Stats::LOS(b.Trinome());
+  const int total = id.Tranche.NbParties(id.Parties);
+  std::string html =
+      "<section class=\"cartes\">" + CarteElo(e) +
+      Carte(Redaction::Pourcent(e.Score, kPage), "Score de A", "", std::isnan(e.Score)) +
+      (std::isnan(los)
+           ? Carte("indéterminée",
+                   "Probabilité que A soit meilleur : aucune partie "
+                   "décisive",
+                   "", true)
+           : Carte(Redaction::Pourcent(los, kPage), "Probabilité que A soit meilleur (LOS)")) +
+      Carte(
+          Redaction::Entier(b.Parties(), kPage) + "\u00A0/\u00A0" + Redaction::Entier(total, kPage),
+          "Parties");
   if (b.Sprt()) {
     const Stats::TDecision d = b.Decision();
+    const std::string libelle = "SPRT en " + std::string(Redaction::Unite(b.Sprt()->Modele)) +
+                                ", LLR " + Redaction::Decimal(b.LLR(), 2, kPage);
     html += d == Stats::TDecision::EnCours
-                ? Carte("en cours", "SPRT, LLR " + Fixe(b.LLR(), 2))
-                : Carte(std::string(NomDecision(d)) + " acceptée", "SPRT, LLR " + Fixe(b.LLR(), 2),
+                ? Carte("en cours", libelle)
+                : Carte(std::string(NomDecision(d)) + "\u00A0acceptée", libelle,
                         d == Stats::TDecision::H1 ? "h1" : "h0");
   }
   return html + "</section>";
 }
 
-std::string Remarques(const TContexte& c) {
-  if (c.Remarques.empty()) return {};
-  std::string html = "<div class=\"remarques\">";
-  for (const std::string& r : c.Remarques) html += "<p>" + Echappe(r) + "</p>";
+std::string Remarques(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
+  std::string html = "<p class=\"arret\">" + Echappe(Arret(b, id, d, kPage)) + "</p>";
+  std::vector<std::string> remarques = ::Remarques(d);
+  if (const std::string e = Ecartees(b, d); !e.empty()) remarques.push_back(e);
+  if (remarques.empty()) return html;
+  html += "<div class=\"remarques\">";
+  for (const std::string& r : remarques) html += "<p>" + Echappe(r) + "</p>";
   return html + "</div>";
 }
 
-std::string Identite(const TIdentite& id, const TContexte& c) {
+std::string Identite(const TIdentite& id, const TDeroulement& d) {
+  using Redaction::Entier;
   std::string html = "<section><h2>Le match</h2><table class=\"identite\">";
   for (int j : {kA, kB}) {
     const auto& joueur = id.Joueurs[static_cast<std::size_t>(j)];
-    html += Ligne(std::string("<span class=\"pastille ") + (j == kA ? "a" : "b") +
-                      "\"></span>Joueur " + LettreDe(j),
-                  "<strong>" + Echappe(joueur.Nom) + "</strong> <span class=\"fichier\">" +
-                      Echappe(joueur.Fichier) + "</span>");
+    html += Ligne(Pastille(j) + "Joueur " + LettreDe(j), "<strong>" + Echappe(joueur.Nom) +
+                                                             "</strong> <span class=\"fichier\">" +
+                                                             Echappe(joueur.Fichier) + "</span>");
   }
   html += Ligne("Ouvertures", id.FichierOuvertures.empty()
-                                  ? std::to_string(id.PlisOuverture) + " coups au hasard, graine " +
-                                        std::to_string(id.Graine)
-                                  : std::to_string(id.NbOuvertures) + " lues dans " +
+                                  ? Redaction::Accorde(id.PlisOuverture, "coup", kPage) +
+                                        " au hasard, graine " + std::to_string(id.Graine)
+                                  : Entier(id.NbOuvertures, kPage) + " lues dans " +
                                         Echappe(id.FichierOuvertures));
-  html += Ligne("Parties", std::to_string(id.Parties) + ", en paires : chaque ouverture jouée " +
-                               "une fois avec chaque couleur");
+  html += Ligne("Parties", Entier(id.Parties, kPage) + ", en paires : chaque ouverture jouée " +
+                               "une fois avec chaque couleur ; pas de nulle, à égalité de pions " +
+                               "le camp 2 gagne");
   if (!id.Tranche.Entiere()) {
     html += Ligne("Tranche", id.Tranche.Texte() + " : " +
-                                 std::to_string(id.Tranche.NbParties(id.Parties)) + " parties");
+                                 Entier(id.Tranche.NbParties(id.Parties), kPage) + " parties");
   }
-  html += Ligne("Limites", std::to_string(id.CoupsMax) + " coups par partie, " +
-                               std::to_string(id.TempsMaxMs) + " ms par coup");
+  html += Ligne("Limites", Entier(id.CoupsMax, kPage) + " coups par partie, " +
+                               Entier(id.TempsMaxMs, kPage) + "\u00A0ms par coup");
   if (id.Sprt) {
-    html += Ligne("SPRT", "H0 : Elo = " + Fixe(id.Sprt->Elo0, 1) +
-                              ", H1 : Elo = " + Fixe(id.Sprt->Elo1, 1) + ", alpha " +
-                              Fixe(id.Sprt->Alpha, 3) + ", beta " + Fixe(id.Sprt->Beta, 3));
+    const Stats::TSprt& s = *id.Sprt;
+    html += Ligne("SPRT", "en " + std::string(Redaction::Unite(s.Modele)) + " ; H0 : " +
+                              Redaction::H0(s, kPage) + " ; H1 : " + Redaction::H1(s, kPage) +
+                              " ; risques alpha " + Redaction::Pourcent(s.Alpha, kPage) +
+                              ", beta " + Redaction::Pourcent(s.Beta, kPage));
   }
-  if (!c.Fichiers.empty()) {
+  if (!d.Fichiers.empty()) {
     std::string fichiers;
-    for (const std::string& f : c.Fichiers) {
+    for (const std::string& f : d.Fichiers) {
       fichiers += (fichiers.empty() ? "" : "<br>") + Echappe(f);
     }
     html += Ligne("Fichiers réunis", fichiers);
   }
-  html += Ligne("Commande", "<code>" + Echappe(c.Commande) + "</code>");
+  html += Ligne("Commande", "<code>" + Echappe(d.Commande) + "</code>");
   return html + "</table></section>";
 }
 
-std::string Resultats(const TBilan& b) {
+std::string Resultats(const TBilan& b, const TIdentite& id) {
+  using Redaction::Accorde;
   const Stats::TTrinome& t = b.Trinome();
   const Stats::TEstimation e = Stats::Estime(t);
   std::string html = "<section><h2>Bilan, du point de vue de A</h2><table>";
   html +=
-      Ligne("Résultats", std::to_string(t.Victoires) + " victoires, " + std::to_string(t.Nulles) +
-                             " nulles, " + std::to_string(t.Defaites) + " défaites");
-  html += Ligne("Score", Pourcent(e.Score));
-  html += Ligne("Elo", Echappe(EloEtMarge(e)));
-  html += Ligne("LOS", Pourcent(Stats::LOS(t)));
-  std::string paires;
-  const char* points[] = {"0", "½", "1", "1½", "2"};
-  for (std::size_t i = 0; i < 5; ++i) {
-    paires += (i ? ", " : "") + std::to_string(b.Pentanome().Paires[i]) + " à " + points[i];
+      Ligne("Résultats", Accorde(t.Victoires, "victoire", kPage) + ", " +
+                             Accorde(t.Defaites, "défaite", kPage) + " (le jeu n'a pas de nulle)");
+  html += Ligne("Score", Redaction::Pourcent(e.Score, kPage));
+  html += Ligne("Elo logistique", Echappe(Redaction::Estimation(e, false, kPage)));
+  html +=
+      Ligne("Probabilité que A soit meilleur (LOS)", Echappe(Redaction::Los(Stats::LOS(t), kPage)));
+  html += Ligne("Paires par points", Redaction::Paires(b.Pentanome(), kPage));
+  html += Ligne("Elo logistique par paires",
+                Echappe(Redaction::Estimation(Stats::Estime(b.Pentanome()), true, kPage)));
+  if (id.Sprt && id.Sprt->Modele == Stats::TModele::Normalise) {
+    html +=
+        Ligne("Elo normalisé par paires",
+              Echappe(Redaction::Estimation(Stats::EstimeNormalise(b.Pentanome()), true, kPage)));
   }
-  html += Ligne("Paires par points", paires);
-  html += Ligne("Elo par paires", Echappe(EloEtMarge(Stats::Estime(b.Pentanome()))));
   if (const auto& s = b.Sprt()) {
-    html += Ligne("SPRT", "LLR " + Fixe(b.LLR(), 2) + " entre " + Fixe(s->BorneBasse(), 2) +
-                              " et " + Fixe(s->BorneHaute(), 2) + ", " +
+    html += Ligne("SPRT", "logarithme du rapport de vraisemblance (LLR) " +
+                              Redaction::Decimal(b.LLR(), 2, kPage) + ", entre les bornes " +
+                              Redaction::Decimal(s->BorneBasse(), 2, kPage) + " et " +
+                              Redaction::Decimal(s->BorneHaute(), 2, kPage) + " ; " +
                               (b.Decision() == Stats::TDecision::EnCours
                                    ? std::string("en cours")
                                    : std::string(NomDecision(b.Decision())) + " acceptée"));
@@ -212,94 +269,27 @@ std::string Resultats(const TBilan& b) {
   return html + "</table></section>";
 }
 
-// The axis of Elo: the estimates once the first games' noise is past, the final interval and
-// zero, with some room; the early, wide bands go past its edges.
-Graphique::TAxe AxeElo(const std::vector<TCourbe::TPoint>& points) {
-  const std::int64_t n = points.back().Trinome.Parties();
-  const std::int64_t depuis = std::min<std::int64_t>(n, std::max<std::int64_t>(10, n / 10));
-  double bas = 0, haut = 0;
-  const auto retiens = [&](double v) {
-    if (std::isfinite(v)) bas = std::min(bas, v), haut = std::max(haut, v);
-  };
-  for (const TCourbe::TPoint& p : points) {
-    if (p.Trinome.Parties() >= depuis) retiens(Stats::Estime(p.Trinome).Elo);
-  }
-  const Stats::TEstimation fin = Stats::Estime(points.back().Trinome);
-  retiens(fin.EloBas);
-  retiens(fin.EloHaut);
-  if (haut - bas < 50) bas -= 25, haut += 25;
-  const double marge = (haut - bas) * 0.08;
-  return {bas - marge, haut + marge, "Elo de A", false};
-}
-
-std::string CourbeElo(const std::vector<TCourbe::TPoint>& points) {
-  Graphique::TTrace t;
-  t.Titre = "Estimation de l'Elo de A et son intervalle à 95 % selon le nombre de parties";
-  t.X = {0, static_cast<double>(points.back().Trinome.Parties()), "parties jouées", false, true};
-  t.Y = AxeElo(points);
-  Graphique::TSerie s;
-  s.Classe = "elo";
-  for (const TCourbe::TPoint& p : points) {
-    const Stats::TEstimation e = Stats::Estime(p.Trinome);
-    s.X.push_back(static_cast<double>(p.Trinome.Parties()));
-    s.Y.push_back(e.Elo);
-    s.Bas.push_back(e.EloBas);
-    s.Haut.push_back(e.EloHaut);
-  }
-  t.Series.push_back(std::move(s));
-  t.Horizontaux.push_back({0, "0 : force égale", "zero"});
-  std::string legende =
-      "Le trait est l'estimation après chaque partie, la bande son intervalle de confiance à "
-      "95 % ; elle se resserre à mesure que les parties s'ajoutent.";
-  if (!std::isfinite(Stats::Estime(points.back().Trinome).Elo)) {
-    legende +=
-        " Tant qu'un joueur gagne toutes les parties, l'estimation est infinie : le trait "
-        "longe alors le bord du graphique.";
-  }
-  return "<section><h2>Elo de A au fil des parties</h2>" + Graphique::Courbes(t) +
-         "<p class=\"legende\">" + legende + "</p></section>";
-}
-
-std::string CourbeSprt(const std::vector<TCourbe::TPoint>& points, const Stats::TSprt& sprt) {
-  Graphique::TTrace t;
-  t.Titre = "Rapport de vraisemblance du SPRT selon le nombre de parties, et ses deux bornes";
-  t.Hauteur = 260;
-  t.X = {0, static_cast<double>(points.back().Trinome.Parties()), "parties jouées", false, true};
-  double bas = sprt.BorneBasse(), haut = sprt.BorneHaute();
-  Graphique::TSerie s;
-  s.Classe = "llr";
-  for (const TCourbe::TPoint& p : points) {
-    s.X.push_back(static_cast<double>(p.Trinome.Parties()));
-    s.Y.push_back(p.LLR);
-    bas = std::min(bas, p.LLR), haut = std::max(haut, p.LLR);
-  }
-  const double marge = (haut - bas) * 0.08;
-  t.Y = {bas - marge, haut + marge, "LLR", false};
-  t.Series.push_back(std::move(s));
-  t.Horizontaux.push_back({sprt.BorneHaute(), "H1 acceptée : " + Fixe(sprt.BorneHaute(), 2), "h1"});
-  t.Horizontaux.push_back({sprt.BorneBasse(), "H0 acceptée : " + Fixe(sprt.BorneBasse(), 2), "h0"});
-  return "<section><h2>SPRT : H0 (Elo " + Fixe(sprt.Elo0, 1) + ") contre H1 (Elo " +
-         Fixe(sprt.Elo1, 1) + ")</h2>" + Graphique::Courbes(t) +
-         "<p class=\"legende\">Le test s'arrête dès que le rapport de vraisemblance (LLR, "
-         "calculé sur les paires) franchit une borne.</p></section>";
-}
-
+// Reasons down, players across: narrow enough for a phone.
 std::string Fins(const TBilan& b, const TIdentite& id) {
-  std::string html = "<section><h2>Parties perdues, par raison</h2><table><thead><tr><th></th>";
-  for (const char* r : kRaisons) html += std::string("<th class=\"n\">") + r + "</th>";
-  html += "</tr></thead>";
+  std::string html =
+      "<section><h2>Parties perdues, par raison</h2><table class=\"chiffres\"><thead><tr><th></th>";
   for (int j : {kA, kB}) {
-    html += std::string("<tr><th><span class=\"pastille ") + (j == kA ? "a" : "b") + "\"></span>" +
-            LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
-    for (std::int64_t n : b.Joueur(j).Defaites)
-      html += "<td class=\"n\">" + std::to_string(n) + "</td>";
+    html += "<th class=\"n\">" + Pastille(j) + LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
+  }
+  html += "</tr></thead>";
+  for (int r = 0; r < Partie::kNbRaisons; ++r) {
+    html += std::string("<tr><th>") + kRaisons[r] + "</th>";
+    for (int j : {kA, kB}) {
+      html += "<td class=\"n\">" +
+              Redaction::Entier(b.Joueur(j).Defaites[static_cast<std::size_t>(r)], kPage) + "</td>";
+    }
     html += "</tr>";
   }
   return html + "</table></section>";
 }
 
-// The games lost by a fault, A's then B's, with the command that replays each.
-std::string Fautives(const TBilan& b, const TIdentite& id, const TContexte& c) {
+// The games lost by a fault, A's then B's by their numbers, with the command that replays each.
+std::string Fautives(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
   std::vector<TPartieFautive> parties;
   std::int64_t total = 0;
   for (int j : {kA, kB}) {
@@ -311,80 +301,69 @@ std::string Fautives(const TBilan& b, const TIdentite& id, const TContexte& c) {
   }
   std::sort(parties.begin(), parties.end(),
             [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
-  return PartiesARevoir(parties, total, c.FichierMatch);
-}
-
-std::string HistogrammeReflexion(const THistogramme& h, int j, const TIdentite& id) {
-  const std::string titre = std::string(1, LettreDe(j)) + " " + NomJoueur(id, j);
-  if (h.Nombre() == 0) return "<figure><h3>" + titre + "</h3><p>Aucun coup.</p></figure>";
-  Graphique::TTrace t;
-  t.Titre = "Répartition des temps de réflexion par coup de " +
-            id.Joueurs[static_cast<std::size_t>(j)].Nom;
-  t.Largeur = 460, t.Hauteur = 240;
-  std::vector<Graphique::TBarre> barres;
-  double plus = 0;
-  std::uint64_t montres = 0;
-  // The rare slowest moves would squeeze the rest into a corner: the table gives the max.
-  for (const THistogramme::TBarre& b : h.Barres(36, h.Quantile(0.999))) {
-    barres.push_back({b.Bas / 1000, b.Haut / 1000, static_cast<double>(b.Nombre)});
-    plus = std::max(plus, static_cast<double>(b.Nombre));
-    montres += b.Nombre;
-  }
-  std::string legende;
-  if (montres < h.Nombre()) {
-    legende = "<p class=\"legende\">" + std::to_string(h.Nombre() - montres) +
-              " coups plus lents, jusqu'à " + Micro(static_cast<double>(h.Max())) +
-              " µs, sont hors du graphique.</p>";
-  }
-  t.X = {barres.front().Bas, barres.back().Haut, "µs par coup (échelle logarithmique)", true};
-  t.Y = {0, plus * 1.12, "coups", false};
-  t.Verticaux.push_back({static_cast<double>(h.Quantile(0.5)) / 1000, "médiane", "mediane"});
-  t.Verticaux.push_back({static_cast<double>(h.Quantile(0.99)) / 1000, "99e c.", "p99"});
-  return "<figure><h3>" + titre + "</h3>" + Graphique::Barres(t, barres, j == kA ? "a" : "b") +
-         legende + "</figure>";
+  return PartiesARevoir(parties, total, d.FichierMatch);
 }
 
 std::string Reflexion(const TBilan& b, const TIdentite& id) {
   std::string html = "<section><h2>Temps de réflexion par coup</h2><div class=\"deux\">";
-  for (int j : {kA, kB}) html += HistogrammeReflexion(b.Joueur(j).Reflexion, j, id);
-  html +=
-      "</div><p class=\"legende\">Le tireté noir marque la médiane, le pointillé rouge le 99e "
-      "centile : 1 coup sur 100 a pris plus longtemps.</p><table><thead><tr><th></th><th "
-      "class=\"n\">coups</th><th class=\"n\">moyenne "
-      "(µs)</th><th class=\"n\">médiane</th><th class=\"n\">99e centile</th><th "
-      "class=\"n\">max</th><th class=\"n\">rechargement moyen (µs)</th></tr></thead>";
   for (int j : {kA, kB}) {
-    const TBilan::TJoueur& joueur = b.Joueur(j);
-    const THistogramme& h = joueur.Reflexion;
-    html += std::string("<tr><th>") + LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
-    for (const std::string& v :
-         {std::to_string(h.Nombre()), Micro(h.Moyenne()),
-          Micro(static_cast<double>(h.Quantile(0.5))), Micro(static_cast<double>(h.Quantile(0.99))),
-          Micro(static_cast<double>(h.Max())), Micro(joueur.Rechargement.Moyenne())}) {
-      html += "<td class=\"n\">" + v + "</td>";
-    }
-    html += "</tr>";
+    const THistogramme& h = b.Joueur(j).Reflexion;
+    const std::string titre = std::string(1, LettreDe(j)) + " " + NomJoueur(id, j);
+    html += "<figure><h3>" + titre + "</h3>" +
+            (h.Nombre() == 0
+                 ? std::string("<p>Aucun coup.</p>")
+                 : RapportGraphiques::Reflexion(h, id.Joueurs[static_cast<std::size_t>(j)].Nom,
+                                                j == kA ? "a" : "b")) +
+            "</figure>";
   }
+  html +=
+      "</div><p class=\"legende\">Le tireté noir marque la médiane, le pointillé rouge le "
+      "99ᵉ centile : 1 coup sur 100 a pris plus longtemps. Médiane et centile sont lus dans "
+      "des classes de valeurs, à " +
+      Redaction::Pourcent(THistogramme::kPrecision, kPage) +
+      " près, et jamais hors des temps mesurés.</p><table class=\"chiffres\"><thead><tr><th>"
+      "</th>";
+  for (int j : {kA, kB}) {
+    html += "<th class=\"n\">" + Pastille(j) + LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
+  }
+  html += "</tr></thead>";
+  const auto rangee = [&](const std::string& titre, const auto& valeur) {
+    html += "<tr><th>" + titre + "</th>";
+    for (int j : {kA, kB}) html += "<td class=\"n\">" + valeur(b.Joueur(j)) + "</td>";
+    html += "</tr>";
+  };
+  using TJ = TBilan::TJoueur;
+  rangee("coups", [](const TJ& j) {
+    return Redaction::Entier(static_cast<std::int64_t>(j.Reflexion.Nombre()), kPage);
+  });
+  rangee("moyenne (µs)", [](const TJ& j) { return Micro(j.Reflexion.Moyenne()); });
+  rangee("minimum (µs)", [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Min())); });
+  rangee("médiane (µs)",
+         [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Quantile(0.5))); });
+  rangee("99ᵉ centile (µs)",
+         [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Quantile(0.99))); });
+  rangee("maximum (µs)", [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Max())); });
+  rangee("rechargement moyen (µs)", [](const TJ& j) { return Micro(j.Rechargement.Moyenne()); });
   return html + "</table></section>";
 }
 
 }  // namespace
 
-std::string Page(const TBilan& b, const TIdentite& id, const TContexte& c) {
+std::string Page(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<title>Match " +
       NomJoueur(id, kA) + " contre " + NomJoueur(id, kB) + "</title><style>" + kStyle +
       "</style></head><body>";
-  html += Entete(id, c) + Cartes(b, id) + Remarques(c) + Identite(id, c);
+  html += Entete(id, d) + Cartes(b, id) + Remarques(b, id, d) + Identite(id, d);
   const std::vector<TCourbe::TPoint> points = b.Courbe().Points();
   if (!points.empty()) {
-    html += CourbeElo(points);
-    if (b.Sprt()) html += CourbeSprt(points, *b.Sprt());
+    html += RapportGraphiques::Elo(points);
+    if (b.Sprt()) html += RapportGraphiques::Sprt(points, *b.Sprt());
   }
-  html += Resultats(b) + Fins(b, id) + Fautives(b, id, c) + Reflexion(b, id);
-  html += "<footer>Rapport produit par vorpex-arene, " + Echappe(c.Date) + ".</footer>";
+  html += Resultats(b, id) + Fins(b, id) + Fautives(b, id, d) + Reflexion(b, id);
+  html += "<footer>Rapport produit par vorpex-arene, " + Echappe(d.Date) + ".</footer>";
   return html + "</body></html>\n";
 }
 

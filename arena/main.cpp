@@ -1,91 +1,33 @@
 // vorpex-arene: headless matches between two player libraries, each in a process of its own.
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cstdio>
 #include <regex>
 #include <thread>
 
 #include "Fusion.h"
+#include "LigneDeCommande.h"
 #include "Match.h"
 
 namespace {
 
-// A whole number no smaller than `minimum`, said in French when it is not.
-CLI::Validator Entier(long long minimum) {
-  return CLI::Validator(
-      [minimum](std::string& texte) -> std::string {
-        std::size_t lus = 0;
-        long long valeur = 0;
-        try {
-          valeur = std::stoll(texte, &lus);
-        } catch (const std::exception&) {
-          lus = 0;
-        }
-        if (lus == 0 || lus != texte.size() || valeur < minimum) {
-          return "« " + texte + " » n'est pas un entier au moins égal à " + std::to_string(minimum);
-        }
-        return {};
-      },
-      "");
-}
+using LigneDeCommande::Entier;
+using LigneDeCommande::Reel;
 
-CLI::Validator Reel() {
-  return CLI::Validator(
-      [](std::string& texte) -> std::string {
-        std::size_t lus = 0;
-        try {
-          std::stod(texte, &lus);
-        } catch (const std::exception&) {
-          lus = 0;
-        }
-        return lus == 0 || lus != texte.size() ? "« " + texte + " » n'est pas un nombre"
-                                               : std::string();
-      },
-      "");
-}
-
-void Francise(CLI::App& app) {
-  auto formats = app.get_formatter();
-  formats->label("Usage", "Usage");
-  formats->label("OPTIONS", "OPTIONS");
-  formats->label("Positionals", "Arguments");
-  formats->label("Options", "Options");
-  formats->label("REQUIRED", "(obligatoire)");
-  formats->label("Excludes", "Exclut");
-  formats->label("Needs", "Demande");
-  formats->label("SUBCOMMAND", "COMMANDE");
-  formats->label("SUBCOMMANDS", "COMMANDES");
-  formats->column_width(34);
-  app.option_defaults()->group("Options");
-  app.set_help_flag("-h,--help", "Affiche cette aide et s'arrête");
-}
-
-// CLI11's message, with a French head for the usual mistakes.
+// The parser's message in French, with what is missing said for this program.
 std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
-  const std::string nom = e.get_name();
-  if (nom == "RequiredError") {
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     return app.got_subcommand("fusion") ? "fusion : il faut au moins un fichier à réunir"
                                         : "il faut deux bibliothèques de joueurs, A et B";
   }
-  // A subcommand's extras carry its name instead of the error's.
-  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
-    std::string reste;
-    for (const std::string& r : app.remaining()) reste += " " + r;
-    for (const CLI::App* sous : app.get_subcommands()) {
-      for (const std::string& r : sous->remaining()) reste += " " + r;
-    }
-    return "argument inattendu :" + reste;
-  }
-  if (nom == "ExcludesError") return "options incompatibles (" + std::string(e.what()) + ")";
-  if (nom == "RequiresError") return "option incomplète (" + std::string(e.what()) + ")";
-  if (nom == "ArgumentMismatch")
-    return "nombre de valeurs incorrect (" + std::string(e.what()) + ")";
-  return e.what();
+  return LigneDeCommande::Explique(e, app);
 }
 
 // What the command line fills: the match, and the values that need a look before use.
 struct TCommande {
   Match::TConfiguration Config;
   std::vector<double> Sprt;
+  bool Normalise = false;
   std::string Tranche;
   double AttenteUs = 0;
   Fusion::TConfiguration Fusion;
@@ -99,17 +41,17 @@ void DecritLeMatch(CLI::App& app, TCommande& c) {
   app.add_option("JOUEUR_B", m.JoueurB, "Bibliothèque de son adversaire")->type_name("FICHIER");
   app.add_option("--parties", m.Parties, "Nombre de parties, arrondi à des paires entières")
       ->type_name("N")
-      ->check(Entier(1))
+      ->check(Entier(1, Limites::kParties - 1))
       ->capture_default_str();
   auto* plis = app.add_option("--ouvertures", m.PlisOuverture,
                               "Coups joués au hasard depuis la position de départ avant que les "
                               "joueurs prennent la main (0 : la position de départ)")
                    ->type_name("P")
-                   ->check(Entier(0))
+                   ->check(Entier(0, Limites::kPlisOuverture))
                    ->capture_default_str();
   auto* graine = app.add_option("--graine", m.Graine, "Graine du tirage des ouvertures")
                      ->type_name("S")
-                     ->check(Entier(0))
+                     ->check(Entier(0, LLONG_MAX))
                      ->capture_default_str();
   app.add_option("--fichier-ouvertures", m.FichierOuvertures,
                  "Lit les ouvertures dans F, une par ligne, en notation du jeu "
@@ -126,24 +68,30 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
                  "Longueur maximale d'une partie en coups, ouverture comprise ; au-delà les "
                  "pions la décident (raison « limite »)")
       ->type_name("M")
-      ->check(Entier(1))
+      ->check(Entier(1, Limites::kCoups))
       ->capture_default_str();
   app.add_option("--temps-max", m.TempsMaxMs,
                  "Temps maximal d'un coup en millisecondes ; au-delà le joueur perd la partie")
       ->type_name("MS")
-      ->check(Entier(1))
+      ->check(Entier(1, Limites::kTempsMs))
       ->capture_default_str();
   app.add_option("--concurrence", m.Concurrence,
                  "Parties jouées en même temps (par défaut le nombre de cœurs)")
       ->type_name("K")
-      ->check(Entier(1));
-  app.add_option("--sprt", c.Sprt,
-                 "Test séquentiel (SPRT) de H0 : Elo = ELO0 contre H1 : Elo = ELO1 sur les paires, "
-                 "risques ALPHA et BETA (0.05 par défaut) ; le match s'arrête dès qu'une "
-                 "hypothèse est acceptée")
-      ->option_text("ELO0 ELO1 [ALPHA BETA]")
-      ->expected(2, 4)
-      ->check(Reel());
+      ->check(Entier(1, 4096));
+  auto* sprt =
+      app.add_option("--sprt", c.Sprt,
+                     "Test séquentiel (SPRT) de H0 : Elo = ELO0 contre H1 : Elo = ELO1, en Elo "
+                     "logistique, sur les paires ; risques ALPHA et BETA (0.05 par défaut, "
+                     "chacun sous 0.5) ; le match s'arrête dès qu'une hypothèse est acceptée")
+          ->option_text("ELO0 ELO1 [ALPHA BETA]")
+          ->expected(2, 4)
+          ->check(Reel(-1e6, 1e6));
+  app.add_flag("--sprt-normalise", c.Normalise,
+               "ELO0 et ELO1 de --sprt en Elo normalisé : l'écart du score à 50 % en écarts "
+               "types du score d'une partie, fois 800 / ln 10, comme d'autres outils de test "
+               "le comptent par défaut")
+      ->needs(sprt);
   auto* sortie = app.add_option("--sortie", m.Sortie,
                                 "Écrit chaque partie dans F, un objet JSON par ligne, dès sa fin")
                      ->type_name("F.jsonl");
@@ -164,21 +112,22 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
   app.add_flag("--silencieux", m.Silencieux, "N'affiche pas l'avancement");
   app.add_option("--attente-active", c.AttenteUs,
                  "Microsecondes pendant lesquelles l'arène guette la réponse d'un joueur, et "
-                 "un joueur la demande suivante, avant de s'endormir (réglage fin)")
+                 "un joueur la demande suivante, avant de s'endormir (réglage fin, de 0 à "
+                 "1000000)")
       ->type_name("US")
-      ->check(Reel())
+      ->check(Reel(0, 1e6))
       ->capture_default_str();
 }
 
 // The SPRT's values once parsed; an error message when they make no test.
-std::string LitSprt(const std::vector<double>& valeurs, std::optional<Stats::TSprt>& sprt) {
+std::string LitSprt(const TCommande& c, std::optional<Stats::TSprt>& sprt) {
+  const std::vector<double>& valeurs = c.Sprt;
   if (valeurs.empty()) return {};
   if (valeurs.size() == 3) return "--sprt attend ELO0 ELO1, ou ELO0 ELO1 ALPHA BETA";
   Stats::TSprt s{valeurs[0], valeurs[1], 0.05, 0.05};
   if (valeurs.size() == 4) s.Alpha = valeurs[2], s.Beta = valeurs[3];
-  if (!(s.Elo0 < s.Elo1) || !(s.Alpha > 0 && s.Alpha < 1) || !(s.Beta > 0 && s.Beta < 1)) {
-    return "--sprt veut ELO0 < ELO1 et des risques entre 0 et 1";
-  }
+  if (c.Normalise) s.Modele = Stats::TModele::Normalise;
+  if (const char* faute = Stats::Invalide(s)) return std::string("--sprt : ") + faute;
   sprt = s;
   return {};
 }
@@ -192,7 +141,10 @@ std::string LitTranche(const std::string& texte, TTranche& tranche) {
   std::smatch m;
   if (!std::regex_match(texte, m, std::regex("([0-9]{1,9})/([0-9]{1,9})"))) return erreur;
   tranche = {std::stoi(m[1]), std::stoi(m[2])};
-  return tranche.Nombre >= 1 && tranche.Indice < tranche.Nombre ? std::string() : erreur;
+  return tranche.Nombre >= 1 && tranche.Nombre <= Limites::kTranches &&
+                 tranche.Indice < tranche.Nombre
+             ? std::string()
+             : erreur;
 }
 
 CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
@@ -200,8 +152,9 @@ CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
       "fusion",
       "Réunit les fichiers de --sortie des tranches d'un match (--tranche) : les parties dans "
       "leur ordre, le bilan et le rapport, ceux du match joué d'un seul tenant ; avec --sprt, "
-      "le test y est décidé sur les parties dans leur ordre");
-  Francise(*fusion);
+      "le test y est décidé sur les parties dans leur ordre. Chaque partie y est rejouée selon "
+      "les règles : une ligne dont le résultat ne suit pas de ses coups est refusée");
+  LigneDeCommande::Francise(*fusion, 34);
   fusion->group("Commandes");
   fusion->add_option("FICHIERS", f.Fichiers, "Les fichiers de --sortie des tranches")
       ->type_name("F.jsonl")
@@ -212,6 +165,11 @@ CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
       ->type_name("F");
   fusion->add_option("--rapport", f.Rapport, "Écrit le rapport du match dans F (HTML)")
       ->type_name("F.html");
+  fusion->add_flag("--partiel", f.Partiel,
+                   "Réunit même si des parties manquent (une tranche absente ou inachevée) ; "
+                   "le bilan et le rapport disent que le résultat est partiel. Sans elle, il "
+                   "manque des parties : aucun fichier n'est écrit et le code de sortie est 1");
+  fusion->add_flag("--silencieux", f.Silencieux, "N'affiche pas l'avancement de la lecture");
   return fusion;
 }
 
@@ -243,14 +201,17 @@ int main(int argc, char** argv) {
 
   CLI::App app(
       "Joue un match entre deux joueurs virtuels, chacun dans un processus à part, et en donne "
-      "les statistiques du point de vue de A.",
+      "les statistiques du point de vue de A. Le jeu n'a pas de nulle : à égalité de pions, y "
+      "compris à la limite de coups, le camp 2 gagne. Les Elo sont logistiques, sauf "
+      "--sprt-normalise. Code de sortie : 0 fini, 1 fichier illisible ou incorrect, 2 ligne de "
+      "commande incorrecte, 3 joueur inutilisable, 130 interrompu.",
       "vorpex-arene");
-  Francise(app);
+  LigneDeCommande::Francise(app, 34);
   DecritLeMatch(app, c);
   DecritLaConduite(app, c);
   CLI::App* fusion = DecritLaFusion(app, c.Fusion);
   try {
-    app.parse(argc, argv);
+    LigneDeCommande::Analyse(app, argc, argv);
     if (fusion->parsed()) {
       c.Fusion.Commande = Commande(argc, argv);
       return Fusion::Fusionne(c.Fusion);
@@ -260,11 +221,11 @@ int main(int argc, char** argv) {
     std::fputs(app.help().c_str(), stdout);
     return Match::kFini;
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "vorpex-arene : %s\nvorpex-arene --help décrit les options.\n",
+    std::fprintf(stderr, "vorpex-arene : %s\nvorpex-arene --aide décrit les options.\n",
                  Explique(e, app).c_str());
     return Match::kMauvaiseCommande;
   }
-  std::string erreur = LitSprt(c.Sprt, c.Config.Sprt);
+  std::string erreur = LitSprt(c, c.Config.Sprt);
   if (erreur.empty()) erreur = LitTranche(c.Tranche, c.Config.Tranche);
   if (!erreur.empty()) {
     std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());

@@ -10,6 +10,15 @@
 
 // What a match file records: the match it belongs to, then one game per line.
 
+// The bounds of a match's settings, the same on the command line and in its files.
+namespace Limites {
+constexpr int kParties = 2'000'000'000;
+constexpr int kCoups = 100'000;  // plies in a game, so that a game's line stays a few MB
+constexpr int kTempsMs = 3'600'000;
+constexpr int kPlisOuverture = 1'000;
+constexpr int kTranches = 1'000'000;
+}  // namespace Limites
+
 // The two players are A, the tested one, and B; the statistics are A's.
 enum TJoueurAB : int { kA = 0, kB = 1 };
 inline char LettreDe(int joueur) {

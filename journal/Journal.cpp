@@ -1,11 +1,17 @@
 #include "Journal.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "Champs.h"
+#include "ErreurSysteme.h"
+#include "Ouvertures.h"
 #include "Regles.h"
+#include "Rejeu.h"
 
 namespace Journal {
 
@@ -29,14 +35,97 @@ ordered_json Mesures(const TPartieJouee& partie, int joueur) {
   return m;
 }
 
-int JoueurDe(const json& lettre) {
-  if (lettre == "A") return kA;
-  if (lettre == "B") return kB;
-  return -1;
+std::string MessageSysteme(const std::string& chemin) {
+  return chemin + " : " + ErreurSysteme(errno);
 }
 
-std::string MessageSysteme(const std::string& chemin) {
-  return chemin + " : " + std::strerror(errno);
+// A move as the arena writes it: upper-case letters only.
+std::optional<TCoup> Coup(const json& v) {
+  if (!v.is_string()) return std::nullopt;
+  const std::string& texte = v.get_ref<const std::string&>();
+  if (texte.size() != 6 || texte[0] > 'Z' || texte[4] > 'Z') return std::nullopt;
+  return Regles::LitNotation(texte);
+}
+
+int Joueur(const Champs::TObjet& o, const char* cle) {
+  return o.Choix(cle, {"A", "B"});
+}
+
+void LitJoueurs(const Champs::TObjet& match, TIdentite& id) {
+  const Champs::TObjet joueurs = match.Objet("joueurs");
+  for (int j : {kA, kB}) {
+    const Champs::TObjet joueur = joueurs.Objet(kJoueurs[j]);
+    id.Joueurs[static_cast<std::size_t>(j)] = {joueur.Texte("fichier", 4096),
+                                               joueur.Texte("nom", 4096)};
+  }
+}
+
+std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
+  if (match.Valeur("sprt").is_null()) return std::nullopt;
+  const Champs::TObjet o = match.Objet("sprt");
+  Stats::TSprt s{o.Reel("elo0"), o.Reel("elo1"), o.Reel("alpha"), o.Reel("beta")};
+  // Files written before the model was named are in logistic Elo.
+  if (o.Contient("modele")) {
+    s.Modele = static_cast<Stats::TModele>(o.Choix("modele", {"logistique", "normalise"}));
+  }
+  if (const char* faute = Stats::Invalide(s))
+    Champs::Refuse(match.Nom("sprt"), std::string("est faux : ") + faute);
+  return s;
+}
+
+Partie::TReflexion LitMesures(const Champs::TObjet& m, std::uint64_t& rechargement) {
+  Partie::TReflexion r;
+  const json& ns = m.Tableau("ns", kLigneMax);
+  r.Ns.reserve(ns.size());
+  for (std::size_t i = 0; i < ns.size(); ++i) {
+    // The name of the element is made only when it is wrong: a file holds millions.
+    if (!ns[i].is_number_unsigned())
+      Champs::Naturel(ns[i], m.Nom("ns") + "[" + std::to_string(i) + "]");
+    r.Ns.push_back(ns[i].get<std::uint64_t>());
+  }
+  const auto accord = [&m](const char* cle, std::uint64_t attendu) {
+    if (m.Naturel(cle) != attendu) {
+      Champs::Refuse(m.Nom(cle), "vaut " + Champs::Extrait(m.Valeur(cle)) +
+                                     " : ses temps donnent " + std::to_string(attendu));
+    }
+  };
+  accord("coups", r.Ns.size());
+  accord("ns_total", r.NsTotal());
+  accord("ns_max", r.NsMax());
+  r.CyclesTotal = m.Naturel("cycles_total");
+  r.CyclesMax = m.Naturel("cycles_max");
+  if (r.CyclesMax > r.CyclesTotal) Champs::Refuse(m.Nom("cycles_max"), "dépasse « cycles_total »");
+  rechargement = m.Naturel("rechargement_ns");
+  return r;
+}
+
+// The final board's counts and the moves that led to it.
+void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
+  const Champs::TObjet pions = l.Objet("pions");
+  int total = 0;
+  for (int c = 0; c < 3; ++c) {
+    const char* cles[3] = {"vides", "cote1", "cote2"};
+    r.Pions[static_cast<std::size_t>(c)] =
+        static_cast<std::uint8_t>(pions.Entier(cles[c], 0, Regles::Taille * Regles::Taille));
+    total += r.Pions[static_cast<std::size_t>(c)];
+  }
+  if (total != Regles::Taille * Regles::Taille) {
+    Champs::Refuse("pions", "ne compte pas les 49 cases du damier");
+  }
+  // As many as a line can hold: the match's limit is checked by the replay.
+  const json& coups = l.Tableau("coups", kLigneMax);
+  r.Coups.reserve(coups.size());
+  for (std::size_t i = 0; i < coups.size(); ++i) {
+    const std::optional<TCoup> coup = Coup(coups[i]);
+    if (!coup) {
+      Champs::Refuse("coups[" + std::to_string(i) + "]",
+                     "vaut " + Champs::Extrait(coups[i]) + " : il faut un coup de la forme A1->B2");
+    }
+    r.Coups.push_back(*coup);
+  }
+  if (static_cast<std::size_t>(l.Entier("plis", 0, INT_MAX)) != r.Coups.size()) {
+    Champs::Refuse("plis", "ne compte pas les coups de « coups »");
+  }
 }
 
 }  // namespace
@@ -57,10 +146,12 @@ ordered_json Entete(const TIdentite& id) {
       {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
       {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
   if (id.Sprt) {
-    match["sprt"] = {{"elo0", id.Sprt->Elo0},
-                     {"elo1", id.Sprt->Elo1},
-                     {"alpha", id.Sprt->Alpha},
-                     {"beta", id.Sprt->Beta}};
+    match["sprt"] = {
+        {"elo0", id.Sprt->Elo0},
+        {"elo1", id.Sprt->Elo1},
+        {"alpha", id.Sprt->Alpha},
+        {"beta", id.Sprt->Beta},
+        {"modele", id.Sprt->Modele == Stats::TModele::Logistique ? "logistique" : "normalise"}};
   }
   ordered_json entete = {{"vorpex_arene", 1}, {"match", match}};
   if (!id.Tranche.Entiere()) {
@@ -69,41 +160,42 @@ ordered_json Entete(const TIdentite& id) {
   return entete;
 }
 
+std::string LigneEntete(const TIdentite& id) {
+  return Entete(id).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
   try {
+    const Champs::TObjet e(entete);
+    if (e.Valeur("vorpex_arene") != 1) {
+      Champs::Refuse("vorpex_arene", "vaut " + Champs::Extrait(e.Valeur("vorpex_arene")) +
+                                         " : ce programme lit le format 1");
+    }
     TIdentite id;
-    if (entete.at("vorpex_arene") != 1) throw std::out_of_range("version du format");
-    const json& match = entete.at("match");
-    for (int j : {kA, kB}) {
-      const json& joueur = match.at("joueurs").at(kJoueurs[j]);
-      id.Joueurs[static_cast<std::size_t>(j)] = {joueur.at("fichier").get<std::string>(),
-                                                 joueur.at("nom").get<std::string>()};
-    }
-    const json& ouvertures = match.at("ouvertures");
-    if (ouvertures.contains("fichier")) {
-      id.FichierOuvertures = ouvertures.at("fichier").get<std::string>();
-      id.NbOuvertures = ouvertures.at("nombre").get<int>();
+    const Champs::TObjet match = e.Objet("match");
+    LitJoueurs(match, id);
+    const Champs::TObjet ouvertures = match.Objet("ouvertures");
+    if (ouvertures.Contient("fichier")) {
+      id.FichierOuvertures = ouvertures.Texte("fichier", 4096);
+      id.NbOuvertures = static_cast<int>(ouvertures.Entier("nombre", 1, INT_MAX));
     } else {
-      id.Graine = ouvertures.at("graine").get<std::uint64_t>();
-      id.PlisOuverture = ouvertures.at("plis").get<int>();
+      id.Graine = ouvertures.Naturel("graine");
+      id.PlisOuverture = static_cast<int>(ouvertures.Entier("plis", 0, Limites::kPlisOuverture));
     }
-    id.Parties = match.at("parties").get<int>();
-    id.CoupsMax = match.at("coups_max").get<int>();
-    id.TempsMaxMs = match.at("temps_max_ms").get<int>();
-    if (const json& sprt = match.at("sprt"); !sprt.is_null()) {
-      id.Sprt = Stats::TSprt{sprt.at("elo0").get<double>(), sprt.at("elo1").get<double>(),
-                             sprt.at("alpha").get<double>(), sprt.at("beta").get<double>()};
-    }
-    if (entete.contains("tranche")) {
-      id.Tranche = {entete["tranche"].at("indice").get<int>(),
-                    entete["tranche"].at("nombre").get<int>()};
-    }
-    if (id.Parties < 0 || id.Parties % 2 || id.Tranche.Nombre < 1 || id.Tranche.Indice < 0 ||
-        id.Tranche.Indice >= id.Tranche.Nombre) {
-      throw std::out_of_range("parties ou tranche");
+    id.Parties = static_cast<int>(match.Entier("parties", 2, Limites::kParties));
+    if (id.Parties % 2)
+      Champs::Refuse(match.Nom("parties"), "est impair : un match joue des paires");
+    // The desktop game's own files have no limit: the largest int says so.
+    id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
+    id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
+    id.Sprt = LitSprt(match);
+    if (e.Contient("tranche")) {
+      const Champs::TObjet t = e.Objet("tranche");
+      id.Tranche.Nombre = static_cast<int>(t.Entier("nombre", 1, Limites::kTranches));
+      id.Tranche.Indice = static_cast<int>(t.Entier("indice", 0, id.Tranche.Nombre - 1));
     }
     return id;
-  } catch (const std::exception& e) {
+  } catch (const Champs::TMauvaisChamp& e) {
     erreur = e.what();
     return std::nullopt;
   }
@@ -133,91 +225,167 @@ std::string Ligne(const TPartieJouee& partie) {
 
 std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
   try {
+    const Champs::TObjet l(ligne);
     TPartieJouee partie;
-    partie.Numero = ligne.at("partie").get<int>();
-    if (partie.Numero < 1) throw std::out_of_range("numéro de partie");
-    partie.Ouverture = ligne.at("ouverture").get<std::string>();
+    partie.Numero = static_cast<int>(l.Entier("partie", 1, Limites::kParties));
+    if (l.Entier("paire", 1, Limites::kParties) != partie.Paire()) {
+      Champs::Refuse("paire", "n'est pas celle de la partie " + std::to_string(partie.Numero) +
+                                  ", la paire " + std::to_string(partie.Paire()));
+    }
+    partie.Ouverture = l.Texte("ouverture", 7 * Limites::kPlisOuverture);
+    if (!Ouvertures::DepuisTexte(partie.Ouverture)) {
+      Champs::Refuse("ouverture", "n'est pas écrite en notation du jeu (A1->B2 G7->F5 …)");
+    }
+    if (Joueur(l, "cote1") != partie.JoueurCote(1)) {
+      Champs::Refuse("cote1",
+                     std::string("ne va pas avec le numéro : au camp 1, A joue les parties ") +
+                         "impaires et B les paires");
+    }
     Partie::TResultat& r = partie.Resultat;
-    if (JoueurDe(ligne.at("cote1")) != partie.JoueurCote(1)) throw std::out_of_range("cote1");
-    const int gagnant = JoueurDe(ligne.at("gagnant"));
-    if (gagnant < 0) throw std::out_of_range("gagnant");
-    r.Gagnant = static_cast<std::uint8_t>(partie.CoteDe(gagnant));
-    if (!Partie::DepuisNom(ligne.at("raison").get<std::string>(), r.Raison)) {
-      throw std::out_of_range("raison");
+    r.Gagnant = static_cast<std::uint8_t>(partie.CoteDe(Joueur(l, "gagnant")));
+    if (l.Reel("score_a") != partie.ScoreA()) {
+      Champs::Refuse("score_a", "ne va pas avec « gagnant »");
     }
-    const json& fautif = ligne.at("fautif");
-    if (!fautif.is_null()) {
-      if (JoueurDe(fautif) < 0) throw std::out_of_range("fautif");
-      r.Fautif = static_cast<std::uint8_t>(partie.CoteDe(JoueurDe(fautif)));
+    if (!Partie::DepuisNom(l.Texte("raison", 16), r.Raison)) {
+      Champs::Refuse("raison", "n'est pas une raison de fin connue");
     }
-    if (!ligne.at("detail").is_null()) r.Detail = ligne.at("detail").get<std::string>();
-    const json& pions = ligne.at("pions");
-    r.Pions = {pions.at("vides").get<std::uint8_t>(), pions.at("cote1").get<std::uint8_t>(),
-               pions.at("cote2").get<std::uint8_t>()};
-    for (const json& c : ligne.at("coups")) {
-      const auto coup = Regles::LitNotation(c.get<std::string>());
-      if (!coup) throw std::out_of_range("coups");
-      r.Coups.push_back(*coup);
+    if (!l.Valeur("fautif").is_null()) {
+      r.Fautif = static_cast<std::uint8_t>(partie.CoteDe(Joueur(l, "fautif")));
     }
+    if (!l.Valeur("detail").is_null()) r.Detail = l.Texte("detail", 65536);
+    LitFin(l, r);
+    const Champs::TObjet mesures = l.Objet("mesures");
     for (int j : {kA, kB}) {
-      const json& m = ligne.at("mesures").at(kJoueurs[j]);
-      Partie::TReflexion& reflexion = r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)];
-      reflexion.Ns = m.at("ns").get<std::vector<std::uint64_t>>();
-      reflexion.CyclesTotal = m.at("cycles_total").get<std::uint64_t>();
-      reflexion.CyclesMax = m.at("cycles_max").get<std::uint64_t>();
-      partie.RechargementNs[static_cast<std::size_t>(j)] =
-          m.at("rechargement_ns").get<std::uint64_t>();
+      r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)] = LitMesures(
+          mesures.Objet(kJoueurs[j]), partie.RechargementNs[static_cast<std::size_t>(j)]);
     }
     return partie;
-  } catch (const std::exception& e) {
+  } catch (const Champs::TMauvaisChamp& e) {
     erreur = e.what();
     return std::nullopt;
   }
 }
 
-TLecteur::TLecteur(const std::string& chemin) : FChemin(chemin), FEntree(chemin, std::ios::binary) {
-  if (!FEntree) {
+TLecteur::TLecteur(const std::string& chemin) : FChemin(chemin) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(chemin, ec)) {
+    FErreur = chemin + " : " + ErreurSysteme(EISDIR);
+    return;
+  }
+  auto entree = std::make_unique<std::ifstream>(chemin, std::ios::binary);
+  if (!*entree) {
     FErreur = MessageSysteme(chemin);
     return;
   }
-  const std::optional<json> entete = Objet([](const json& o, std::string& raison) {
-    raison = "ce n'est pas l'en-tête d'un match";
-    return o.contains("match");
-  });
-  if (entete) FEntete = *entete;
+  FEntree = std::move(entree);
+  LitEnTete();
 }
 
-std::optional<json> TLecteur::Objet(const std::function<bool(const json&, std::string&)>& bonne) {
+TLecteur::TLecteur(std::unique_ptr<std::istream> entree, std::string nom)
+    : FChemin(std::move(nom)), FEntree(std::move(entree)) {
+  LitEnTete();
+}
+
+void TLecteur::Refuse(const std::string& raison) {
+  FErreur = FChemin + ", ligne " + std::to_string(FLigne) + " : " + raison;
+}
+
+void TLecteur::LitEnTete() {
+  const std::optional<json> entete = Objet();
+  if (!entete) return;
+  std::string erreur;
+  const std::optional<TIdentite> id = LitEntete(*entete, erreur);
+  if (!id) {
+    Refuse("ce n'est pas l'en-tête d'un match de vorpex-arene (" + erreur + ")");
+    return;
+  }
+  FEntete = *entete;
+  FIdentite = *id;
+}
+
+bool TLecteur::LigneSuivante(std::string& ligne, bool& entiere) {
+  ligne.clear();
+  entiere = false;
+  for (;;) {
+    if (FDebut == FFin) {
+      FEntree->read(FBloc.data(), static_cast<std::streamsize>(FBloc.size()));
+      FDebut = 0;
+      FFin = static_cast<std::size_t>(FEntree->gcount());
+      if (FFin == 0) return !ligne.empty();
+    }
+    const char* debut = FBloc.data() + FDebut;
+    const auto* fin = static_cast<const char*>(std::memchr(debut, '\n', FFin - FDebut));
+    const std::size_t n = fin ? static_cast<std::size_t>(fin - debut) : FFin - FDebut;
+    // Past the bound, the rest is not kept: the line is refused anyway.
+    ligne.append(debut, std::min(n, kLigneMax + 1 - ligne.size()));
+    FDebut += n + (fin ? 1 : 0);
+    if (fin) {
+      entiere = true;
+      return true;
+    }
+    if (ligne.size() > kLigneMax) return true;
+  }
+}
+
+std::optional<json> TLecteur::Objet() {
   std::string ligne;
-  if (!FErreur.empty() || FDechire || !std::getline(FEntree, ligne)) return std::nullopt;
+  bool entiere = false;
+  if (!FErreur.empty() || FDechire || !LigneSuivante(ligne, entiere)) {
+    if (FEntree && FEntree->bad() && FErreur.empty())
+      FErreur = FChemin + " : " + ErreurSysteme(EIO);
+    return std::nullopt;
+  }
   ++FLigne;
-  const bool entiere = !FEntree.eof();
-  json objet = json::parse(ligne, nullptr, false);
-  std::string raison = "ce n'est pas du JSON";
-  if (!objet.is_discarded() && bonne(objet, raison) && entiere) {
+  if (ligne.size() > kLigneMax) {
+    Refuse("ligne de plus de " + std::to_string(kLigneMax >> 20) +
+           " Mo, bien plus longue que celle d'une partie");
+  } else if (!entiere) {
+    // Only the last line can lack its end: a run killed while writing it left it cut short.
+    FDechire = true;
+  } else if (Champs::Profondeur(ligne, kProfondeurMax) > kProfondeurMax) {
+    Refuse("plus de " + std::to_string(kProfondeurMax) +
+           " niveaux de tableaux et d'objets imbriqués, bien plus que dans une partie");
+  } else if (json objet = json::parse(ligne, nullptr, false); objet.is_discarded()) {
+    Refuse("cette ligne complète n'est pas du JSON : le fichier a été abîmé");
+  } else {
     FLongueur += ligne.size() + 1;
     return objet;
-  }
-  // Only the last line can have been cut short by a run that was killed.
-  if (FEntree.peek() == std::char_traits<char>::eof()) {
-    FDechire = true;
-  } else {
-    FErreur = FChemin + ", ligne " + std::to_string(FLigne) + " : " + raison;
   }
   return std::nullopt;
 }
 
+std::string TLecteur::Verifie(const TPartieJouee& p) const {
+  const int n = p.Numero;
+  const std::string partie = "la partie " + std::to_string(n);
+  if (n > FIdentite.Parties) {
+    return partie + " est hors du match, qui en compte " + std::to_string(FIdentite.Parties);
+  }
+  if (!FIdentite.Tranche.ContientPartie(n)) {
+    return partie + " n'est pas de la tranche " + FIdentite.Tranche.Texte() +
+           " qu'annonce l'en-tête";
+  }
+  if (n == FDerniere) return partie + " y est deux fois";
+  if (n < FDerniere) {
+    return partie + " vient après la partie " + std::to_string(FDerniere) +
+           " ; les parties d'un fichier de match sont dans l'ordre";
+  }
+  return Rejeu::Recoupe(p, FIdentite);
+}
+
 std::optional<TPartieJouee> TLecteur::Suivante() {
-  std::optional<TPartieJouee> partie;
-  Objet([&partie](const json& o, std::string& raison) {
-    std::string erreur;
-    partie = LitPartie(o, erreur);
-    raison = "ce n'est pas une partie (" + erreur + ")";
-    return partie.has_value();
-  });
-  // A game is handed over only once its line is known to be whole.
-  if (FDechire || !FErreur.empty()) partie.reset();
-  if (partie) ++FParties;
+  const std::optional<json> objet = Objet();
+  if (!objet) return std::nullopt;
+  std::string erreur;
+  std::optional<TPartieJouee> partie = LitPartie(*objet, erreur);
+  if (!partie) {
+    Refuse("ce n'est pas une partie : " + erreur);
+  } else if (erreur = Verifie(*partie); !erreur.empty()) {
+    Refuse(erreur);
+    partie.reset();
+  } else {
+    FDerniere = partie->Numero;
+    ++FParties;
+  }
   return partie;
 }
 
@@ -240,7 +408,7 @@ bool TFichier::Continue(const std::string& chemin, std::uintmax_t longueur, std:
   std::error_code ec;
   std::filesystem::resize_file(chemin, longueur, ec);
   FFichier = ec ? nullptr : std::fopen(chemin.c_str(), "ab");
-  if (ec) erreur = chemin + " : " + ec.message();
+  if (ec) erreur = chemin + " : " + ErreurSysteme(ec);
   if (!ec && !FFichier) erreur = MessageSysteme(chemin);
   return FFichier != nullptr;
 }

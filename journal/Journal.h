@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <functional>
+#include <istream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,40 +20,67 @@ namespace Journal {
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
 // "match" in a shard's file. "match" alone says which match the file belongs to.
 nlohmann::ordered_json Entete(const TIdentite& identite);
-// The identity that a first line gives; nothing, with the reason, when it is not one.
+// That line as it is written; a name that is not UTF-8 is written with replacement characters.
+std::string LigneEntete(const TIdentite& identite);
+// The identity that a first line gives; nothing, with the reason in French, when it is not
+// one. Every field's type and range is checked.
 std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& erreur);
 std::string Ligne(const TPartieJouee& partie);
-// A game read back from its line; nothing, with the reason, when the line is not one.
+// A game read back from its line, every field's type and range checked; nothing, with the
+// reason in French, when the line is not one. Whether its moves make the result it gives is
+// Rejeu::Recoupe's part, which needs the match.
 std::optional<TPartieJouee> LitPartie(const nlohmann::json& ligne, std::string& erreur);
 
-// An existing file read one game at a time, so that reading a long file, or several side by
-// side, takes no more room than one game each.
+// The bounds of a line, which keep a damaged file from taking much memory: a game's line at
+// the longest settings (Limites::kCoups plies) stays under half of this; the deepest line
+// written nests four levels.
+constexpr std::size_t kLigneMax = 8u << 20;
+constexpr int kProfondeurMax = 8;
+
+// A match file read one game at a time, so that reading a long file, or several side by
+// side, takes no more room than one game each. Each game is handed over only when its line
+// is whole and right: its fields, its number (in the match, in the header's shard, after the
+// one before) and its replay under the rules (Rejeu::Recoupe).
 class TLecteur {
  public:
   // Reads the first line at once.
   explicit TLecteur(const std::string& chemin);
+  // The same from a stream; `nom` names it in messages.
+  TLecteur(std::unique_ptr<std::istream> entree, std::string nom);
 
   // The next game; nothing at the end of the file, and at a line that is not a game.
   std::optional<TPartieJouee> Suivante();
 
   const std::string& Chemin() const { return FChemin; }
   const nlohmann::json& Entete() const { return FEntete; }  // null when the file is empty
-  std::int64_t Parties() const { return FParties; }         // handed over so far
-  std::uintmax_t Longueur() const { return FLongueur; }     // the bytes of those lines
+  // What the first line says; valid once Entete() is not null and Erreur() empty.
+  const TIdentite& Identite() const { return FIdentite; }
+  std::int64_t Parties() const { return FParties; }      // handed over so far
+  std::uintmax_t Longueur() const { return FLongueur; }  // the bytes of those lines
   // The last line was cut short, and is left out.
   bool Dechire() const { return FDechire; }
-  // The file cannot be read, or a line in the middle is damaged.
+  // The file cannot be read, or a line is not what it should be: said in French, with the
+  // file's name and the line's number.
   const std::string& Erreur() const { return FErreur; }
 
  private:
-  // The next line's object when `bonne` finds it right, says why not otherwise.
-  std::optional<nlohmann::json> Objet(
-      const std::function<bool(const nlohmann::json&, std::string&)>& bonne);
+  void LitEnTete();
+  // The next line, without its end, kept to kLigneMax + 1 bytes; false at the end of the file.
+  // `entiere`: its end was there.
+  bool LigneSuivante(std::string& ligne, bool& entiere);
+  // The next whole line's object, or nothing at the end, at a torn last line or at an error.
+  std::optional<nlohmann::json> Objet();
+  void Refuse(const std::string& raison);
+  std::string Verifie(const TPartieJouee& partie) const;
 
   std::string FChemin;
-  std::ifstream FEntree;
+  std::unique_ptr<std::istream> FEntree;
+  std::vector<char> FBloc = std::vector<char>(1 << 16);  // read ahead
+  std::size_t FDebut = 0, FFin = 0;                      // what of it is left
   nlohmann::json FEntete;
+  TIdentite FIdentite;
   int FLigne = 0;
+  int FDerniere = 0;  // the number of the game before
   std::int64_t FParties = 0;
   std::uintmax_t FLongueur = 0;
   bool FDechire = false;

@@ -1,7 +1,10 @@
 #include "Rejeu.h"
 
+#include <array>
 #include <cstring>
 #include <sstream>
+
+#include "Ouvertures.h"
 
 namespace Rejeu {
 
@@ -31,11 +34,21 @@ std::optional<std::vector<TCoup>> Ouverture(const std::string& texte, std::strin
   return coups;
 }
 
-// The file's end against the one the plies give: `finie` when the rules ended the game
-// after its last ply.
-std::string Verifie(const TPartieJouee& partie, int coupsMax, const TRejeu& d, bool finie) {
+// Where the plies lead: the last position, how many plies there were, whether the rules
+// ended the game after the last one, and the players' moves of each side.
+struct TParcours {
+  TEtat Fin;
+  std::size_t Plis = 0;
+  bool Finie = false;
+  std::array<std::size_t, 2> Coups{};
+  std::optional<TCoup> Refuse;
+};
+
+// The file's end against the one the plies give.
+std::string Verifie(const TPartieJouee& partie, int coupsMax, const TParcours& d) {
   const Partie::TResultat& r = partie.Resultat;
-  const TEtat& fin = d.Etats.back();
+  const TEtat& fin = d.Fin;
+  const bool finie = d.Finie;
   const std::string raison = std::string("« ") + Partie::Nom(r.Raison) + " »";
   const bool faute = r.Raison != Partie::TRaison::Fin && r.Raison != Partie::TRaison::Limite;
   if (r.Raison == Partie::TRaison::Fin && !finie) {
@@ -45,9 +58,14 @@ std::string Verifie(const TPartieJouee& partie, int coupsMax, const TRejeu& d, b
     return "les règles la finissent après son dernier coup, le fichier l'arrête pour la raison " +
            raison;
   }
-  if (r.Raison == Partie::TRaison::Limite && d.Plis.size() < static_cast<std::size_t>(coupsMax)) {
+  const bool limite = d.Plis >= static_cast<std::size_t>(coupsMax);
+  if (r.Raison == Partie::TRaison::Limite && !limite) {
     return "le fichier l'arrête à la limite de " + std::to_string(coupsMax) + " coups après " +
-           std::to_string(d.Plis.size()) + " coups seulement";
+           std::to_string(d.Plis) + " coups seulement";
+  }
+  if (faute && limite) {
+    return "le fichier donne une faute " + raison + " après la limite de " +
+           std::to_string(coupsMax) + " coups, quand plus personne ne jouait";
   }
   if (faute != (r.Fautif != 0)) {
     return faute ? "le fichier ne dit pas quel côté a commis la faute " + raison
@@ -74,6 +92,80 @@ std::string Verifie(const TPartieJouee& partie, int coupsMax, const TRejeu& d, b
   return {};
 }
 
+// Plays the opening's plies and the players' moves from the start position, into `d`, and
+// into `garde` the positions when it is given. The message is made only for a ply at fault:
+// most games have none.
+std::string Parcourt(const TPartieJouee& partie, int coupsMax, TParcours& d, TRejeu* garde) {
+  std::string erreur;
+  std::optional<std::vector<TCoup>> coups = Ouverture(partie.Ouverture, erreur);
+  if (!coups) return erreur;
+  const std::size_t ouverture = coups->size();
+  coups->insert(coups->end(), partie.Resultat.Coups.begin(), partie.Resultat.Coups.end());
+  TPlateau& p = d.Fin.Plateau;
+  Regles::PositionDepart(p);
+  d.Fin.Trait = VORPEX_JOUEUR1;
+  d.Fin.Pions = Regles::Compte(p);
+  if (garde) {
+    garde->PlisOuverture = ouverture;
+    garde->Etats.push_back(d.Fin);
+  }
+  for (std::size_t i = 0; i < coups->size(); ++i) {
+    const TCoup coup = (*coups)[i];
+    const std::uint8_t trait = d.Fin.Trait;
+    const bool apresLimite = i >= ouverture && i >= static_cast<std::size_t>(coupsMax);
+    if (d.Finie || apresLimite || !Regles::EstLegal(p, coup, trait)) {
+      const std::string ici =
+          "le coup " + std::to_string(i + 1) + " (" + Regles::Notation(coup) + ")";
+      if (d.Finie) return ici + " vient après la fin de la partie";
+      if (apresLimite)
+        return ici + " vient après la limite de " + std::to_string(coupsMax) + " coups";
+      return ici + " n'est pas légal pour le " + Cote(trait) + " : " +
+             PourquoiIllegal(p, coup, trait);
+    }
+    if (i >= ouverture) ++d.Coups[static_cast<std::size_t>(trait - 1)];
+    Regles::AppliqueCoup(p, coup, trait);
+    const Regles::TSuite suite = Regles::ApresCoup(p, trait);
+    d.Fin.Trait = suite.Trait;
+    d.Fin.Pions = suite.NbPions;
+    d.Finie = suite.Finie;
+    ++d.Plis;
+    if (garde) {
+      garde->Plis.push_back({coup, trait});
+      garde->Etats.push_back(d.Fin);
+    }
+  }
+  if (partie.Resultat.Raison == Partie::TRaison::Illegal) {
+    d.Refuse = Partie::LitRefuse(partie.Resultat.Detail);
+  }
+  return Verifie(partie, coupsMax, d);
+}
+
+// The opening that the seed draws for the game's pair, or why it is another.
+std::string OuvertureTiree(const TPartieJouee& partie, const TIdentite& id) {
+  if (!id.FichierOuvertures.empty()) return {};
+  const Ouvertures::TOuverture tiree = Ouvertures::Aleatoire(
+      id.Graine, static_cast<std::uint64_t>(partie.Paire() - 1), id.PlisOuverture);
+  if (Ouvertures::DepuisTexte(partie.Ouverture) == tiree) return {};
+  return "son ouverture n'est pas celle que la graine " + std::to_string(id.Graine) +
+         " donne à la paire " + std::to_string(partie.Paire()) + " (" + Ouvertures::Texte(tiree) +
+         ")";
+}
+
+// A thinking time for each move each side made, and for the illegal move that ended a game.
+std::string Mesures(const TPartieJouee& partie, const TParcours& d) {
+  const Partie::TResultat& r = partie.Resultat;
+  for (int cote : {1, 2}) {
+    const std::size_t attendus = d.Coups[static_cast<std::size_t>(cote - 1)] +
+                                 (r.Raison == Partie::TRaison::Illegal && r.Fautif == cote ? 1 : 0);
+    const std::size_t mesures = r.Reflexion[static_cast<std::size_t>(cote - 1)].Ns.size();
+    if (mesures != attendus) {
+      return "le fichier mesure " + std::to_string(mesures) + " temps de réflexion pour le " +
+             Cote(cote) + ", qui a joué " + std::to_string(attendus) + " fois";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
@@ -89,49 +181,22 @@ std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur)
 }
 
 std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::string& erreur) {
-  std::optional<std::vector<TCoup>> coups = Ouverture(partie.Ouverture, erreur);
-  if (!coups) return std::nullopt;
-  TRejeu d;
-  d.PlisOuverture = coups->size();
-  coups->insert(coups->end(), partie.Resultat.Coups.begin(), partie.Resultat.Coups.end());
-
-  TPlateau p;
-  Regles::PositionDepart(p);
-  std::uint8_t trait = VORPEX_JOUEUR1;
-  bool finie = false;
-  const auto retiens = [&d, &p, &trait] {
-    TEtat e;
-    std::memcpy(e.Plateau, p, sizeof p);
-    e.Trait = trait;
-    e.Pions = Regles::Compte(p);
-    d.Etats.push_back(e);
-  };
-  retiens();
-  for (std::size_t i = 0; i < coups->size(); ++i) {
-    const TCoup coup = (*coups)[i];
-    const std::string ici =
-        "le coup " + std::to_string(i + 1) + " (" + Regles::Notation(coup) + ")";
-    if (finie) {
-      erreur = ici + " vient après la fin de la partie";
-      return std::nullopt;
-    }
-    if (const std::string pourquoi = PourquoiIllegal(p, coup, trait); !pourquoi.empty()) {
-      erreur = ici + " n'est pas légal pour le " + Cote(trait) + " : " + pourquoi;
-      return std::nullopt;
-    }
-    d.Plis.push_back({coup, trait});
-    Regles::AppliqueCoup(p, coup, trait);
-    const Regles::TSuite suite = Regles::ApresCoup(p, trait);
-    trait = suite.Trait;
-    finie = suite.Finie;
-    retiens();
-  }
-  if (partie.Resultat.Raison == Partie::TRaison::Illegal) {
-    d.Refuse = Partie::LitRefuse(partie.Resultat.Detail);
-  }
-  erreur = Verifie(partie, coupsMax, d, finie);
+  TRejeu rejeu;
+  TParcours d;
+  erreur = Parcourt(partie, coupsMax, d, &rejeu);
   if (!erreur.empty()) return std::nullopt;
-  return d;
+  rejeu.Refuse = d.Refuse;
+  return rejeu;
+}
+
+std::string Recoupe(const TPartieJouee& partie, const TIdentite& id) {
+  std::string erreur = OuvertureTiree(partie, id);
+  TParcours d;
+  if (erreur.empty()) erreur = Parcourt(partie, id.CoupsMax, d, nullptr);
+  if (erreur.empty()) erreur = Mesures(partie, d);
+  return erreur.empty()
+             ? erreur
+             : "la partie " + std::to_string(partie.Numero) + " ne se rejoue pas : " + erreur;
 }
 
 }  // namespace Rejeu

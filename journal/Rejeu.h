@@ -34,9 +34,16 @@ struct TRejeu {
 };
 
 // The game under the rules; nothing, with what is wrong in French, when a ply is not legal
-// or when the file's end, pieces or winner are not the ones the moves give. `coupsMax` is
-// the match's limit of plies.
+// or comes past the limit, or when the file's end, pieces or winner are not the ones the
+// moves give. `coupsMax` is the match's limit of plies.
 std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::string& erreur);
+
+// Whether a game that a match file gives holds together, as its readers check it before they
+// believe its result: the replay of Rejoue, without keeping its positions; the opening the
+// seed draws for its pair, when the match draws them; a thinking time for each move each side
+// made. Empty when it holds; otherwise what does not, in French, after "la partie N ne se
+// rejoue pas : ".
+std::string Recoupe(const TPartieJouee& partie, const TIdentite& identite);
 
 // What makes a move illegal for that colour on that board ("la case d'arrivée est
 // occupée"); empty when it is legal.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // The statistics of a match as engine-testing tools compute them, from the tested player's
 // point of view. Scores are per game: 1 a win, ½ a draw, 0 a loss; a pair's score is the
-// mean of its two games. Intervals are at 95 %.
+// mean of its two games. Intervals are at 95 %. Elo is logistic unless said otherwise; a
+// figure the data cannot give is NaN, and the estimate says why.
 namespace Stats {
 
 // Wins, draws and losses.
@@ -25,12 +27,21 @@ struct TPentanome {
 double EloDeScore(double score);
 double ScoreDElo(double elo);
 
+// What keeps an estimate from being a finite figure with its interval.
+enum class TManque {
+  Rien,
+  Parties,     // no game: no figure at all
+  Dispersion,  // every game, or pair, scored the same: the interval has no width to give
+};
+
 struct TEstimation {
   std::int64_t Nombre = 0;  // games, or pairs
-  double Score = 0.5;       // mean score per game
-  double Elo = 0;
-  double EloBas = 0, EloHaut = 0;  // the interval, mapped from the score's
-  // Half the interval's width, as tools print "Elo ± marge"; infinite when a bound is.
+  double Score = NAN;       // mean score per game
+  // Infinite when every game went one way: the model has no finite difference for it.
+  double Elo = NAN;
+  double EloBas = NAN, EloHaut = NAN;  // the interval, mapped from the score's
+  TManque Manque = TManque::Parties;
+  // Half the interval's width; infinite when a bound is.
   double Marge() const { return (EloHaut - EloBas) / 2; }
 };
 
@@ -38,25 +49,42 @@ struct TEstimation {
 TEstimation Estime(const TTrinome& t);
 TEstimation Estime(const TPentanome& p);
 
-// The likelihood of superiority: the chance that the tested player is the stronger one.
+// The two scales on which a difference of strength is given. Logistic Elo maps a score s to
+// -400 log10(1/s - 1). Normalised Elo is the score's distance from ½ in standard deviations
+// of one game's score, times 800 / ln 10, so that both agree near 0 for independent games
+// without draws; from pairs, a game's deviation is √2 times that of a pair's mean score.
+enum class TModele { Logistique, Normalise };
+constexpr double kEloParEcartType = 347.43558552260146;  // 800 / ln 10
+
+// The normalised Elo of the pairs, its interval mapped from the score's with the deviation
+// held at its observed value.
+TEstimation EstimeNormalise(const TPentanome& p);
+
+// The likelihood of superiority: the chance that the tested player is the stronger one; NaN
+// without a decisive game.
 double LOS(const TTrinome& t);
 
 // The generalised log-likelihood ratio of elo1 against elo0, from the pairs: under each
 // hypothesis, the distribution of pair scores most likely to give the observed pairs among
-// those whose mean score is that of the hypothesis's Elo; then N Σ q log(p1 / p0), with q the
-// observed frequencies. Each class of pairs counts at least 0.001, as in the established
+// those whose Elo, on the model's scale, is the hypothesis's; then N Σ q log(p1 / p0), with q
+// the observed frequencies. Each class of pairs counts at least 0.001, as in the established
 // tools, so that both hypotheses can explain any run of pairs.
-double LLR(const TPentanome& p, double elo0, double elo1);
+double LLR(const TPentanome& p, double elo0, double elo1, TModele modele = TModele::Logistique);
 
 // A sequential probability ratio test of elo1 against elo0, with error rates alpha
 // (accepting H1 when H0 holds) and beta (the reverse).
 struct TSprt {
   double Elo0 = 0, Elo1 = 5, Alpha = 0.05, Beta = 0.05;
+  TModele Modele = TModele::Logistique;
   double BorneBasse() const;  // ln(beta / (1 - alpha)): H0 is accepted at or below it
   double BorneHaute() const;  // ln((1 - beta) / alpha): H1 is accepted at or above it
 };
 
 enum class TDecision { EnCours, H0, H1 };
 TDecision Decide(const TSprt& sprt, double llr);
+
+// Why the values make no test, or nothing: finite bounds with elo0 < elo1, and error rates
+// in (0, ½) so that the two bounds lie either side of 0.
+const char* Invalide(const TSprt& sprt);
 
 }  // namespace Stats

@@ -87,7 +87,7 @@ TConstat Reflexion(const TPassage& premier, const TPassage* second) {
           "médiane " + Duree(static_cast<double>(h.Quantile(0.5))) + ", 99e centile " +
               Duree(static_cast<double>(h.Quantile(0.99))) + ", maximum " +
               Duree(static_cast<double>(h.Max())) + " sur " + Pluriel(h.Nombre(), "coup") +
-              " (mesurés autour de ComputeMove).",
+              " (mesurés autour de ComputeMove ; médiane et centile à 1,6 % près).",
           "",
           {}};
 }

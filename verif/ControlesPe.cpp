@@ -89,9 +89,11 @@ bool EstDecorationC(const std::string& exporte, const std::string& nom) {
 TExportManque Manque(const std::map<std::string, PeFile::Export>& exports, const char* nom) {
   TExportManque manque{nom, "", ""};
   for (const auto& [exporte, e] : exports) {
+    // Most names cannot be one: the pattern is only tried on those that hold the name.
+    if (exporte.find(nom) == std::string::npos) continue;
     if (EstDecorationC(exporte, nom)) {
       manque.Decore = exporte;
-    } else if (exporte.find(nom) != std::string::npos && manque.Cpp.empty()) {
+    } else if (manque.Cpp.empty()) {
       manque.Cpp = exporte;
     }
   }
@@ -251,11 +253,14 @@ std::string Version(const std::vector<std::uint32_t>& fixe, std::size_t i) {
          std::to_string(fixe[i + 1] >> 16) + "." + std::to_string(fixe[i + 1] & 0xFFFF);
 }
 
-// The resource's texts are UTF-16 read as single bytes; shown as Latin-1.
+// The resource's texts are UTF-16 read as single bytes; shown as Latin-1, control characters
+// as the replacement character.
 std::string Latin1(const std::string& octets) {
   std::string t;
   for (unsigned char c : octets) {
-    if (c < 0x80) {
+    if (c < 0x20 || c == 0x7F) {
+      t += "\uFFFD";
+    } else if (c < 0x80) {
       t += static_cast<char>(c);
     } else {
       t += static_cast<char>(0xC0 | c >> 6);
@@ -294,9 +299,21 @@ TConstat Version(const PeFile& dll) {
     c.Raison += ", fichier " + Version(v.Fixed, 2) + ", produit " + Version(v.Fixed, 4);
   }
   c.Raison += ".";
+  // A resource is free text: a few lines of reasonable length say what it holds.
+  constexpr std::size_t kLignes = 32, kLargeur = 160;
   for (const auto& [cle, valeur] : v.Values) {
-    c.Detail.push_back(cle + " = " +
-                       (cle.starts_with("VarFileInfo/") ? Hexa(valeur) : Latin1(valeur)));
+    if (c.Detail.size() == kLignes) {
+      c.Detail.push_back("… et " + std::to_string(v.Values.size() - kLignes) + " autres valeurs");
+      break;
+    }
+    std::string ligne =
+        Latin1(cle) + " = " + (cle.starts_with("VarFileInfo/") ? Hexa(valeur) : Latin1(valeur));
+    if (ligne.size() > kLargeur) {
+      std::size_t fin = kLargeur;
+      while (fin > 0 && (static_cast<unsigned char>(ligne[fin]) & 0xC0) == 0x80) --fin;
+      ligne = ligne.substr(0, fin) + "… (" + std::to_string(valeur.size()) + " octets)";
+    }
+    c.Detail.push_back(std::move(ligne));
   }
   return c;
 }

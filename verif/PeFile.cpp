@@ -1,6 +1,7 @@
 #include "PeFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -10,7 +11,12 @@ namespace {
 // long or recurse deep.
 constexpr std::uint32_t kMaxText = 4096;
 constexpr std::uint32_t kMaxImports = 4096;
+// Ordinals are 16 bits wide; the names a check looks for are short.
+constexpr std::uint32_t kMaxExports = 65536;
+constexpr std::uint32_t kMaxExportName = 512;
 constexpr int kMaxVersionDepth = 8;
+constexpr std::size_t kMaxVersionValues = 256;
+constexpr std::uint32_t kMaxVersionValue = 1024;
 constexpr std::uint32_t kMaxSections = 96;  // what the Windows loader has long accepted
 
 }  // namespace
@@ -85,17 +91,17 @@ std::uint32_t PeFile::Directory(int index) const {
   return U32(FOptional + (Is64() ? 112 : 96) + 8 * index);
 }
 
-std::string PeFile::Text(std::uint32_t rva) const {
-  std::string t;
+std::string PeFile::Text(std::uint32_t rva, std::uint32_t max) const {
   const std::uint32_t debut = Offset(rva);
-  for (std::uint32_t o = debut; o && o < FBytes.size() && FBytes[o] && o - debut < kMaxText; ++o) {
-    t += static_cast<char>(FBytes[o]);
-  }
-  return t;
+  if (!debut || debut >= FBytes.size()) return {};
+  const auto* octets = reinterpret_cast<const char*>(FBytes.data()) + debut;
+  const std::size_t n = std::min<std::size_t>(FBytes.size() - debut, max);
+  const void* fin = std::memchr(octets, 0, n);
+  return {octets, fin ? static_cast<std::size_t>(static_cast<const char*>(fin) - octets) : n};
 }
 
 std::string PeFile::ModuleName() const {
-  return Text(U32(Offset(Directory(0)) + 12));
+  return Text(U32(Offset(Directory(0)) + 12), kMaxText);
 }
 
 std::map<std::string, PeFile::Export> PeFile::Exports() const {
@@ -103,13 +109,15 @@ std::map<std::string, PeFile::Export> PeFile::Exports() const {
   const std::uint32_t dir = Offset(Directory(0));
   if (!dir) return exports;
   const std::uint32_t base = U32(dir + 16), nbFonctions = U32(dir + 20);
-  const std::uint32_t noms = std::min<std::uint64_t>(U32(dir + 24), FBytes.size() / 4);
+  const std::uint32_t noms =
+      std::min<std::uint64_t>({U32(dir + 24), FBytes.size() / 4, kMaxExports});
   const std::uint32_t fonctions = Offset(U32(dir + 28));
   const std::uint32_t tableNoms = Offset(U32(dir + 32)), ordinaux = Offset(U32(dir + 36));
   for (std::uint32_t i = 0; i < noms; ++i) {
     const std::uint32_t index = U16(ordinaux + 2 * i);
     if (index >= nbFonctions) continue;
-    exports[Text(U32(tableNoms + 4 * i))] = {base + index, U32(fonctions + 4 * index)};
+    exports[Text(U32(tableNoms + 4 * i), kMaxExportName)] = {base + index,
+                                                             U32(fonctions + 4 * index)};
   }
   return exports;
 }
@@ -118,7 +126,7 @@ std::vector<std::string> PeFile::Imports() const {
   std::vector<std::string> noms;
   const std::uint32_t dir = Offset(Directory(1));
   for (std::uint32_t d = dir; d && U32(d + 12) != 0 && noms.size() < kMaxImports; d += 20) {
-    noms.push_back(Text(U32(d + 12)));
+    noms.push_back(Text(U32(d + 12), kMaxText));
   }
   return noms;
 }
@@ -169,9 +177,11 @@ void PeFile::ReadVersionNode(std::uint32_t node, const std::string* path, int de
   const std::string chemin = !path ? "" : path->empty() ? cle : *path + "/" + cle;
   if (!path) {
     for (std::uint32_t i = 0; i < longueur / 4; ++i) v.Fixed.push_back(U32(p + 4 * i));
-  } else if (longueur) {
+  } else if (longueur && v.Values.size() < kMaxVersionValues) {
+    // The value lies within its node, whatever its length claims.
     std::string valeur;
-    for (std::uint32_t i = 0; i < (texte ? longueur : longueur / 2); ++i) {
+    const std::uint32_t n = std::min(texte ? longueur : longueur / 2, kMaxVersionValue);
+    for (std::uint32_t i = 0; i < n && p + 2 * i + 2 <= fin; ++i) {
       const std::uint32_t c = U16(p + 2 * i);
       if (texte && !c) break;
       valeur += static_cast<char>(c & 0xFF);

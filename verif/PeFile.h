@@ -30,6 +30,8 @@ class PeFile {
     std::uint32_t Rva;
   };
   std::string ModuleName() const;
+  // The named exports, at most as many as 16-bit ordinals can reach, their names cut at a few
+  // hundred bytes.
   std::map<std::string, Export> Exports() const;
   std::vector<std::string> Imports() const;
 
@@ -39,7 +41,8 @@ class PeFile {
 
   // The version resource of that language, or of the first one found: its fixed part, and
   // every value by the path of its keys ("StringFileInfo/040C04E4/FileDescription"), texts
-  // read as single bytes.
+  // read as single bytes. A value is read within its node, and a few hundred values of at
+  // most a thousand characters are kept.
   struct Version {
     bool Found = false;
     std::uint16_t Language = 0;
@@ -56,7 +59,7 @@ class PeFile {
   std::uint32_t Offset(std::uint32_t rva) const;
   std::uint32_t Section(std::uint32_t rva) const;
   std::uint32_t Directory(int index) const;
-  std::string Text(std::uint32_t rva) const;
+  std::string Text(std::uint32_t rva, std::uint32_t max) const;
   void ReadVersionNode(std::uint32_t node, const std::string* path, int depth, Version& v) const;
 
   std::vector<std::uint8_t> FBytes;

@@ -45,12 +45,15 @@ std::string TRapport::Texte() const {
     for (const std::string& ligne : c.Detail) t += "         " + ligne + "\n";
   }
   if (Signature) t += "signature: " + TexteSignature(*Signature) + "\n";
+  return t + "verdict : " + Verdict() + "\n";
+}
+
+std::string TRapport::Verdict() const {
   const std::size_t echecs = NbEchecs();
-  t += "verdict : ";
-  t += echecs == 0   ? "conforme"
-       : echecs == 1 ? "non conforme (1 contrôle échoué)"
-                     : "non conforme (" + std::to_string(echecs) + " contrôles échoués)";
-  return t + "\n";
+  if (echecs == 1) return "non conforme (1 contrôle échoué)";
+  if (echecs > 1) return "non conforme (" + std::to_string(echecs) + " contrôles échoués)";
+  if (!JeuVerifie) return "conforme pour ce qui a été lu ; son jeu n'a pas été vérifié";
+  return "conforme";
 }
 
 nlohmann::ordered_json VersJson(const TConstat& c) {
@@ -82,7 +85,9 @@ nlohmann::ordered_json TRapport::Json() const {
           {"controles", controles},
           {"signature", Signature ? nlohmann::ordered_json(TexteSignature(*Signature))
                                   : nlohmann::ordered_json(nullptr)},
-          {"conforme", Conforme()}};
+          {"conforme", Conforme()},
+          {"jeu_verifie", JeuVerifie},
+          {"verdict", Verdict()}};
 }
 
 }  // namespace Verif

@@ -30,11 +30,15 @@ struct TRapport {
   // The moves on the fixed positions from a fresh load, folded: when the library played
   // them all legally.
   std::optional<std::uint32_t> Signature;
+  // The library was played on the fixed positions; a Windows DLL read elsewhere is not.
+  bool JeuVerifie = false;
 
   void Ajoute(TConstat constat) { Constats.push_back(std::move(constat)); }
   // No check failed.
   bool Conforme() const;
   std::size_t NbEchecs() const;
+  // "conforme", "non conforme (2 contrôles échoués)", or conforme for what was read only.
+  std::string Verdict() const;
 
   std::string Texte() const;
   nlohmann::ordered_json Json() const;

@@ -103,6 +103,7 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
     second = Passe(hote, positions, questions, contexte.TempsMax);
   }
   if (!premier) return false;
+  rapport.JeuVerifie = true;
   TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,
                          hote.Jugement().Gardee, contexte.TempsMax);
   for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
@@ -110,12 +111,26 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   return SansEchec(rapport);
 }
 
+bool EtapeLue(const TContexte&, TRapport& rapport) {
+  rapport.Ajoute({"jeu",
+                  TEtat::Information,
+                  "non vérifié : cette DLL Windows est lue sans être exécutée sur ce système, "
+                  "son jeu (coups légaux, temps de réflexion, signature) n'est pas contrôlé.",
+                  "faites-la vérifier par vorpex-verif sous Windows, ou jouez-la dans le jeu.",
+                  {}});
+  return true;
+}
+
 TPlan Plan(const std::string& chemin) {
   if (!CommenceParMz(chemin)) {
     return {"bibliothèque native", {EtapeFichier, EtapeNative, EtapeJeu}};
   }
   TPlan plan{"DLL Windows", {EtapeFichier, EtapePe}};
-  if (PeEstNatif) plan.Etapes.insert(plan.Etapes.end(), {EtapeNative, EtapeJeu});
+  if (PeEstNatif) {
+    plan.Etapes.insert(plan.Etapes.end(), {EtapeNative, EtapeJeu});
+  } else {
+    plan.Etapes.push_back(EtapeLue);
+  }
   return plan;
 }
 

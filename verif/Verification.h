@@ -29,6 +29,9 @@ bool EtapeNative(const TContexte& contexte, TRapport& rapport);
 // reload; the signature of its moves.
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport);
 
+// What a DLL read without being run leaves unchecked: said, not failed.
+bool EtapeLue(const TContexte& contexte, TRapport& rapport);
+
 // The file's kind, by its content, and the steps for it.
 struct TPlan {
   std::string Genre;

@@ -2,37 +2,19 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "LigneDeCommande.h"
 #include "Verification.h"
 
 namespace {
 
 constexpr int CodeConforme = 0, CodeNonConforme = 1, CodeLigneDeCommande = 2;
 
-void EnFrancais(CLI::App& app) {
-  app.set_help_flag("-h,--help", "Affiche cette aide.");
-  const auto format = app.get_formatter();
-  format->label("Usage", "Utilisation");
-  format->label("OPTIONS", "OPTIONS");
-  format->label("Positionals", "Arguments");
-  format->label("Options", "Options");
-  format->label("REQUIRED", "(obligatoire)");
-  format->column_width(24);
-}
-
-// CLI11's own messages are in English; the usual mistakes are told in French.
-std::string Message(const CLI::ParseError& erreur) {
+// The parser's message in French, with what is missing said for this program.
+std::string Message(const CLI::ParseError& erreur, const CLI::App& app) {
   if (dynamic_cast<const CLI::RequiredError*>(&erreur)) {
     return "il manque CHEMIN, la bibliothèque à vérifier.";
   }
-  if (dynamic_cast<const CLI::ExtrasError*>(&erreur)) {
-    const std::string texte = erreur.what();
-    return "argument inattendu : " + texte.substr(texte.find(": ") + 2) + ".";
-  }
-  if (dynamic_cast<const CLI::ValidationError*>(&erreur) ||
-      dynamic_cast<const CLI::ConversionError*>(&erreur)) {
-    return "--temps-max attend un nombre de millisecondes, de 1 à 3600000.";
-  }
-  return erreur.what();
+  return LigneDeCommande::Explique(erreur, app) + ".";
 }
 
 }  // namespace
@@ -45,7 +27,7 @@ int main(int argc, char** argv) {
       "ses coups, puis un verdict. Code de sortie : 0 conforme, 1 non conforme, 2 ligne de "
       "commande incorrecte.",
       "vorpex-verif");
-  EnFrancais(app);
+  LigneDeCommande::Francise(app, 24);
   std::string chemin;
   bool json = false;
   unsigned tempsMax = 10000;
@@ -56,13 +38,14 @@ int main(int argc, char** argv) {
   app.add_option("--temps-max", tempsMax,
                  "Temps accordé à chaque appel de la bibliothèque, en millisecondes (10000).")
       ->type_name("MS")
-      ->check(CLI::Range(1u, 3600000u).description(""));
+      ->check(LigneDeCommande::Entier(1, 3600000));
   try {
-    app.parse(argc, argv);
+    LigneDeCommande::Analyse(app, argc, argv);
   } catch (const CLI::CallForHelp& aide) {
     return app.exit(aide);
   } catch (const CLI::ParseError& erreur) {
-    std::cerr << "vorpex-verif : " << Message(erreur) << "\nvorpex-verif --help pour l'aide.\n";
+    std::cerr << "vorpex-verif : " << Message(erreur, app)
+              << "\nvorpex-verif --aide pour l'aide.\n";
     return CodeLigneDeCommande;
   }
   const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};

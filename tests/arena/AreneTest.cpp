@@ -10,7 +10,7 @@ TEST_F(Arene, FerroxBeatsTheNaivePlayerAndTheFileDoesNotDependOnConcurrency) {
     const TExecution e = Execute({kFerrox, kNaif, "--parties", "7", "--concurrence", concurrence,
                                   "--sortie", fichier, "--bilan-json", Ici("bilan.json")});
     ASSERT_EQ(e.Code, 0) << e.Erreurs;
-    EXPECT_NE(e.Sortie.find("Résultats de A : 8 victoires, 0 nulles, 0 défaites"),
+    EXPECT_NE(e.Sortie.find("Résultats de A : 8 victoires, 0 défaite (pas de nulle dans ce jeu"),
               std::string::npos)
         << e.Sortie;
     const json bilan = json::parse(Contenu(Ici("bilan.json")));
@@ -85,7 +85,11 @@ TEST_F(Arene, APlayerThatFailsLosesEachGameWithTheReasonAndTheRunGoesOn) {
       EXPECT_EQ(partie["gagnant"], "B") << lignes[n];
       EXPECT_TRUE(partie["detail"].is_string()) << lignes[n];
     }
-    EXPECT_NE(e.Sortie.find("0 victoires, 0 nulles, 4 défaites"), std::string::npos) << e.Sortie;
+    EXPECT_NE(e.Sortie.find("0 victoire, 4 défaites"), std::string::npos) << e.Sortie;
+    // Each game lost by a fault is named, so that it can be found in the file.
+    EXPECT_NE(e.Sortie.find(std::string("Parties perdues par A sur une faute : 1 (") + c.raison),
+              std::string::npos)
+        << e.Sortie;
     // The report gives each lost game the command that replays it.
     EXPECT_NE(Contenu(Ici("rapport.html")).find("Vorpex --revoir " + fichier + " --partie 4"),
               std::string::npos)
@@ -105,7 +109,7 @@ TEST_F(Arene, APlayerThatCannotBeUsedStopsTheRunBeforeTheFirstGame) {
   };
   for (const auto& c : cas) {
     const TExecution e = Execute({c.a, c.b, "--sortie", Ici("rien.jsonl")});
-    EXPECT_EQ(e.Code, 2) << c.message;
+    EXPECT_EQ(e.Code, 3) << c.message;
     EXPECT_NE(e.Erreurs.find(c.message), std::string::npos) << e.Erreurs;
     EXPECT_FALSE(fs::exists(Ici("rien.jsonl")));
   }
@@ -150,7 +154,7 @@ TEST_F(Arene, ARunKilledOrInterruptedResumesIntoTheUninterruptedFile) {
   }
 }
 
-TEST_F(Arene, ATornLastLineIsLeftOutAndItsGamePlayedAgain) {
+TEST_F(Arene, AResumeReplaysATornLastLineOrAMissingGameInOrderButStopsAtADamagedLine) {
   const std::vector<std::string> match = {kFerrox, kNaif,      "--parties",
                                           "6",     "--sortie", Ici("m.jsonl")};
   ASSERT_EQ(Execute(match).Code, 0);
@@ -165,6 +169,30 @@ TEST_F(Arene, ATornLastLineIsLeftOutAndItsGamePlayedAgain) {
   ASSERT_EQ(e.Code, 0) << e.Erreurs;
   EXPECT_NE(e.Erreurs.find("sa dernière ligne, incomplète, est retirée"), std::string::npos);
   EXPECT_EQ(SansMesures(Lignes(Ici("m.jsonl"))), attendu);
+
+  // A game missing in the middle is played, and the file stays in the order of the games.
+  std::vector<std::string> lignes = Lignes(Ici("m.jsonl"));
+  lignes.erase(lignes.begin() + 3);
+  std::string sansLa3;
+  for (const std::string& l : lignes) sansLa3 += l + "\n";
+  std::ofstream(Ici("m.jsonl"), std::ios::binary) << sansLa3;
+  const TExecution trou = Execute(reprise);
+  ASSERT_EQ(trou.Code, 0) << trou.Erreurs;
+  EXPECT_NE(trou.Erreurs.find("des parties y manquaient"), std::string::npos) << trou.Erreurs;
+  EXPECT_EQ(SansMesures(Lignes(Ici("m.jsonl"))), attendu);
+
+  // A whole line that is not a game is damage, not a torn end: the run stops, the file stays.
+  lignes = Lignes(Ici("m.jsonl"));
+  lignes[4] = "{\"partie\":4,";
+  std::string abime;
+  for (const std::string& l : lignes) abime += l + "\n";
+  std::ofstream(Ici("m.jsonl"), std::ios::binary) << abime;
+  const TExecution refus = Execute(reprise);
+  EXPECT_EQ(refus.Code, 1);
+  EXPECT_NE(refus.Erreurs.find("m.jsonl, ligne 5 : cette ligne complète n'est pas du JSON"),
+            std::string::npos)
+      << refus.Erreurs;
+  EXPECT_EQ(Contenu(Ici("m.jsonl")), abime);
 }
 
 TEST_F(Arene, TheSprtStopsAtTheSamePairWhateverTheConcurrency) {
@@ -179,6 +207,23 @@ TEST_F(Arene, TheSprtStopsAtTheSamePairWhateverTheConcurrency) {
     EXPECT_LT(fichiers.back().size(), 201u);
   }
   EXPECT_EQ(fichiers[0], fichiers[1]);
+
+  // The same test on the normalised scale: said in the file, the summary and its JSON.
+  const TExecution n =
+      Execute({kFerrox, kNaif, "--parties", "200", "--sprt", "0", "50", "--sprt-normalise",
+               "--sortie", Ici("n.jsonl"), "--bilan-json", Ici("n.json")});
+  ASSERT_EQ(n.Code, 0) << n.Erreurs;
+  EXPECT_EQ(json::parse(Lignes(Ici("n.jsonl"))[0])["match"]["sprt"]["modele"], "normalise");
+  EXPECT_NE(n.Sortie.find("SPRT en Elo normalisé : H0 : A n'est pas plus fort que B"),
+            std::string::npos)
+      << n.Sortie;
+  EXPECT_NE(n.Sortie.find("Elo normalisé par paires : "), std::string::npos) << n.Sortie;
+  const json bilan = json::parse(Contenu(Ici("n.json")));
+  EXPECT_EQ(bilan["sprt"]["unite"], "Elo normalisé");
+  EXPECT_EQ(bilan["sprt"]["decision"], "H1");
+  // Every game won: the estimate is +inf, told apart from -inf.
+  EXPECT_EQ(bilan["elo"]["elo"], "+inf");
+  EXPECT_EQ(bilan["elo"]["unite"], "logistique");
 }
 
 TEST_F(Arene, OpeningsComeFromAFileInTurnAndABadLineStopsTheRun) {
@@ -205,30 +250,58 @@ TEST_F(Arene, OpeningsComeFromAFileInTurnAndABadLineStopsTheRun) {
   EXPECT_FALSE(fs::exists(Ici("f.jsonl")));
 }
 
-TEST_F(Arene, ABadCommandLineOrAFileOfAnotherMatchIsRefusedAndTouchesNothing) {
+TEST_F(Arene, ABadCommandLineOrFileIsRefusedInFrenchAndTouchesNothing) {
   std::ofstream(Ici("autre.jsonl")) << "{\"vorpex_arene\":1,\"match\":{\"parties\":2}}\n";
   const std::string autre = Contenu(Ici("autre.jsonl"));
+  fs::create_directories(Ici("dossier"));
+  // 2: the command line makes no match; 1: a file cannot be read, or is another match's.
   const struct {
     std::vector<std::string> arguments;
+    int code;
     const char* message;
   } cas[] = {
-      {{kFerrox}, "il faut deux bibliothèques de joueurs"},
-      {{kFerrox, kNaif, "--parties", "0"}, "« 0 » n'est pas un entier au moins égal à 1"},
-      {{kFerrox, kNaif, "--sprt", "0", "5", "0.05"}, "--sprt attend ELO0 ELO1"},
-      {{kFerrox, kNaif, "--reprendre"}, "--reprendre"},
-      {{kFerrox, kNaif, "--ouvertures", "2", "--fichier-ouvertures", "x"}, "incompatibles"},
-      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl")}, "existe déjà"},
-      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl"), "--reprendre"}, "celui d'un autre match"},
+      {{kFerrox}, 2, "il faut deux bibliothèques de joueurs"},
+      {{kFerrox, kNaif, "--parties", "0"}, 2, "--parties : « 0 » n'est pas un entier de 1 à"},
+      {{kFerrox, kNaif, "--parties", "2", "--parties", "4"}, 2, "--parties est donnée deux fois"},
+      {{kFerrox, kNaif, "--parties"}, 2, "--parties attend une valeur"},
+      {{kFerrox, kNaif, "--sprt", "0", "5", "0.05"}, 2, "--sprt attend ELO0 ELO1"},
+      {{kFerrox, kNaif, "--sprt", "0", "10", "0.6", "0.6"}, 2, "ALPHA et BETA doivent être"},
+      {{kFerrox, kNaif, "--sprt", "10", "0"}, 2, "ELO0 doit être plus petit que ELO1"},
+      {{kFerrox, kNaif, "--sprt", "0", "inf"}, 2, "« inf » n'est pas un nombre"},
+      {{kFerrox, kNaif, "--sprt-normalise"}, 2, "--sprt-normalise ne va pas sans --sprt"},
+      {{kFerrox, kNaif, "--attente-active", "1e300"}, 2, "« 1e300 » n'est pas un nombre de 0 à"},
+      {{kFerrox, kNaif, "--attente-active", "-5"}, 2, "« -5 » n'est pas un nombre de 0 à"},
+      {{kFerrox, kNaif, "--reprendre"}, 2, "--reprendre ne va pas sans --sortie"},
+      {{kFerrox, kNaif, "--ouvertures", "2", "--fichier-ouvertures", "x"}, 2, "exclut"},
+      {{kFerrox, kNaif, "--inconnue"}, 2, "argument inattendu : --inconnue"},
+      {{kFerrox, kNaif, "--fichier-ouvertures", Ici("absente.txt")}, 1, "n'existe pas"},
+      {{kFerrox, kNaif, "--fichier-ouvertures", Ici("dossier")}, 1, "c'est un dossier"},
+      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl")}, 1, "existe déjà"},
+      {{kFerrox, kNaif, "--sortie", Ici("autre.jsonl"), "--reprendre"},
+       1,
+       "ligne 1 : ce n'est pas"},
   };
   for (const auto& c : cas) {
     const TExecution e = Execute(c.arguments);
-    EXPECT_EQ(e.Code, 1) << c.message;
+    EXPECT_EQ(e.Code, c.code) << c.message << "\n" << e.Erreurs;
     EXPECT_NE(e.Erreurs.find(c.message), std::string::npos) << e.Erreurs;
+    // The parser's and the system's English stays out.
+    for (const char* anglais :
+         {"required", "Expected", "expected", "allowed", "such file", "json."}) {
+      EXPECT_EQ(e.Erreurs.find(anglais), std::string::npos) << e.Erreurs;
+    }
   }
   EXPECT_EQ(Contenu(Ici("autre.jsonl")), autre);
 
-  const TExecution aide = Execute({"--help"});
-  EXPECT_EQ(aide.Code, 0);
-  EXPECT_NE(aide.Sortie.find("--temps-max"), std::string::npos);
-  EXPECT_NE(aide.Sortie.find("Temps maximal d'un coup"), std::string::npos);
+  for (const char* aide : {"--help", "--aide"}) {
+    const TExecution e = Execute({aide});
+    EXPECT_EQ(e.Code, 0);
+    EXPECT_NE(e.Sortie.find("Temps maximal d'un coup"), std::string::npos) << aide;
+    EXPECT_NE(e.Sortie.find("Le jeu n'a pas de nulle"), std::string::npos) << aide;
+    EXPECT_NE(e.Sortie.find("en Elo logistique"), std::string::npos) << aide;
+  }
+  const TExecution fusion = Execute({"fusion", "--aide"});
+  EXPECT_EQ(fusion.Code, 0);
+  EXPECT_NE(fusion.Sortie.find("--partiel"), std::string::npos) << fusion.Sortie;
+  EXPECT_NE(fusion.Sortie.find("--silencieux"), std::string::npos) << fusion.Sortie;
 }

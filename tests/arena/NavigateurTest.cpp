@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <fcntl.h>
+
 #include "Arene.h"
 
 using namespace arene;
@@ -56,42 +58,60 @@ QRect Sous(const QImage& image, int y) {
 
 class Navigateur : public Arene {
  protected:
-  // The page as the browser draws it in a window of kLargeur × kHauteur; its exit code.
-  int Photographie(const std::string& chromium, const fs::path& page, const fs::path& image) {
-    fs::create_directories(Ici("profil"));
-    std::vector<std::string> arguments = {
-        "--headless",
-        "--disable-gpu",
-        "--hide-scrollbars",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--user-data-dir=" + Ici("profil").string(),
-        "--screenshot=" + image.string(),
-        "--window-size=" + std::to_string(kLargeur) + "," + std::to_string(kHauteur),
-        "file://" + page.string()};
-    if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
-    std::string erreur;
-    auto p = Processus::TProcessus::Lance(chromium, arguments, {}, erreur);
-    EXPECT_TRUE(p) << erreur;
-    return p ? Termine(*p).Code : -1;
+  void SetUp() override {
+    Arene::SetUp();
+    FChromium = VORPEX_CHROMIUM;
+    if (FChromium.empty() || !fs::exists(FChromium)) GTEST_SKIP() << "chromium is not installed";
   }
+
+  // Runs the browser headless on the page with these options; its exit code, and what it
+  // wrote on its standard output when asked for.
+  int Chromium(const fs::path& page, std::vector<std::string> options,
+               std::string* sortie = nullptr) {
+    fs::create_directories(Ici("profil"));
+    std::vector<std::string> arguments = {"--headless",
+                                          "--disable-gpu",
+                                          "--hide-scrollbars",
+                                          "--no-first-run",
+                                          "--disable-background-networking",
+                                          "--disable-component-update",
+                                          "--disable-sync",
+                                          "--user-data-dir=" + Ici("profil").string()};
+    if (geteuid() == 0) arguments.insert(arguments.begin(), "--no-sandbox");
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("file://" + page.string());
+    Processus::TDescripteur fichier(
+        ::open(Ici("chromium.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    std::string erreur;
+    auto p = Processus::TProcessus::Lance(FChromium, arguments, {{1, fichier.Fd()}}, erreur);
+    EXPECT_TRUE(p) << erreur;
+    const int code = p ? Termine(*p).Code : -1;
+    if (sortie) *sortie = Contenu(Ici("chromium.txt"));
+    return code;
+  }
+
+  // A match whose SPRT runs a while, hypotheses either side of an even score, and its report.
+  fs::path Rapport() {
+    return Rapport({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01"});
+  }
+  fs::path Rapport(std::vector<std::string> match) {
+    match.insert(match.end(), {"--rapport", Ici("rapport.html").string(), "--silencieux"});
+    const TExecution e = Execute(match);
+    EXPECT_EQ(e.Code, 0) << e.Erreurs;
+    return Ici("rapport.html");
+  }
+
+  std::string FChromium;
 };
 
 }  // namespace
 
 TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
-  const std::string chromium = VORPEX_CHROMIUM;
-  if (chromium.empty() || !fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
-
-  // A match whose SPRT runs a while: hypotheses either side of an even score.
-  const TExecution match =
-      Execute({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01",
-               "--rapport", Ici("rapport.html"), "--silencieux"});
-  ASSERT_EQ(match.Code, 0) << match.Erreurs;
-
-  ASSERT_EQ(Photographie(chromium, Ici("rapport.html"), Ici("rapport.png")), 0);
+  const fs::path rapport = Rapport();
+  ASSERT_EQ(Chromium(rapport, {"--screenshot=" + Ici("rapport.png").string(),
+                               "--window-size=" + std::to_string(kLargeur) + "," +
+                                   std::to_string(kHauteur)}),
+            0);
   QImage image(QString::fromStdString(Ici("rapport.png").string()));
   ASSERT_FALSE(image.isNull());
   // Kept beside the test for a look by eye.
@@ -131,4 +151,66 @@ TEST_F(Navigateur, AReportShowsItsFiguresAndPlotsInARealBrowser) {
   EXPECT_LT(barresA.X, kLargeur / 2);
   EXPECT_GT(barresB.X, kLargeur / 2);
   EXPECT_NEAR(barresA.Y, barresB.Y, 40);
+}
+
+// A phone's width: the page is laid out in a frame of 390 px, measured by a script of the
+// test's own page around it (the report itself runs none).
+TEST_F(Navigateur, AtAPhonesWidthNothingRunsSidewaysAndThePlotsTextStaysReadable) {
+  // A player that crashes: the page lists its games with the commands that replay them.
+  const fs::path rapport =
+      Rapport({Fixture("arene/plante.so"), kNaif, "--parties", "40", "--sprt", "-50", "50",
+               "--sortie", Ici("un fichier au nom assez long pour la ligne.jsonl").string()});
+  ASSERT_NE(Contenu(rapport).find("Vorpex --revoir"), std::string::npos);
+  std::string page = Contenu(rapport), echappee;
+  for (char c : page) echappee += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+  std::ofstream(Ici("telephone.html")) << R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+</head><body style="margin:0"><iframe id="f" style="width:390px;height:4000px;border:0" srcdoc=")"
+                                       << echappee << R"("></iframe><script>
+window.onload = () => {
+  const d = document.getElementById("f").contentDocument;
+  const hauteurs = [...d.querySelectorAll("svg text")]
+      .filter(t => t.getClientRects().length > 0).map(t => t.getBoundingClientRect().height);
+  document.title = JSON.stringify({largeur: d.defaultView.innerWidth,
+      contenu: d.documentElement.scrollWidth, textes: hauteurs.length,
+      texte: Math.min(...hauteurs)});
+};</script></body></html>)";
+  std::string dom;
+  ASSERT_EQ(Chromium(Ici("telephone.html"), {"--window-size=800,2000", "--dump-dom"}, &dom), 0);
+  const std::size_t debut = dom.find("<title>{"), fin = dom.find("}</title>");
+  ASSERT_NE(debut, std::string::npos) << dom.substr(0, 300);
+  const json mesure = json::parse(dom.substr(debut + 7, fin + 1 - debut - 7));
+  EXPECT_EQ(mesure["largeur"], 390);
+  EXPECT_LE(mesure["contenu"].get<int>(), 390) << mesure;
+  EXPECT_GT(mesure["textes"].get<int>(), 20) << mesure;
+  // 12 px in a plot drawn for 380 px.
+  EXPECT_GE(mesure["texte"].get<double>(), 10) << mesure;
+}
+
+// On paper: a figure stays with its unit, and the page keeps its words.
+TEST_F(Navigateur, PrintedTheFiguresKeepTheirUnitsOnTheirLine) {
+  const std::string gs = VORPEX_GS;
+  if (gs.empty()) GTEST_SKIP() << "ghostscript is not installed";
+  ASSERT_EQ(Chromium(Rapport(),
+                     {"--no-pdf-header-footer", "--print-to-pdf=" + Ici("rapport.pdf").string()}),
+            0);
+  std::string erreur;
+  auto p = Processus::TProcessus::Lance(
+      gs,
+      {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite",
+       "-sOutputFile=" + Ici("rapport.txt").string(), Ici("rapport.pdf").string()},
+      {}, erreur);
+  ASSERT_TRUE(p) << erreur;
+  ASSERT_EQ(Termine(*p).Code, 0);
+  const std::vector<std::string> lignes = Lignes(Ici("rapport.txt"));
+  ASSERT_GT(lignes.size(), 50u);
+  std::string texte;
+  for (const std::string& l : lignes) {
+    const std::size_t mot = l.find_first_not_of(' ');
+    if (mot == std::string::npos) continue;
+    EXPECT_FALSE(l[mot] == '%' || l.compare(mot, 2, "/ ") == 0) << "cut before: " << l;
+    texte += l + "\n";
+  }
+  for (const char* mots : {"H1 acceptée", "Probabilité que A soit", "99ᵉ centile"}) {
+    EXPECT_NE(texte.find(mots), std::string::npos) << mots << "\n" << texte;
+  }
 }

@@ -2,12 +2,16 @@
 // histogram, the axes' round numbers, and the page itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <regex>
 
 #include "Bilan.h"
 #include "Graphique.h"
 #include "PartiesARevoir.h"
 #include "RapportHtml.h"
+#include "Redaction.h"
 
 namespace {
 
@@ -37,6 +41,22 @@ std::vector<std::string> Chemins(const std::string& page) {
     chemins.push_back((*it)[1]);
   }
   return chemins;
+}
+
+// The text as a reader sees it: quotes and apostrophes are escaped in the page.
+std::string SansEntites(std::string page) {
+  for (const auto& [entite, texte] : {std::pair{"&#39;", "'"}, std::pair{"&quot;", "\""}}) {
+    for (std::size_t i = page.find(entite); i != std::string::npos; i = page.find(entite, i)) {
+      page.replace(i, std::string(entite).size(), texte);
+    }
+  }
+  return page;
+}
+
+int Occurrences(const std::string& texte, const std::string& motif) {
+  int n = 0;
+  for (std::size_t i = texte.find(motif); i != std::string::npos; i = texte.find(motif, i + 1)) ++n;
+  return n;
 }
 
 }  // namespace
@@ -85,11 +105,71 @@ TEST(Histogramme, BarsShareTheCountsOnALogScaleUpToTheCeiling) {
   EXPECT_TRUE(THistogramme().Barres(10, UINT64_MAX).empty());
 }
 
+TEST(Histogramme, QuantilesStayWithinTheValuesSeenAndAFewPercentOfTheExactOnes) {
+  // A player that sleeps 200 ms: every time just above it, all in one bucket whose middle is
+  // below them all.
+  THistogramme dort;
+  for (std::uint64_t k = 0; k < 100; ++k) dort.Ajoute(200'044'000 + 997 * k);
+  for (const double q : {0.0, 0.5, 0.99, 1.0}) {
+    EXPECT_GE(dort.Quantile(q), dort.Min()) << q;
+    EXPECT_LE(dort.Quantile(q), dort.Max()) << q;
+  }
+  EXPECT_EQ(dort.Min(), 200'044'000u);
+
+  // Times spread over six orders of magnitude, against the exact quantiles of their sorted list.
+  std::mt19937_64 alea(18);
+  std::vector<std::uint64_t> temps;
+  THistogramme h;
+  for (int i = 0; i < 20000; ++i) {
+    temps.push_back(
+        static_cast<std::uint64_t>(std::exp(std::uniform_real_distribution(3.0, 17.0)(alea))));
+    h.Ajoute(temps.back());
+  }
+  std::sort(temps.begin(), temps.end());
+  for (const double q : {0.01, 0.25, 0.5, 0.9, 0.99, 0.999}) {
+    const auto exact =
+        static_cast<double>(temps[static_cast<std::size_t>(std::ceil(q * 20000)) - 1]);
+    EXPECT_NEAR(static_cast<double>(h.Quantile(q)), exact, exact * THistogramme::kPrecision) << q;
+  }
+}
+
+TEST(Redaction, FiguresReadTheSameOnBothTypographiesButForTheirSigns) {
+  using Redaction::TTypo;
+  const std::string ici = "\u00A0", fine = "\u202F", moins = "\u2212";
+  const struct {
+    std::string obtenu, attendu;
+  } cas[] = {
+      {Redaction::Decimal(-1234567.891, 2, TTypo::Terminal), "-1234567.89"},
+      {Redaction::Decimal(-1234567.891, 2, TTypo::Page),
+       moins + "1" + fine + "234" + fine + "567,89"},
+      {Redaction::Decimal(-0.04, 1, TTypo::Page), "0,0"},
+      {Redaction::Entier(12345, TTypo::Page), "12" + fine + "345"},
+      {Redaction::Entier(1234, TTypo::Page), "1234"},
+      {Redaction::Pourcent(0.923, TTypo::Page), "92,3" + ici + "%"},
+      {Redaction::Pourcent(0.923, TTypo::Terminal), "92.3 %"},
+      {Redaction::Elo(12.34, TTypo::Terminal), "+12.3"},
+      {Redaction::Elo(-INFINITY, TTypo::Page), moins + "∞"},
+      {Redaction::Elo(INFINITY, TTypo::Terminal), "+∞"},
+      {Redaction::Elo(NAN, TTypo::Page), "indéterminé"},
+      {Redaction::Accorde(1, "paire", TTypo::Terminal), "1 paire"},
+      {Redaction::Accorde(0, "paire", TTypo::Terminal), "0 paire"},
+      {Redaction::Accorde(16, "paire", TTypo::Page), "16" + ici + "paires"},
+      {Redaction::Los(NAN, TTypo::Terminal), "indéterminée (aucune partie décisive)"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(c.obtenu, c.attendu);
+}
+
 TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
   EXPECT_EQ(Graphique::Graduations(0, 100, 5), (std::vector<double>{0, 20, 40, 60, 80, 100}));
   EXPECT_EQ(Graphique::Graduations(-2.94, 2.94, 6), (std::vector<double>{-2, -1, 0, 1, 2}));
   EXPECT_EQ(Graphique::Graduations(0, 3, 8, 1), (std::vector<double>{0, 1, 2, 3}));
   EXPECT_EQ(Graphique::Graduations(5, 5, 6), (std::vector<double>{5}));
+  // French numbers on the axes: a decimal comma, a true minus, thin spaces past four digits.
+  EXPECT_EQ(Graphique::Etiquette(0.5), "0,5");
+  EXPECT_EQ(Graphique::Etiquette(-2), "\u22122");
+  EXPECT_EQ(Graphique::Etiquette(1000), "1000");
+  EXPECT_EQ(Graphique::Etiquette(25000), "25\u202F000");
+  EXPECT_EQ(Graphique::Etiquette(-1e-12), "0");
   EXPECT_EQ(Graphique::Echappe("<a href='x'>\"&\"</a>"),
             "&lt;a href=&#39;x&#39;&gt;&quot;&amp;&quot;&lt;/a&gt;");
 }
@@ -97,12 +177,11 @@ TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
 TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   TBilan bilan(Stats::TSprt{-50, 50, 0.01, 0.01});
   for (int n = 1; n <= 60; ++n) bilan.Ajoute(Jeu(n, n % 3 != 0, 1000 + 37 * n));
-  RapportHtml::TContexte contexte{"2024-05-17 14:03",
-                                  "vorpex-arene 'a<b>.so' b.so --x=\"&\"",
-                                  {"</td><td>tranche-0.jsonl"},
-                                  {"Il <manque> des parties."},
-                                  ""};
-  const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
+  TDeroulement deroulement;
+  deroulement.Date = "2024-05-17 14:03";
+  deroulement.Commande = "vorpex-arene 'a<b>.so' b.so --x=\"&\"";
+  deroulement.Fichiers = {"</td><td>tranche-0.jsonl"};
+  const std::string page = RapportHtml::Page(bilan, Identite(), deroulement);
 
   for (const char* dehors : {"<script", "src=", "href=", "url(", "@import", "http"}) {
     EXPECT_EQ(page.find(dehors), std::string::npos) << dehors;
@@ -110,18 +189,62 @@ TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   for (const char* echappe :
        {"Tom &amp; &quot;Jerry&quot; &lt;script&gt;alert(1)&lt;/script&gt;", "a&lt;b&gt;.so",
         "b&#39;.so", "vorpex-arene &#39;a&lt;b&gt;.so&#39; b.so --x=&quot;&amp;&quot;",
-        "&lt;/td&gt;&lt;td&gt;tranche-0.jsonl", "Il &lt;manque&gt; des parties.", "Naïf"}) {
+        "&lt;/td&gt;&lt;td&gt;tranche-0.jsonl", "Naïf"}) {
     EXPECT_NE(page.find(echappe), std::string::npos) << echappe;
   }
   EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos);
   EXPECT_NE(page.find("@media print"), std::string::npos);
   EXPECT_NE(page.find("Elo de A au fil des parties"), std::string::npos);
-  EXPECT_NE(page.find("SPRT : H0 (Elo -50.0) contre H1 (Elo 50.0)"), std::string::npos);
-  EXPECT_NE(page.find("trait llr"), std::string::npos);
-  // Two plots of curves (one with its band) and two histograms.
-  EXPECT_EQ(Chemins(page).size(), 3u);
+  EXPECT_NE(page.find("SPRT : H0 contre H1, en Elo logistique"), std::string::npos);
+  // Each plot twice, for a wide page and a narrow one: the Elo's band, its line, and its
+  // first two games' infinite estimate; the SPRT's ratio.
+  for (const char* classe : {"bande elo", "trait elo\"", "trait elo infini", "trait llr"}) {
+    EXPECT_EQ(Occurrences(page, classe), 2) << classe;
+  }
+  EXPECT_EQ(Occurrences(page, "<div class=\"large\"><svg"), 4);
+  EXPECT_EQ(Occurrences(page, "<div class=\"etroit\"><svg"), 4);
   EXPECT_NE(page.find("barre a"), std::string::npos);
   EXPECT_NE(page.find("barre b"), std::string::npos);
+}
+
+TEST(RapportHtml, FiguresReadInFrenchWithTheirUnitsAndWhyTheMatchStopped) {
+  TBilan bilan(Stats::TSprt{0, 50, 0.05, 0.05});
+  // Pairs of one win and one loss, then A wins until H1 is accepted; B crashes in game 7.
+  int n = 0;
+  while (bilan.Decision() == Stats::TDecision::EnCours) {
+    ++n;
+    TPartieJouee p = Jeu(n, n > 32 || n % 2 == 1, 2'000'000);
+    if (n == 7) {
+      p.Resultat.Raison = Partie::TRaison::Plantage;
+      p.Resultat.Fautif = static_cast<std::uint8_t>(p.CoteDe(kB));
+      p.Resultat.Detail = "signal 11";
+    }
+    bilan.Ajoute(p);
+  }
+  TIdentite id = Identite();
+  id.Sprt = bilan.Sprt();
+  const std::string page = SansEntites(RapportHtml::Page(bilan, id, {}));
+  const std::string ici = "\u00A0", fine = "\u202F";
+  for (const std::string& attendu : std::vector<std::string>{
+           "16" + ici + "paires à 1 point",
+           "0" + ici + "paire à 0 point",
+           "IC 95" + ici + "% : +",
+           "logarithme du rapport de vraisemblance (LLR)",
+           "H1 : A est plus fort que B d'au moins 50,0 Elo logistique",
+           "H0 : A n'est pas plus fort que B",
+           "Le match s'est arrêté à la partie " + std::to_string(n) + " sur 400",
+           "99ᵉ centile",
+           "1,6" + ici + "% près",
+           "10" + fine + "000" + ici + "ms par coup",
+           "<td>Plantage</td><td>signal 11</td>",
+           "le jeu n'a pas de nulle",
+       }) {
+    EXPECT_NE(page.find(attendu), std::string::npos) << attendu;
+  }
+  // A decimal comma, intervals by their two ends, and the ratio named in words.
+  for (const char* absent : {"± ", "99e", ".0 %", "nulles"}) {
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
 }
 
 TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
@@ -137,7 +260,12 @@ TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
   const std::string page = RapportHtml::Page(gagne, id, {});
   EXPECT_EQ(page.find("SPRT"), std::string::npos);
   const auto chemins = Chemins(page);
-  ASSERT_EQ(chemins.size(), 2u);  // the band and the line
+  // No band without an interval; the line along the top edge, on both sizes of the plot,
+  // said in words where it runs.
+  ASSERT_EQ(chemins.size(), 2u);
+  EXPECT_EQ(Occurrences(page, "trait elo infini"), 2);
+  EXPECT_NE(page.find("+∞ : A a gagné toutes ses parties"), std::string::npos);
+  EXPECT_NE(page.find("pendant tout le match, A a gagné toutes ses parties"), std::string::npos);
   for (const std::string& d : chemins) {
     EXPECT_TRUE(std::regex_match(d, std::regex("M[-0-9. ]+(L[-0-9. ]+)*Z?"))) << d;
   }
@@ -159,7 +287,7 @@ TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
   }
   EXPECT_EQ(bilan.Joueur(kA).NbFautes(), 15);
   EXPECT_EQ(bilan.Joueur(kB).NbFautes(), 0);
-  RapportHtml::TContexte contexte;
+  TDeroulement contexte;
   contexte.FichierMatch = "/tmp/l'équipe/match 1.jsonl";
   const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
   EXPECT_NE(page.find("Parties perdues sur une faute"), std::string::npos);

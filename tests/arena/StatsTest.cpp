@@ -53,10 +53,25 @@ TEST(Stats, KnownResultsGiveKnownEloIntervalAndLos) {
   }
 }
 
-TEST(Stats, AllWinsOrAllLossesHaveAnInfiniteElo) {
-  EXPECT_EQ(Stats::Estime(Stats::TTrinome{8, 0, 0}).Elo, INFINITY);
+TEST(Stats, WhatTheDataCannotGiveIsUndeterminedAndSaysWhy) {
+  // Every game one way: an infinite estimate and no spread for an interval.
+  const Stats::TEstimation tout = Stats::Estime(Stats::TTrinome{8, 0, 0});
+  EXPECT_EQ(tout.Elo, INFINITY);
+  EXPECT_EQ(tout.Manque, Stats::TManque::Dispersion);
+  EXPECT_TRUE(std::isnan(tout.EloBas) && std::isnan(tout.EloHaut));
   EXPECT_EQ(Stats::Estime(Stats::TTrinome{0, 0, 8}).Elo, -INFINITY);
-  EXPECT_EQ(Stats::Estime(Stats::TTrinome{}).Nombre, 0);
+  // Deterministic self-play: every pair scores 1 point, an estimate of 0 without interval.
+  const Stats::TEstimation paires = Stats::Estime(Stats::TPentanome{{0, 0, 40, 0, 0}});
+  EXPECT_EQ(paires.Elo, 0);
+  EXPECT_EQ(paires.Manque, Stats::TManque::Dispersion);
+  EXPECT_TRUE(std::isnan(paires.EloBas));
+  EXPECT_TRUE(std::isnan(Stats::EstimeNormalise(Stats::TPentanome{{0, 0, 40, 0, 0}}).Elo));
+  // No game at all.
+  const Stats::TEstimation rien = Stats::Estime(Stats::TTrinome{});
+  EXPECT_EQ(rien.Nombre, 0);
+  EXPECT_EQ(rien.Manque, Stats::TManque::Parties);
+  EXPECT_TRUE(std::isnan(rien.Elo) && std::isnan(rien.Score));
+  EXPECT_TRUE(std::isnan(Stats::LOS(Stats::TTrinome{})));
 }
 
 TEST(Stats, APentanomialGivesItsEloIntervalAndLogLikelihoodRatio) {
@@ -120,4 +135,74 @@ TEST(Stats, TheSprtStopsOnTheRightSideOfSyntheticStreams) {
     EXPECT_EQ(d, c.decision);
     EXPECT_EQ(paires, c.arret);
   }
+}
+
+TEST(Stats, AnSprtIsRefusedUnlessItsBoundsAreFiniteOrderedAndItsRisksBelowAHalf) {
+  const struct {
+    Stats::TSprt sprt;
+    bool valide;
+  } cas[] = {
+      {{0, 10, 0.05, 0.05}, true},    {{-5, 5, 0.01, 0.2}, true},
+      {{0, 10, 0.6, 0.6}, false},     {{0, 10, 0.5, 0.05}, false},
+      {{0, 10, 0, 0.05}, false},      {{10, 0, 0.05, 0.05}, false},
+      {{5, 5, 0.05, 0.05}, false},    {{0, INFINITY, 0.05, 0.05}, false},
+      {{NAN, 10, 0.05, 0.05}, false}, {{0, 10, NAN, 0.05}, false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(Stats::Invalide(c.sprt) == nullptr, c.valide) << c.sprt.Elo0 << " " << c.sprt.Elo1;
+    if (c.valide) {
+      EXPECT_LT(c.sprt.BorneBasse(), 0);
+      EXPECT_GT(c.sprt.BorneHaute(), 0);
+    }
+  }
+}
+
+TEST(Stats, NormalisedEloAndItsRatioMatchValuesComputedApart) {
+  // nElo = (800 / ln 10) (μ - ½) / (√2 σ), μ and σ the mean and deviation of a pair's score
+  // x = 0, ¼, ½, ¾, 1; interval from μ ± 1.959964 σ / √N, σ held (python3).
+  const Stats::TEstimation e = Stats::EstimeNormalise(Stats::TPentanome{{3, 12, 30, 15, 5}});
+  EXPECT_NEAR(e.Elo, 27.949049037260497, kPrecision);
+  EXPECT_NEAR(e.EloBas, -31.775202124588166, kPrecision);
+  EXPECT_NEAR(e.EloHaut, 87.67330019910911, kPrecision);
+
+  // The ratio of the most likely distributions under (μ - ½) = √2 t σ, t = nElo ln 10 / 800,
+  // found apart by Newton's method on the whole Lagrange system (five p, two multipliers) in
+  // 50-digit arithmetic (python3 with mpmath), reached by steps from the observed t; empty
+  // classes count 0.001.
+  const struct {
+    Stats::TPentanome p;
+    double elo0, elo1, llr;
+  } cas[] = {
+      {{{3, 12, 30, 15, 5}}, 0, 10, 0.24573332918807669},
+      {{{3, 12, 30, 15, 5}}, -5, 5, 0.29925498488822494},
+      {{{10, 40, 90, 50, 10}}, 0, 5, 0.1788703815322467},
+      {{{20, 15, 30, 25, 30}}, 0, 10, 0.76118991148599917},
+      {{{2, 1, 3, 40, 1}}, 0, 5, 0.54495369383108451},
+      {{{0, 3, 10, 2, 0}}, -20, -5, -0.059376914587624233},
+      {{{0, 0, 7, 0, 0}}, 0, 10, -0.0090712636415194275},
+      {{{1, 0, 0, 0, 4}}, 0, 50, 0.5050657633961079},
+      // Far from what was seen: the answer is reached in steps.
+      {{{0, 0, 0, 0, 3}}, 0, 10, 0.11961381671656433},
+      {{{0, 0, 0, 0, 8}}, 0, 10, 0.31894071657513154},
+      {{{0, 0, 0, 0, 30}}, 0, 10, 1.1959788891792572},
+      {{{100, 0, 0, 0, 0}}, -10, 10, -8.1386620492827318},
+  };
+  for (const auto& c : cas) {
+    EXPECT_NEAR(Stats::LLR(c.p, c.elo0, c.elo1, Stats::TModele::Normalise), c.llr, 1e-9)
+        << c.p.Paires[0] << " " << c.p.Paires[4] << " " << c.elo1;
+  }
+  // A run of identical pairs, as a player that always loses gives: after each pair a finite
+  // ratio, growing, though the answer's last bits cannot settle by rounding.
+  double avant = 0;
+  for (std::int64_t n = 1; n <= 200; ++n) {
+    const double llr =
+        Stats::LLR(Stats::TPentanome{{0, 0, 0, 0, n}}, 0, 10, Stats::TModele::Normalise);
+    ASSERT_TRUE(std::isfinite(llr)) << n;
+    EXPECT_GT(llr, avant) << n;
+    avant = llr;
+  }
+  // Near 0, with independent games and no draws, both scales nearly agree.
+  const Stats::TPentanome independantes{{25, 50, 0, 50, 25}};
+  EXPECT_NEAR(Stats::LLR(independantes, 0, 5, Stats::TModele::Normalise),
+              Stats::LLR(independantes, 0, 5), 0.05);
 }

@@ -151,6 +151,12 @@ TEST_F(Tranches, AMergeRefusesFilesThatDoNotMakeOneMatchAndWritesNothing) {
   const std::string double_ =
       copie("double.jsonl", lignes[0] + "\n" + lignes[1] + "\n" + lignes[1] + "\n");
   const std::string vide = copie("vide.jsonl", "");
+  // A game whose winner was turned round by hand, its score with it.
+  json retournee = json::parse(lignes[1]);
+  retournee["gagnant"] = retournee["gagnant"] == "A" ? "B" : "A";
+  retournee["score_a"] = 1 - retournee["score_a"].get<double>();
+  const std::string truquee =
+      copie("truquee.jsonl", lignes[0] + "\n" + retournee.dump() + "\n" + lignes[2] + "\n");
 
   const struct {
     std::vector<std::string> fichiers;
@@ -161,9 +167,11 @@ TEST_F(Tranches, AMergeRefusesFilesThatDoNotMakeOneMatchAndWritesNothing) {
            " (ils diffèrent par : ouvertures)"},
       {{t0, t1, t0bis}, "la partie 1 est à la fois dans " + t0 + " et dans " + t0bis},
       {{t0, dechire}, dechire + " : sa dernière ligne est incomplète"},
-      {{double_, t1}, double_ + " : la partie 1 y est deux fois"},
+      {{double_, t1}, double_ + ", ligne 3 : la partie 1 y est deux fois"},
+      {{truquee, t1},
+       truquee + ", ligne 2 : la partie 1 ne se rejoue pas : le fichier donne la victoire"},
       {{t0, vide}, vide + " : ce n'est pas un fichier de match de vorpex-arene"},
-      {{t0, Ici("absent.jsonl")}, Ici("absent.jsonl").string() + " : "},
+      {{t0, Ici("absent.jsonl")}, Ici("absent.jsonl").string() + " : ce fichier ou l'un de ses "},
   };
   for (const auto& c : cas) {
     const TExecution e = Fusionne(c.fichiers, {"--sortie", Ici("tout.jsonl"), "--rapport",
@@ -187,7 +195,7 @@ TEST_F(Tranches, AMergeRefusesFilesThatDoNotMakeOneMatchAndWritesNothing) {
 TEST_F(Tranches, AShardIsNamedRightAndResumesOnlyItself) {
   for (const char* faux : {"4/4", "1/0", "-1/2", "1", "a/b", "1/2/3"}) {
     const TExecution e = Execute({kFerrox, kNaif, "--tranche", faux});
-    EXPECT_EQ(e.Code, 1) << faux;
+    EXPECT_EQ(e.Code, 2) << faux;
     EXPECT_NE(e.Erreurs.find("--tranche attend I/N"), std::string::npos) << e.Erreurs;
   }
   FMatch = {kFerrox, kNaif, "--parties", "8", "--silencieux"};
@@ -199,4 +207,32 @@ TEST_F(Tranches, AShardIsNamedRightAndResumesOnlyItself) {
   EXPECT_EQ(meme.Code, 0) << meme.Erreurs;
   EXPECT_NE(meme.Sortie.find("Parties : 4 sur 4, tranche 0/2 d'un match de 8"), std::string::npos)
       << meme.Sortie;
+}
+
+TEST_F(Tranches, AMissingShardFailsTheMergeUnlessAPartialResultIsAskedFor) {
+  FMatch = {kFerrox, kNaif, "--parties", "12", "--silencieux"};
+  std::vector<std::string> fichiers = JoueTranches(3, "t");  // t2, t1, t0
+  fichiers.erase(fichiers.begin() + 1);                      // no t1: pairs 2 and 5
+  const std::vector<std::string> sorties = {"--sortie",    Ici("tout.jsonl"), "--bilan-json",
+                                            Ici("b.json"), "--rapport",       Ici("r.html")};
+  const TExecution refus = Fusionne(fichiers, sorties);
+  EXPECT_EQ(refus.Code, 1);
+  EXPECT_NE(refus.Erreurs.find("il manque 4 parties au match (la première : la partie 3)"),
+            std::string::npos)
+      << refus.Erreurs;
+  EXPECT_NE(refus.Erreurs.find("--partiel"), std::string::npos) << refus.Erreurs;
+  for (const char* rien : {"tout.jsonl", "b.json", "r.html"}) EXPECT_FALSE(fs::exists(Ici(rien)));
+
+  std::vector<std::string> partiel = sorties;
+  partiel.insert(partiel.end(), {"--partiel", "--silencieux"});
+  const TExecution e = Fusionne(fichiers, partiel);
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  EXPECT_NE(e.Sortie.find("Résultat partiel : 8 parties sur 12, il en manque 4."),
+            std::string::npos)
+      << e.Sortie;
+  const json bilan = json::parse(Contenu(Ici("b.json")));
+  EXPECT_EQ(bilan["partiel"], json({{"manquantes", 4}, {"premiere", 3}}));
+  EXPECT_NE(Contenu(Ici("r.html")).find("Résultat partiel : il manque 4 parties"),
+            std::string::npos);
+  EXPECT_EQ(Lignes(Ici("tout.jsonl")).size(), 9u);
 }

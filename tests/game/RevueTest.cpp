@@ -344,7 +344,7 @@ TEST_F(Revue, TheMenuRefusesInWordsAndChangesNothing) {
       {texte, 1, "texte.jsonl : ce n'est pas un fichier de match de Vorpex"},
       {fichier, 9,
        "ferrox-illegal.jsonl : la partie 9 n'est pas dans ce fichier, qui en contient 2 autres"},
-      {triche, 1, "triche.jsonl : la partie 1 ne suit pas les règles : le coup 5 (A1->D4)"},
+      {triche, 1, "triche.jsonl, ligne 2 : la partie 1 ne se rejoue pas : le coup 5 (A1->D4)"},
   };
   for (const auto& c : cas) {
     Dialogues dialogues(c.fichier, c.numero);

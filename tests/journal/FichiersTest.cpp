@@ -23,6 +23,9 @@ class Fichiers : public ::testing::Test {
     FIdentite.Joueurs[kA] = {"a.so", "Alpha"};
     FIdentite.Joueurs[kB] = {"b.so", "Bêta"};
     FIdentite.Parties = 6;
+    // Openings of the tests' own choosing: a match reads them from a file.
+    FIdentite.FichierOuvertures = "ouvertures.txt";
+    FIdentite.NbOuvertures = 2;
   }
   void TearDown() override { fs::remove_all(FDossier); }
 
@@ -86,7 +89,8 @@ TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {
     int numero;
     std::string attendu;
   } cas[] = {
-      {"triche.jsonl", 2, "triche.jsonl : la partie 2 ne suit pas les règles : le coup 5 (A1->D1)"},
+      {"triche.jsonl", 2,
+       "triche.jsonl, ligne 3 : la partie 2 ne se rejoue pas : le coup 5 (A1->D1)"},
       {"triche.jsonl", 1, ""},
       {"texte.jsonl", 1, "texte.jsonl : ce n'est pas un fichier de match de Vorpex"},
       {"vide.jsonl", 1, "vide.jsonl : ce n'est pas un fichier de match de Vorpex"},

@@ -2,6 +2,7 @@
 // and damaged images read without a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ControlesPe.h"
+#include "PeFabrique.h"
 #include "PeFile.h"
 #include "X86.h"
 
@@ -106,6 +108,91 @@ TEST(PeFile, ReadsDamagedImagesWithoutFault) {
     const std::vector<Verif::TConstat> constats = Verif::ConstatsPe(image);
     EXPECT_FALSE(constats.empty());
   }
+}
+
+// A version resource of thousands of leaves, each claiming a value of 64 K characters, over a
+// tail of non-zero bytes: each value is read within its own node, and few are shown.
+TEST(PeFile, AVersionResourceKeepsEachValueInsideItsNodeAndShowsAFew) {
+  std::vector<std::uint8_t> version;
+  const auto texte = [&version](const std::string& t) {
+    for (char c : t) Mot(version, static_cast<std::uint8_t>(c), 2);
+    Mot(version, 0, 2);
+    while (version.size() % 4) version.push_back(0);
+  };
+  constexpr int kFeuilles = 3000;
+  Mot(version, 40 + 20 * kFeuilles, 2);
+  Mot(version, 0, 2);
+  Mot(version, 0, 2);
+  texte("VS_VERSION_INFO");
+  for (int i = 0; i < kFeuilles; ++i) {
+    Mot(version, 20, 2);      // the node's length
+    Mot(version, 0xFFFF, 2);  // the value it claims
+    Mot(version, 1, 2);
+    texte({static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26),
+           static_cast<char>('a' + i / 676)});
+    version.insert(version.end(), {'x', 0, 'y', 0});
+  }
+  version.insert(version.end(), 140000, 'z');
+
+  TPeFabrique pe;
+  const std::uint32_t donnees = pe.Place(version);
+  std::vector<std::uint8_t> arbre;
+  for (const auto& [id, suite] :
+       {std::pair{16u, 0x80000018u}, {1u, 0x80000030u}, {0x040Cu, 0x48u}}) {
+    Mot(arbre, 0, 12);
+    Mot(arbre, 1, 4);  // no named entry, one by id
+    Mot(arbre, id, 4);
+    Mot(arbre, suite, 4);
+  }
+  Mot(arbre, donnees, 4);
+  Mot(arbre, static_cast<std::uint32_t>(version.size()), 4);
+  Mot(arbre, 0, 8);
+  pe.Repertoire(2, pe.Place(arbre), static_cast<std::uint32_t>(arbre.size()));
+
+  const PeFile image(pe.Image());
+  const PeFile::Version v = image.VersionResource();
+  ASSERT_TRUE(v.Found);
+  EXPECT_EQ(v.Language, 0x040C);
+  EXPECT_EQ(v.Values.size(), 256u);
+  for (const auto& [cle, valeur] : v.Values) EXPECT_EQ(valeur, "xy") << cle;
+  const auto constats = Verif::ConstatsPe(image);
+  const auto it = std::find_if(constats.begin(), constats.end(),
+                               [](const Verif::TConstat& c) { return c.Controle == "version"; });
+  ASSERT_NE(it, constats.end());
+  EXPECT_EQ(it->Detail.size(), 33u);
+  EXPECT_EQ(it->Detail.back(), "… et 224 autres valeurs");
+  for (const std::string& ligne : it->Detail) EXPECT_LE(ligne.size(), 200u) << ligne;
+}
+
+// A million export names, all pointing to one long name: read up to what 16-bit ordinals
+// reach, each name only as far as a check needs.
+TEST(PeFile, ExportNamesAreReadUpToWhatOrdinalsReachAndAsFarAsAChecksNeeds) {
+  constexpr std::uint32_t kNoms = 1'000'000;
+  TPeFabrique pe;
+  const std::uint32_t nom = pe.Place(std::string(5000, 'N'));
+  const std::uint32_t fonctions = pe.Place(std::vector<std::uint8_t>{0, 0x10, 0, 0});
+  std::vector<std::uint8_t> noms, ordinaux(2 * kNoms, 0);
+  for (std::uint32_t i = 0; i < kNoms; ++i) Mot(noms, nom, 4);
+  const std::uint32_t tableNoms = pe.Place(noms), tableOrdinaux = pe.Place(ordinaux);
+  std::vector<std::uint8_t> repertoire;
+  Mot(repertoire, 0, 12);
+  Mot(repertoire, nom, 4);
+  Mot(repertoire, 1, 4);      // the first ordinal
+  Mot(repertoire, 1, 4);      // functions
+  Mot(repertoire, kNoms, 4);  // names
+  Mot(repertoire, fonctions, 4);
+  Mot(repertoire, tableNoms, 4);
+  Mot(repertoire, tableOrdinaux, 4);
+  pe.Repertoire(0, pe.Place(repertoire), 40);
+
+  const PeFile image(pe.Image());
+  const auto exports = image.Exports();
+  ASSERT_EQ(exports.size(), 1u);
+  EXPECT_EQ(exports.begin()->first, std::string(512, 'N'));
+  const auto constats = Verif::ConstatsPe(image);
+  EXPECT_TRUE(std::any_of(constats.begin(), constats.end(), [](const Verif::TConstat& c) {
+    return c.Controle == "exports" && c.Etat == Verif::TEtat::Echoue;
+  }));
 }
 
 TEST(ControlesPe, TellsTheRuntimesThatWindowsLacks) {

@@ -171,6 +171,20 @@ TEST(Verif, ChecksAWindowsDllByItsContentWithoutRunningIt) {
        "ComputeMove finit par « ret » au lieu de « ret 8 »"},
       {Dans(WIN32_FIXTURES, "runtime.dll"), {"imports"}, "libgcc_s_dw2-1.dll (runtime de MinGW)"},
   });
+  // Read, not run: what was not checked is said, in the text and in the verdict.
+  const Sortie texte = Verifie({FERROX_DLL});
+  EXPECT_EQ(texte.Code, 0);
+  EXPECT_NE(texte.Texte.find("[info]  jeu : non vérifié : cette DLL Windows est lue sans être "
+                             "exécutée"),
+            std::string::npos)
+      << texte.Texte;
+  EXPECT_TRUE(
+      texte.Texte.ends_with("\nverdict : conforme pour ce qui a été lu ; son jeu n'a pas "
+                            "été vérifié\n"))
+      << texte.Texte;
+  const auto json = nlohmann::json::parse(Verifie({FERROX_DLL, "--json"}).Texte);
+  EXPECT_EQ(json["conforme"], true);
+  EXPECT_EQ(json["jeu_verifie"], false);
 }
 
 // A bare file name is the file of the current folder, as the game's discovery takes it.
@@ -184,10 +198,29 @@ TEST(Verif, WritesOneLinePerCheckThenTheVerdict) {
   EXPECT_TRUE(s.Texte.ends_with("\nverdict : non conforme (1 contrôle échoué)\n")) << s.Texte;
 }
 
-TEST(Verif, RefusesABadCommandLine) {
-  EXPECT_EQ(Verifie({}).Code, 2);
-  EXPECT_EQ(Verifie({"a.so", "--inconnue"}).Code, 2);
-  EXPECT_EQ(Verifie({"--help"}).Code, 0);
+TEST(Verif, RefusesABadCommandLineInFrench) {
+  const struct {
+    QStringList arguments;
+    const char* message;
+  } cas[] = {
+      {{}, "il manque CHEMIN"},
+      {{"a.so", "--inconnue"}, "argument inattendu : --inconnue"},
+      {{"a.so", "--temps-max", "0"}, "--temps-max : « 0 » n'est pas un entier de 1 à 3600000"},
+      {{"a.so", "--json", "--json"}, "--json est donnée deux fois"},
+  };
+  for (const auto& c : cas) {
+    QProcess p;
+    p.start(VORPEX_VERIF, c.arguments);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 2) << c.message;
+    const std::string erreurs = p.readAllStandardError().toStdString();
+    EXPECT_NE(erreurs.find(c.message), std::string::npos) << erreurs;
+  }
+  for (const char* aide : {"--help", "--aide", "-h"}) {
+    const Sortie s = Verifie({aide});
+    EXPECT_EQ(s.Code, 0) << aide;
+    EXPECT_NE(s.Texte.find("Code de sortie"), std::string::npos) << aide;
+  }
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ std::string Texte(const TOuverture& ouverture) {
   return texte;
 }
 
+std::optional<TOuverture> DepuisTexte(std::string_view texte) {
+  TOuverture ouverture;
+  while (!texte.empty()) {
+    const std::size_t espace = texte.find(' ');
+    const std::optional<TCoup> coup = Regles::LitNotation(texte.substr(0, espace));
+    if (!coup || Regles::Notation(*coup) != texte.substr(0, espace)) return std::nullopt;
+    ouverture.push_back(*coup);
+    if (espace == std::string_view::npos) break;
+    texte.remove_prefix(espace + 1);
+    if (texte.empty()) return std::nullopt;  // a space at the end
+  }
+  return ouverture;
+}
+
 std::optional<TPosition> Joue(const TOuverture& ouverture) {
   TPosition pos = Depart();
   for (TCoup c : ouverture) {

@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vorpex_joueur.h"
@@ -16,6 +17,9 @@ using TOuverture = std::vector<TCoup>;
 
 // The plies in the game's notation, separated by spaces ("A1->B2 G7->F5").
 std::string Texte(const TOuverture& ouverture);
+// The plies of such a text, exactly as Texte writes them; nothing when it is anything else.
+// Whether they are legal is not looked at.
+std::optional<TOuverture> DepuisTexte(std::string_view texte);
 
 // The position after an opening.
 struct TPosition {

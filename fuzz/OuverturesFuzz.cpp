@@ -1,0 +1,21 @@
+// An openings file as anyone could have written it: what is read is legal from the start
+// position, leaves the game unfinished, and is written back in the notation it reads.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+#include "Ouvertures.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  std::istringstream entree(std::string(reinterpret_cast<const char*>(Data), Size));
+  const Ouvertures::TLecture lecture = Ouvertures::Lit(entree);
+  // Without a fault there is an opening; the ones read before a fault are whole.
+  if (lecture.Erreur.empty() && lecture.Ouvertures.empty()) std::abort();
+  for (const Ouvertures::TOuverture& o : lecture.Ouvertures) {
+    const auto position = Ouvertures::Joue(o);
+    if (!position || position->Finie) std::abort();
+    if (Ouvertures::DepuisTexte(Ouvertures::Texte(o)) != o) std::abort();
+  }
+  return 0;
+}
