@@ -1,7 +1,9 @@
 #include "LigneDeCommande.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <vector>
 
 namespace LigneDeCommande {
 
@@ -29,6 +31,13 @@ std::string Valeurs(const CLI::Option& o) {
     return k == 1 ? std::string("une valeur") : std::to_string(k) + " valeurs";
   };
   return min == max ? n(min) : std::to_string(min) + " à " + std::to_string(max) + " valeurs";
+}
+
+// Whether the word reads whole as a number, as a value of a list of numbers would.
+bool EstUnNombre(const char* mot) {
+  char* fin = nullptr;
+  std::strtod(mot, &fin);
+  return fin != mot && *fin == '\0';
 }
 
 std::string Nombre(double x) {
@@ -95,20 +104,45 @@ CLI::Validator Reel(double min, double max) {
 
 void Analyse(CLI::App& app, int argc, char** argv) {
   std::map<const CLI::Option*, int> vues;
+  // The words in the order the parser gets them: an option with a variable number of values
+  // goes last with its values, so that it never takes a positional argument after its numbers
+  // ("--sprt 0 10 A.so B.so").
+  std::vector<char*> mots{argv[0]}, aLaFin;
   CLI::App* ici = &app;
-  for (int i = 1; i < argc; ++i) {
+  int i = 1;
+  for (; i < argc; ++i) {
     const std::string mot = argv[i];
     if (mot == "--") break;
     if (!mot.starts_with("-")) {
       const auto sous = ici->get_subcommands([&mot](CLI::App* a) { return a->check_name(mot); });
-      if (!sous.empty()) ici = sous.front();
+      if (!sous.empty()) {
+        // The moved options belong to the command they were given to: they stay before its
+        // subcommand.
+        ici = sous.front();
+        mots.insert(mots.end(), aLaFin.begin(), aLaFin.end());
+        aLaFin.clear();
+      }
+      mots.push_back(argv[i]);
       continue;
     }
     const std::string nom = mot.substr(0, mot.find('='));
     const CLI::Option* o = ici->get_option_no_throw(nom);
     if (o && ++vues[o] == 2) throw CLI::ArgumentMismatch(nom + ": donnée deux fois");
+    if (!o || nom != mot || o->get_expected_min() == o->get_expected_max() ||
+        o->get_expected_max() >= CLI::detail::expected_max_vector_size) {
+      mots.push_back(argv[i]);
+      continue;
+    }
+    aLaFin.push_back(argv[i]);
+    for (int n = 0; n < o->get_expected_max() && i + 1 < argc; ++n) {
+      if (n >= o->get_expected_min() && !EstUnNombre(argv[i + 1])) break;
+      aLaFin.push_back(argv[++i]);
+    }
   }
-  app.parse(argc, argv);
+  // After "--" everything is positional: the moved options go before it, which ends their list.
+  mots.insert(mots.end(), aLaFin.begin(), aLaFin.end());
+  mots.insert(mots.end(), argv + i, argv + argc);
+  app.parse(static_cast<int>(mots.size()), mots.data());
 }
 
 std::string Explique(const CLI::ParseError& e, const CLI::App& app) {

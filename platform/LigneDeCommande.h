@@ -16,7 +16,8 @@ CLI::Validator Entier(long long min, long long max);
 CLI::Validator Reel(double min, double max);
 
 // Parses, and first refuses an option given twice, which the parser would only take as a
-// wrong number of values.
+// wrong number of values. An option that takes a few numbers or more ends its list at the first
+// word that is not a number, wherever it stands on the line.
 void Analyse(CLI::App& app, int argc, char** argv);
 
 // The error in French, for the usual mistakes: an unknown argument, a missing or bad value,
