@@ -89,6 +89,24 @@ std::optional<TJugementHote> LitJugement(const std::string& ligne) {
   }
 }
 
+std::string LigneFin(const Processus::TFin& fin) {
+  if (fin.Memoire) return "memoire";
+  return (fin.ParSignal ? "signal " : "code ") + std::to_string(fin.Code);
+}
+
+std::optional<Processus::TFin> LitFin(const std::string& texte) {
+  if (texte == "memoire") return Processus::TFin{false, Processus::kCodeMemoire, true};
+  const auto espace = texte.find(' ');
+  if (espace == std::string::npos) return std::nullopt;
+  const std::string genre = texte.substr(0, espace);
+  if (genre != "code" && genre != "signal") return std::nullopt;
+  try {
+    return Processus::TFin{genre == "signal", std::stoi(texte.substr(espace + 1))};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::uint64_t Controle(const TReponse& r, std::uint64_t cle) {
   std::uint64_t h = Melange(cle ^ r.Sequence);
   h = Melange(h ^ r.Ns);

@@ -7,36 +7,71 @@
 #include <string>
 
 #include "Examen.h"
+#include "Processus.h"
 #include "vorpex_joueur.h"
 
-// The channel between the runner and a player's host. Control requests and their replies are
-// lines in two pipes. Moves go through one page of shared memory: the runner writes a board,
-// a colour and a sequence number and posts kCoup; the host posts kReponse with the move, its
-// thinking time, the number echoed and a check value. Only the side that waits for the other
-// looks at the state word: for a short while it looks again each time it has given its
-// processor away, then it sleeps on the word, and the side that posts wakes it only when it
-// sleeps.
+// The channel between a runner and a player's host. The host is a pristine process that never
+// runs player code: it starts a child process for each game, and that child alone loads the
+// library. Control requests and their replies are lines in two pipes between the runner and
+// the host. Moves go through a page of shared memory between the runner and the child that
+// plays: the runner writes a board, a colour and a sequence number and posts kCoup; the child
+// posts kReponse with the move, its thinking time, the number echoed and a check value. Only
+// the side that waits for the other looks at the state word: for a short while it looks again
+// each time it has given its processor away, then it sleeps on the word, and the side that
+// posts wakes it only when it sleeps.
 //
-// The library runs in the host's address space and may write anywhere in it, this page
+// The host keeps a spare child ready, which has loaded the library and waits on a page of its
+// own: a fresh load is a post of kRecharge on the spare's page, and the child that played
+// before is killed. The pages take
+// turns, so that a page that a killed child may still write to is never the next one's; there
+// are a few, so that a spare need not wait for the end of a child killed just before.
+//
+// The host may be started to judge the library first: its first child loads it and judges it
+// as the game's discovery does, announcing each call before it makes it, then plays. Or it
+// may be started to examine libraries for the game's discovery: a child makes only the calls
+// that discovery makes, on each library in turn, with a verdict for each, and ends; no child
+// plays.
+//
+// Requests (runner to host):
+//   active K       the spare K plays from now on (its load is posted on its page); the child
+//                  that played before is killed
+//   tue K          the runner is done with child K: it is killed if it still runs
+//   examine I      a host that examines (vorpex-hote --examine) goes on from its I-th library
+//                  (from 0) in a new child; the child before is killed
+//   quitte
+// A child's page is not given to another child before the runner is done with it.
+// Replies (host to runner), as things happen:
+//   bac | sans-bac RAISON   first: whether the host is in its sandbox, and why not
+//   juge K P       child K judges on page P (when the host was started to judge)
+//   reserve K P    the spare K is ready on page P
+//   de K LIGNE     a line that child K wrote while it judged (kAppel..., then the verdict)
+//   fin K FIN      child K ended (LigneFin)
+//
+// The library runs in the child's address space and may write anywhere in it, its page
 // included: the runner trusts a reply only when the state, the echoed number and the check
-// value all agree.
+// value all agree. What a child writes in its lines is relayed as it is, and judged by the
+// runner like any reply.
 namespace Canal {
 
-// The states of the word. kControle: a request waits in the control pipe. kRecharge: a
-// fresh load of the library, answered like a move, with the outcome in place of the move
-// and the time it took.
-constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kControle = 3, kRecharge = 4;
-// The outcomes of a fresh load. kGardee: the system kept the library loaded, so the load is
-// not fresh and only a new process gives one.
-constexpr std::uint32_t kRechargee = 0, kGardee = 1, kEchec = 2;
+// The states of the word. kRecharge: the fresh load that a spare made, asked for as its game
+// starts and answered like a move, with the outcome in place of the move and the time the load
+// took.
+constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kRecharge = 4;
+// The outcomes of a fresh load.
+constexpr std::uint32_t kRechargee = 0, kEchec = 2;
 // Set in the word by the side that sleeps on it.
 constexpr std::uint32_t kDort = 0x8000'0000u;
 
-// Where the host finds its ends of the channel, whatever the system gave the runner.
-constexpr int kFdDemandes = 3, kFdReponses = 4, kFdZone = 5;
+// Where the host finds its ends of the channel and its pages (kFdPages + p for page p),
+// whatever the system gave the runner.
+constexpr int kNbPages = 4;
+constexpr int kFdDemandes = 3, kFdReponses = 4, kFdPages = 5;
+// Where a child finds the page it plays on, and the pipe of its lines while it judges.
+constexpr int kFdPageEnfant = 5, kFdLignesEnfant = 3;
 
 struct TDemande {
   std::uint64_t Sequence;
+  std::uint64_t Cle;  // kRecharge: the key of the child's replies from now on
   std::uint32_t Couleur;
   std::uint8_t Plateau[VORPEX_NB_CASES];
 };
@@ -69,16 +104,9 @@ inline constexpr const char* kAppel = "appel ";
 inline constexpr const char* kChargement = "chargement";
 inline constexpr const char* kDechargement = "déchargement";
 
-// The requests that start a host on a library, each followed by the key and the path: the
-// full judgement below, what the game's discovery does alone, or what a side's choice does
-// alone (see THote::TReglages::TDepart). Each is answered with a verdict.
-inline constexpr const char* kCharge = "charge";
-inline constexpr const char* kExamine = "examine";
-inline constexpr const char* kOuvre = "ouvre";
-
-// The host's verdict on a library, the last line of its reply to "charge". The host judges
-// it as the game's discovery does (loaded, asked its size and its name, released), reads its
-// name a second time over another background, then loads it again as a side's choice does.
+// A child's verdict on a library, its last line while it judges. It judges it as the game's
+// discovery does (loaded, asked its size and its name, released), reads its name a second
+// time over another background, then loads it again as a side's choice does.
 struct TJugementHote {
   Examen::TExamen Examen;
   std::optional<Examen::TNomEcrit> NomSurFond;  // when the name was read
@@ -87,6 +115,10 @@ struct TJugementHote {
 };
 std::string Ligne(const TJugementHote& jugement);
 std::optional<TJugementHote> LitJugement(const std::string& ligne);
+
+// How a child ended, as a reply writes it: "code 3", "signal 11" or "memoire".
+std::string LigneFin(const Processus::TFin& fin);
+std::optional<Processus::TFin> LitFin(const std::string& texte);
 
 // The check value of a reply under a host's key.
 std::uint64_t Controle(const TReponse& r, std::uint64_t cle);

@@ -109,6 +109,10 @@ std::string TFusion::Ouvre() {
   }
   FIdentite = FSources.front()->Lecteur.Identite();
   FIdentite.Tranche = {};
+  // The merged file says so when any shard's players ran without the sandbox.
+  for (const auto& s : FSources) {
+    if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
+  }
   FBilan.emplace(FIdentite.Sprt);
   for (auto& s : FSources) {
     if (std::string erreur = Avance(*s); !erreur.empty()) return erreur;

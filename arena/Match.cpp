@@ -96,11 +96,13 @@ int TMatch::Prepare() {
   FIdentite.PlisOuverture = FConfig.PlisOuverture;
   FIdentite.CoupsMax = FConfig.CoupsMax;
   FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
+  FIdentite.MemoireMaxMo = FConfig.MemoireMaxMo;
   FIdentite.Sprt = FConfig.Sprt;
   FIdentite.Tranche = FConfig.Tranche;
   FIci = FConfig.Tranche.NbParties(FParties);
   FReglages.AttenteActive = FConfig.AttenteActive;
   FReglages.AttenteActiveHote = FConfig.AttenteActive;
+  FReglages.MemoireMax = static_cast<std::uint64_t>(FConfig.MemoireMaxMo) << 20;
   if (const int code = LitOuvertures()) return code;
   if (const int code = JugeJoueurs()) return code;
   return OuvreSortie();
@@ -146,6 +148,12 @@ int TMatch::JugeJoueurs() {
         QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
         Ansi::VersQString(jugement.Nom).toStdString()};
   }
+  // Said once, and written in the file: the players would run without the sandbox.
+  FIdentite.Isolement = THote::RefusDuBac();
+  if (!FIdentite.Isolement.empty()) {
+    Dit("le système refuse les espaces de noms du noyau (" + FIdentite.Isolement +
+        ") : les joueurs jouent sans isolement, chacun dans un processus neuf à chaque partie");
+  }
   return utilisables ? 0 : kJoueurInutilisable;
 }
 
@@ -182,10 +190,22 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
   Journal::TLecteur lecteur(chemin);
   std::string probleme = lecteur.Erreur();
   const bool sansEntete = lecteur.Entete().is_null();
-  if (probleme.empty() && !sansEntete && Journal::Entete(lecteur.Identite()) != entete) {
-    probleme = chemin +
-               " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
-               "réglages ou tranche)";
+  if (probleme.empty() && !sansEntete) {
+    // With the sandbox or without it, whatever the system's reason for refusing it.
+    TIdentite lue = lecteur.Identite();
+    const bool sansBac = !FIdentite.Isolement.empty();
+    const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
+    lue.Isolement = FIdentite.Isolement;
+    if (Journal::Entete(lue) != entete) {
+      probleme = chemin +
+                 " : ce fichier est celui d'un autre match (joueurs, ouvertures, "
+                 "réglages ou tranche)";
+    } else if (!memeBac) {
+      probleme = chemin + (sansBac ? " : ce match a été commencé avec l'isolement du noyau, "
+                                     "qui manque ici ; reprenez-le là où il a commencé"
+                                   : " : ce match a été commencé sans l'isolement du noyau, "
+                                     "qui est là ici ; reprenez-le là où il a commencé");
+    }
   }
   std::uintmax_t enOrdre = lecteur.Longueur();  // the bytes up to the first missing game
   bool trou = false;
@@ -309,7 +329,8 @@ void TMatch::Travaille(int processeur) {
   int numero = 0;
   while (Prend(numero)) {
     TPartieJouee partie = JoueUne(numero, hotes);
-    if (!partie.Resultat.Abandonnee) Rend(std::move(partie));
+    // A game that ends once the run is being stopped may owe its end to the stop.
+    if (!partie.Resultat.Abandonnee && !Processus::Interrompu()) Rend(std::move(partie));
   }
   hotes = {};
   const std::lock_guard verrou(FVerrou);
@@ -330,6 +351,7 @@ TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
 
 int TMatch::Joue() {
   Processus::CapteInterruptions();
+  Processus::Inaccessible();
   if (const int code = Prepare()) return code;
 
   const auto debut = Horloge::now();
@@ -353,16 +375,15 @@ int TMatch::Joue() {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);
     }
-    Horloge::time_point arret;
     while (FActifs > 0) {
       FChangement.wait_for(verrou, 100ms);
       if (Processus::Interrompu() && !interrompu) {
-        // Ctrl+C: no new game; those under way get a second to end, then are given up.
+        // The run is being stopped: no new game, and those under way are given up at once,
+        // whatever their players do meanwhile, so that none is written.
         interrompu = FArret = true;
-        arret = Horloge::now();
+        FAbandon = true;
         FChangement.notify_all();
       }
-      if (interrompu && Horloge::now() - arret > 1s) FAbandon = true;
       progression.Montre(Etat(debut));
     }
   }

@@ -19,6 +19,7 @@ struct TConfiguration {
   std::string FichierOuvertures;
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
+  int MemoireMaxMo = 0;  // each player process's memory, in MiB; 0: no limit
   int Concurrence = 1;
   std::optional<Stats::TSprt> Sprt;
   TTranche Tranche;        // the pairs this run plays
@@ -38,7 +39,9 @@ struct TConfiguration {
 constexpr int kFini = 0, kMauvaisFichier = 1, kMauvaiseCommande = 2, kJoueurInutilisable = 3,
               kInterrompu = 130;
 
-// Plays the match: progress on standard error, the summary on standard output.
+// Plays the match: progress on standard error, the summary on standard output. A stop of the
+// run (SIGINT, SIGTERM, SIGHUP) writes nothing for the games under way: --reprendre plays
+// them again.
 int Joue(const TConfiguration& config);
 
 }  // namespace Match

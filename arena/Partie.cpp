@@ -13,6 +13,8 @@ TRaison RaisonDe(THote::TStatut statut) {
       return TRaison::Temps;
     case THote::TStatut::Reponse:
       return TRaison::Reponse;
+    case THote::TStatut::Memoire:
+      return TRaison::Memoire;
     default:
       return TRaison::Plantage;
   }

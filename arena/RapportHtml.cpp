@@ -113,9 +113,9 @@ footer { color: var(--pale); font-size: 12px; border-top: 1px solid var(--filet)
 }
 )";
 
-const char* const kRaisons[Partie::kNbRaisons] = {"Fin de partie",    "Coup illégal",
-                                                  "Plantage",         "Temps dépassé",
-                                                  "Réponse invalide", "Limite de coups"};
+const char* const kRaisons[Partie::kNbRaisons] = {
+    "Fin de partie",    "Coup illégal",    "Plantage",        "Temps dépassé",
+    "Réponse invalide", "Limite de coups", "Mémoire dépassée"};
 
 using Redaction::TTypo;
 constexpr TTypo kPage = TTypo::Page;

@@ -75,6 +75,12 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->type_name("MS")
       ->check(Entier(1, Limites::kTempsMs))
       ->capture_default_str();
+  app.add_option("--memoire-max", m.MemoireMaxMo,
+                 "Mémoire privée maximale de chaque processus d'un joueur, en Mio ; un joueur "
+                 "qui plante à cette limite perd la partie (raison « memoire ») ; 0 : sans limite")
+      ->type_name("MO")
+      ->check(Entier(0, Limites::kMemoireMo))
+      ->capture_default_str();
   app.add_option("--concurrence", m.Concurrence,
                  "Parties jouées en même temps (par défaut le nombre de cœurs)")
       ->type_name("K")

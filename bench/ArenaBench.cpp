@@ -1,19 +1,23 @@
 // Games per second of Ferrox against Ferrox from the start position: (a) two fresh copies of
 // the library called in this process, one core, no isolation: the limit; (b) the same match
-// through vorpex-arene, each player in its host process, at concurrency 1 and at the number
-// of processors. The last lines give (b) as a share of that limit.
+// through vorpex-arene, each game of each player in a fresh, sandboxed process, at
+// concurrency 1 and at the number of processors. The last lines give (b) as a share of that
+// limit. (c) says what bounds (b): the fresh processes per second one host delivers, each
+// ready to play and asked one move.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
 
 #include "Bibliotheque.h"
+#include "Hote.h"
 #include "Ouvertures.h"
 #include "Partie.h"
 #include "Processus.h"
@@ -88,6 +92,23 @@ void ParLArene(benchmark::State& state) {
       static_cast<double>(kParties * state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void ProcessusFrais(benchmark::State& state) {
+  THote::TReglages reglages;
+  reglages.Programme = VORPEX_HOTE;
+  THote hote(Copies()[0], reglages);
+  TPlateau p;
+  std::memcpy(p, Ouvertures::Joue({})->Plateau, sizeof p);
+  for (auto _ : state) {
+    if (!hote.Recharge() ||
+        hote.Joue(p, 1, std::chrono::seconds(10)).Statut != THote::TStatut::Ok) {
+      state.SkipWithError("l'hôte a échoué");
+      return;
+    }
+  }
+  state.counters["processus/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Keeps each benchmark's games per second, to give the arena's as a share of the limit.
 class TRapport : public benchmark::ConsoleReporter {
  public:
@@ -121,6 +142,7 @@ class TRapport : public benchmark::ConsoleReporter {
 }  // namespace
 
 BENCHMARK(EnProcessus)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessusFrais)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParLArene)
     ->Arg(1)
     ->Arg(static_cast<int>(Processus::Processeurs().size()))

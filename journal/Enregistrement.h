@@ -17,6 +17,7 @@ constexpr int kCoups = 100'000;  // plies in a game, so that a game's line stays
 constexpr int kTempsMs = 3'600'000;
 constexpr int kPlisOuverture = 1'000;
 constexpr int kTranches = 1'000'000;
+constexpr int kMemoireMo = 1 << 20;  // a player process's memory, in MiB: 1 TiB
 }  // namespace Limites
 
 // The two players are A, the tested one, and B; the statistics are A's.
@@ -59,9 +60,12 @@ struct TIdentite {
   int Parties = 0;                // whole pairs
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
+  int MemoireMaxMo = 0;  // the memory of each player process, in MiB; 0: no limit
   std::optional<Stats::TSprt> Sprt;
   // Not part of what makes the match: the shards of one match are merged.
   TTranche Tranche;
+  // Why the players ran without the kernel's sandbox; empty when they had it.
+  std::string Isolement;
 };
 
 // Game 2p - 1 of pair p has A on side 1, game 2p has B there; both start from the pair's

@@ -21,6 +21,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 const char* const kJoueurs[2] = {"A", "B"};
+constexpr std::string_view kSansIsolement = "aucun : ";
 
 ordered_json Mesures(const TPartieJouee& partie, int joueur) {
   const Partie::TReflexion& r = partie.Reflexion(joueur);
@@ -145,6 +146,7 @@ ordered_json Entete(const TIdentite& id) {
   ordered_json match = {
       {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
       {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
+  if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
   if (id.Sprt) {
     match["sprt"] = {
         {"elo0", id.Sprt->Elo0},
@@ -157,6 +159,7 @@ ordered_json Entete(const TIdentite& id) {
   if (!id.Tranche.Entiere()) {
     entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
   }
+  if (!id.Isolement.empty()) entete["isolement"] = std::string(kSansIsolement) + id.Isolement;
   return entete;
 }
 
@@ -188,11 +191,21 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
     // The desktop game's own files have no limit: the largest int says so.
     id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
     id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
+    if (match.Contient("memoire_max_mo")) {
+      id.MemoireMaxMo = static_cast<int>(match.Entier("memoire_max_mo", 1, Limites::kMemoireMo));
+    }
     id.Sprt = LitSprt(match);
     if (e.Contient("tranche")) {
       const Champs::TObjet t = e.Objet("tranche");
       id.Tranche.Nombre = static_cast<int>(t.Entier("nombre", 1, Limites::kTranches));
       id.Tranche.Indice = static_cast<int>(t.Entier("indice", 0, id.Tranche.Nombre - 1));
+    }
+    if (e.Contient("isolement")) {
+      id.Isolement = e.Texte("isolement", 4096);
+      if (!id.Isolement.starts_with(kSansIsolement)) {
+        Champs::Refuse("isolement", "ne commence pas par « " + std::string(kSansIsolement) + "»");
+      }
+      id.Isolement.erase(0, kSansIsolement.size());
     }
     return id;
   } catch (const Champs::TMauvaisChamp& e) {

@@ -18,7 +18,8 @@
 namespace Journal {
 
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
-// "match" in a shard's file. "match" alone says which match the file belongs to.
+// "match" in a shard's file, then "isolement":"aucun : RAISON" when the players ran without
+// the kernel's sandbox. "match" alone says which match the file belongs to.
 nlohmann::ordered_json Entete(const TIdentite& identite);
 // That line as it is written; a name that is not UTF-8 is written with replacement characters.
 std::string LigneEntete(const TIdentite& identite);

@@ -48,6 +48,10 @@ std::string Fin(const TIdentite& id, const TPartieJouee& p, const Rejeu::TRejeu&
     case Partie::TRaison::Reponse:
       texte += fautif + " a donné une réponse invalide.";
       break;
+    case Partie::TRaison::Memoire:
+      texte += fautif + " a dépassé la limite de mémoire de " + std::to_string(id.MemoireMaxMo) +
+               " Mio.";
+      break;
     case Partie::TRaison::Limite:
       texte += "La partie a atteint la limite de " + std::to_string(id.CoupsMax) +
                " coups : " + Pions(fin.Pions) +

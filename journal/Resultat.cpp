@@ -9,8 +9,8 @@ namespace Partie {
 
 namespace {
 
-constexpr const char* kNoms[kNbRaisons] = {"fin",   "illegal", "plantage",
-                                           "temps", "reponse", "limite"};
+constexpr const char* kNoms[kNbRaisons] = {"fin",     "illegal", "plantage", "temps",
+                                           "reponse", "limite",  "memoire"};
 
 }  // namespace
 

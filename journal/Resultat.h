@@ -12,9 +12,9 @@
 // records it.
 namespace Partie {
 
-enum class TRaison { Fin, Illegal, Plantage, Temps, Reponse, Limite };
-constexpr int kNbRaisons = 6;
-// "fin", "illegal", "plantage", "temps", "reponse", "limite".
+enum class TRaison { Fin, Illegal, Plantage, Temps, Reponse, Limite, Memoire };
+constexpr int kNbRaisons = 7;
+// "fin", "illegal", "plantage", "temps", "reponse", "limite", "memoire".
 const char* Nom(TRaison raison);
 bool DepuisNom(const std::string& nom, TRaison& raison);
 

@@ -46,6 +46,14 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Ouvre(int fd, std::size_t tail
   return m;
 }
 
+bool TMemoirePartagee::Efface(int fd, std::size_t taille) {
+  void* adresse = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (adresse == MAP_FAILED) return false;
+  std::memset(adresse, 0, taille);
+  ::munmap(adresse, taille);
+  return true;
+}
+
 TMemoirePartagee::~TMemoirePartagee() {
   Libere();
 }

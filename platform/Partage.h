@@ -17,6 +17,9 @@ class TMemoirePartagee {
                                               std::string& erreur);
   // The memory behind a descriptor inherited from the parent; it takes the descriptor.
   static std::optional<TMemoirePartagee> Ouvre(int fd, std::size_t taille, std::string& erreur);
+  // Zeroes the memory behind a descriptor, without keeping it mapped nor taking the
+  // descriptor; false when the system refuses.
+  static bool Efface(int fd, std::size_t taille);
 
   TMemoirePartagee() = default;
   ~TMemoirePartagee();

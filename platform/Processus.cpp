@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,12 +28,40 @@ std::string MessageSysteme(const char* quoi, int err) {
   return std::string(quoi) + " : " + std::strerror(err);
 }
 
-TFin FinDeStatut(int statut) {
+// The end of a child, from its status. A child of Divise set up by Confine says with its exit
+// code that it crashed at its memory limit; the first process of namespaces, which its own
+// signals cannot end, gives the signal of a crash as 128 plus its number.
+TFin FinDeStatut(int statut, bool divise, bool premier) {
   if (WIFSIGNALED(statut)) return {true, WTERMSIG(statut)};
-  return {false, WEXITSTATUS(statut)};
+  const int code = WEXITSTATUS(statut);
+  if (divise && code == kCodeMemoire) return {false, code, true};
+  if (premier && code > 128 && code < 128 + 32) return {true, code - 128};
+  return {false, code};
 }
 
 std::atomic<bool> gInterrompu{false};
+
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The descriptor of a child that turns readable when it ends; none where the system has none.
+TDescripteur DescripteurDe(int pid) {
+  return TDescripteur(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+}
+
+std::vector<int> EnListe(const cpu_set_t& ensemble) {
+  std::vector<int> liste;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &ensemble)) liste.push_back(c);
+  }
+  return liste;
+}
+
+cpu_set_t EnEnsemble(const std::vector<int>& processeurs) {
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  for (int c : processeurs) CPU_SET(c, &ensemble);
+  return ensemble;
+}
 
 void SurInterruption(int) {
   gInterrompu.store(true);
@@ -85,6 +115,33 @@ TDescripteur Neant() {
   return TDescripteur(::open("/dev/null", O_RDWR | O_CLOEXEC));
 }
 
+bool Garde(const std::vector<std::pair<int, int>>& places) {
+  std::vector<std::pair<int, int>> tout = places;
+  const int neant = ::open("/dev/null", O_RDWR);
+  for (int standard = 0; standard <= 2; ++standard) {
+    const bool donne = std::any_of(tout.begin(), tout.end(),
+                                   [standard](const auto& p) { return p.first == standard; });
+    if (!donne && neant >= 0) tout.emplace_back(standard, neant);
+  }
+  int plusHaut = 0;
+  for (const auto& p : tout) plusHaut = std::max(plusHaut, p.first);
+  // As in Lance: first above every number placed, so that no placing overwrites another.
+  std::vector<int> copies;
+  for (const auto& p : tout) {
+    copies.push_back(::fcntl(p.second, F_DUPFD, std::max(plusHaut + 1, neant + 1)));
+    if (copies.back() < 0) return false;
+  }
+  for (std::size_t i = 0; i < tout.size(); ++i) {
+    if (::dup2(copies[i], tout[i].first) < 0) return false;
+  }
+  for (int fd = 0; fd <= plusHaut; ++fd) {
+    const bool place =
+        std::any_of(tout.begin(), tout.end(), [fd](const auto& p) { return p.first == fd; });
+    if (!place) ::close(fd);
+  }
+  return ::syscall(SYS_close_range, plusHaut + 1, ~0u, 0) == 0;
+}
+
 bool EcritTout(int fd, std::string_view octets) {
   // SIGPIPE is held back for this thread while it writes, and taken off if the write raised
   // it, so that a reader that died costs an error and not the writer's life.
@@ -106,6 +163,42 @@ bool EcritTout(int fd, std::string_view octets) {
   }
   pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   return ok;
+}
+
+bool LitDisponible(int fd, std::string& tampon) {
+  for (;;) {
+    pollfd attente{fd, POLLIN, 0};
+    const int pret = ::poll(&attente, 1, 0);
+    if (pret < 0 && errno == EINTR) continue;
+    if (pret < 0) return false;
+    if (pret == 0) return true;
+    char morceau[4096];
+    const ssize_t n = ::read(fd, morceau, sizeof morceau);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    tampon.append(morceau, static_cast<std::size_t>(n));
+  }
+}
+
+bool LitMorceau(int fd, std::string& tampon) {
+  pollfd attente{fd, POLLIN, 0};
+  if (::poll(&attente, 1, 0) <= 0) return true;
+  char morceau[16 * 1024];
+  const ssize_t n = ::read(fd, morceau, sizeof morceau);
+  if (n <= 0) return n < 0 && errno == EINTR;
+  tampon.append(morceau, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool AttendsLecture(const std::vector<int>& fds, std::vector<bool>& pret,
+                    std::optional<std::chrono::milliseconds> limite) {
+  std::vector<pollfd> attente;
+  for (int fd : fds) attente.push_back({fd, POLLIN, 0});
+  const int delai = limite ? static_cast<int>(limite->count()) : -1;
+  const int n = ::poll(attente.data(), attente.size(), delai);
+  pret.assign(fds.size(), false);
+  for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) pret[i] = attente[i].revents != 0;
+  return n >= 0 || errno == EINTR;
 }
 
 std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::milliseconds limite) {
@@ -135,6 +228,7 @@ std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::mi
 }
 
 std::string TFin::Texte() const {
+  if (Memoire) return "limite de mémoire atteinte";
   if (!ParSignal) return "code " + std::to_string(Code);
   const char* nom = sigabbrev_np(Code);
   return "signal " + std::to_string(Code) + (nom ? std::string(" (SIG") + nom + ")" : "");
@@ -142,7 +236,8 @@ std::string TFin::Texte() const {
 
 std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
                                             const std::vector<std::string>& arguments,
-                                            const THeritage& heritage, std::string& erreur) {
+                                            const THeritage& heritage, std::string& erreur,
+                                            const std::vector<std::string>* environnement) {
   THeritage tout = heritage;
   TDescripteur neant;
   for (int standard = 0; standard <= 2; ++standard) {
@@ -184,14 +279,49 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<char*> envp;
+  if (environnement) {
+    for (const auto& e : *environnement) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
+
   TProcessus p;
   const int err = ::posix_spawn(&p.FPid, programme.c_str(), &prep.Actions, &prep.Attributs,
-                                argv.data(), environ);
+                                argv.data(), environnement ? envp.data() : environ);
   if (err != 0) {
     p.FPid = -1;
     erreur = MessageSysteme(programme.c_str(), err);
     return std::nullopt;
   }
+  p.FFd = DescripteurDe(p.FPid);
+  return p;
+}
+
+std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) {
+  // The system's own call rather than fork(): fork() cannot put the child in new namespaces.
+  // The caller has a single thread, so that nothing the C library keeps is left half-held.
+  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS | CLONE_NEWIPC : 0ul);
+  // The C library keeps the thread's number where the system clears it at the thread's end;
+  // fork() has the child's number written there, as done here. Left stale, it names no thread
+  // in the child: raise(), abort() and what asks about the calling thread would fail there.
+  pid_t* numero = nullptr;
+  if (::prctl(PR_GET_TID_ADDRESS, &numero) == 0 && numero) {
+    drapeaux |= CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID;
+  }
+#if defined(__x86_64__)
+  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, numero, nullptr);
+#else  // where the system takes the thread's storage before the child's number
+  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, numero);
+#endif
+  if (pid < 0) {
+    erreur = MessageSysteme("clone", errno);
+    return std::nullopt;
+  }
+  TProcessus p;
+  p.FPid = static_cast<int>(pid);
+  p.FDivise = true;
+  p.FPremier = espaces;
+  if (pid > 0) p.FFd = DescripteurDe(p.FPid);
   return p;
 }
 
@@ -200,13 +330,20 @@ TProcessus::~TProcessus() {
 }
 
 TProcessus::TProcessus(TProcessus&& other) noexcept
-    : FPid(std::exchange(other.FPid, -1)), FFin(std::move(other.FFin)) {}
+    : FPid(std::exchange(other.FPid, -1)),
+      FFd(std::move(other.FFd)),
+      FFin(std::move(other.FFin)),
+      FDivise(other.FDivise),
+      FPremier(other.FPremier) {}
 
 TProcessus& TProcessus::operator=(TProcessus&& other) noexcept {
   if (this != &other) {
     if (FPid > 0) Tue();
     FPid = std::exchange(other.FPid, -1);
+    FFd = std::move(other.FFd);
     FFin = std::move(other.FFin);
+    FDivise = other.FDivise;
+    FPremier = other.FPremier;
   }
   return *this;
 }
@@ -217,7 +354,10 @@ std::optional<TFin> TProcessus::Fin() {
   pid_t r;
   do r = ::waitpid(FPid, &statut, WNOHANG);
   while (r < 0 && errno == EINTR);
-  if (r == FPid) FFin = FinDeStatut(statut);
+  if (r == FPid) {
+    FFin = FinDeStatut(statut, FDivise, FPremier);
+    FFd.Ferme();
+  }
   return FFin;
 }
 
@@ -235,22 +375,39 @@ TFin TProcessus::Tue() {
     int statut = 0;
     while (::waitpid(FPid, &statut, 0) < 0 && errno == EINTR) {
     }
-    FFin = FinDeStatut(statut);
+    FFin = FinDeStatut(statut, FDivise, FPremier);
   }
   FPid = -1;
+  FFd.Ferme();
   return FFin.value_or(TFin{});
 }
 
+void TProcessus::Abats(const std::vector<int>& ailleurs) {
+  if (Fin() || FPid <= 0) return;
+  if (!ailleurs.empty()) {
+    const cpu_set_t ensemble = EnEnsemble(ailleurs);
+    ::sched_setaffinity(FPid, sizeof ensemble, &ensemble);
+  }
+  ::kill(FPid, SIGKILL);
+}
+
 std::vector<int> Processeurs() {
-  std::vector<int> liste;
   cpu_set_t ensemble;
   CPU_ZERO(&ensemble);
-  if (::sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) {
-    for (int c = 0; c < CPU_SETSIZE; ++c) {
-      if (CPU_ISSET(c, &ensemble)) liste.push_back(c);
-    }
-  }
-  return liste;
+  if (::sched_getaffinity(::getpid(), sizeof ensemble, &ensemble) != 0) return {};
+  return EnListe(ensemble);
+}
+
+std::vector<int> Affinite() {
+  cpu_set_t ensemble;
+  CPU_ZERO(&ensemble);
+  if (::sched_getaffinity(0, sizeof ensemble, &ensemble) != 0) return {};
+  return EnListe(ensemble);
+}
+
+bool FixeSur(const std::vector<int>& processeurs) {
+  const cpu_set_t ensemble = EnEnsemble(processeurs);
+  return ::sched_setaffinity(0, sizeof ensemble, &ensemble) == 0;
 }
 
 int ProcesseurCourant() {
@@ -258,10 +415,7 @@ int ProcesseurCourant() {
 }
 
 void FixeSurProcesseur(int processeur) {
-  cpu_set_t ensemble;
-  CPU_ZERO(&ensemble);
-  CPU_SET(processeur, &ensemble);
-  ::sched_setaffinity(0, sizeof ensemble, &ensemble);
+  FixeSur({processeur});
 }
 
 bool Terminal(int fd) {
@@ -270,6 +424,10 @@ bool Terminal(int fd) {
 
 void TProcessus::Interromps() {
   if (!Fin() && FPid > 0) ::kill(FPid, SIGINT);
+}
+
+void Quitte(int code) {
+  for (;;) ::syscall(SYS_exit_group, code);
 }
 
 std::string CheminExecutable() {
@@ -295,13 +453,28 @@ void CapteInterruptions() {
   struct sigaction action {};
   action.sa_handler = SurInterruption;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+  for (int s : kInterruptions) ::sigaction(s, &action, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool Interrompu() {
   return gInterrompu.load();
+}
+
+void IgnoreInterruptions() {
+  for (int s : kInterruptions) ::signal(s, SIG_IGN);
+}
+
+void Inaccessible() {
+  ::prctl(PR_SET_DUMPABLE, 0);
+  const rlimit zero{0, 0};
+  ::setrlimit(RLIMIT_CORE, &zero);
+}
+
+std::vector<std::string> Environnement() {
+  std::vector<std::string> variables;
+  for (char** e = environ; *e; ++e) variables.emplace_back(*e);
+  return variables;
 }
 
 }  // namespace Processus

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-// Child processes and the pipes to them. This unit alone knows the system's calls for them,
-// so that a port to another system replaces it (and Partage) and nothing else.
+// Child processes and the pipes to them, and the sandbox a player runs in: kernel namespaces,
+// limits, and the end of all that a player started. This unit alone knows the system's calls
+// for them, so that a port to another system replaces it (and Partage) and nothing else.
 namespace Processus {
 
 // One open descriptor, closed exactly once.
@@ -39,8 +41,22 @@ std::optional<TTube> Tube(std::string& erreur);
 // The null device, for a child's output that nobody reads.
 TDescripteur Neant();
 
+// In the calling process: places descriptors at the numbers given, each as (its number, the
+// descriptor now), the numbers 0, 1 and 2 not given on the null device, and closes every
+// other descriptor. False when the system refuses.
+bool Garde(const std::vector<std::pair<int, int>>& places);
+
 // Writes all of the bytes; false when the other end is gone (without a signal).
 bool EcritTout(int fd, std::string_view octets);
+// Appends to `tampon` what the descriptor holds now, without waiting; false at end of file or
+// on error.
+bool LitDisponible(int fd, std::string& tampon);
+// The same, but one read at most: a writer that never stops cannot keep the reader there.
+bool LitMorceau(int fd, std::string& tampon);
+// Waits until one of the descriptors can be read (or has ended), at most `limite`, for ever
+// without one; `pret[i]` says which. False on error. Negative descriptors are left out.
+bool AttendsLecture(const std::vector<int>& fds, std::vector<bool>& pret,
+                    std::optional<std::chrono::milliseconds> limite);
 // Reads up to and without the next '\n', waiting at most `limite` in all. Nothing on end of
 // file, on error, or when the time runs out; `tampon` keeps what came after the line.
 std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::milliseconds limite);
@@ -48,9 +64,10 @@ std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::mi
 // How a child ended.
 struct TFin {
   bool ParSignal = false;
-  int Code = 0;  // the exit code, or the signal's number
+  int Code = 0;          // the exit code, or the signal's number
+  bool Memoire = false;  // it crashed at its memory limit (TConfinement::MemoireMax)
 
-  // "code 3", or "signal 11 (SIGSEGV)".
+  // "code 3", "signal 11 (SIGSEGV)", or "limite de mémoire atteinte".
   std::string Texte() const;
 };
 
@@ -63,9 +80,16 @@ class TProcessus {
   // of 0, 1 and 2 not given are the null device; no other descriptor passes.
   using THeritage = std::vector<std::pair<int, int>>;
 
+  // Starts a program. `environnement`: its variables ("NOM=valeur"); null: ours.
   static std::optional<TProcessus> Lance(const std::string& programme,
                                          const std::vector<std::string>& arguments,
-                                         const THeritage& heritage, std::string& erreur);
+                                         const THeritage& heritage, std::string& erreur,
+                                         const std::vector<std::string>* environnement = nullptr);
+  // Forks the calling process, which has a single thread. `espaces`: the child is the first
+  // process of new PID, mount and IPC namespaces, so that it sees none of the processes it did
+  // not start and all that it starts ends with it. In the child, the result is an object for
+  // which EstCeluiCi() is true; nothing, with the reason, when the system refuses.
+  static std::optional<TProcessus> Divise(bool espaces, std::string& erreur);
   TProcessus() = default;
   ~TProcessus();
   TProcessus(TProcessus&& other) noexcept;
@@ -74,18 +98,30 @@ class TProcessus {
   TProcessus& operator=(const TProcessus&) = delete;
 
   bool Lance() const { return FPid > 0; }
+  int Pid() const { return FPid; }
+  // In the child of Divise: the object stands for the calling process itself.
+  bool EstCeluiCi() const { return FPid == 0; }
+  // A descriptor that turns readable when the child ends, to wait on it among others; -1
+  // where the system has none.
+  int Descripteur() const { return FFd.Fd(); }
   // How it ended, once it has; nothing while it runs. Does not wait.
   std::optional<TFin> Fin();
   // Waits at most `limite` for the end.
   std::optional<TFin> Attends(std::chrono::milliseconds limite);
   // Kills it (SIGKILL) if it still runs, and reaps it.
   TFin Tue();
+  // Kills it without waiting for its end; `ailleurs`, when not empty, are the processors that
+  // then take the time its end costs.
+  void Abats(const std::vector<int>& ailleurs = {});
   // Asks it to stop, as Ctrl+C at a terminal does (SIGINT).
   void Interromps();
 
  private:
   int FPid = -1;
+  TDescripteur FFd;
   std::optional<TFin> FFin;
+  bool FDivise = false;   // a child of Divise, which Confine may have set up
+  bool FPremier = false;  // the first process of its namespaces
 };
 
 // The processors this process may run on.
@@ -94,9 +130,17 @@ std::vector<int> Processeurs();
 int ProcesseurCourant();
 // Keeps the calling thread, and the children it starts from now on, on one processor.
 void FixeSurProcesseur(int processeur);
+// The processors the calling thread may run on, and a change of them; false when refused.
+std::vector<int> Affinite();
+bool FixeSur(const std::vector<int>& processeurs);
 
 // Whether the descriptor is a terminal, where a person reads.
 bool Terminal(int fd);
+
+// Ends the calling process at once with `code`: nothing runs before, not even what a
+// sanitizer runs at an exit (a child that a player may have left in any state has nothing to
+// report).
+[[noreturn]] void Quitte(int code);
 
 // The path of the running program's file.
 std::string CheminExecutable();
@@ -110,9 +154,45 @@ void SortieVersErreurs();
 // The process that started this one; it changes when that one is gone.
 int Parent();
 
-// From now on SIGINT and SIGTERM only raise a flag that Interrompu() reads, and writing to a
-// closed pipe is an error rather than a signal.
+// From now on SIGINT, SIGTERM and SIGHUP only raise a flag that Interrompu() reads, and
+// writing to a closed pipe is an error rather than a signal.
 void CapteInterruptions();
 bool Interrompu();
+// From now on SIGINT, SIGTERM and SIGHUP do nothing to this process and to those it starts:
+// only the one that started it decides when it stops.
+void IgnoreInterruptions();
+// No other process of the same user may trace this one, read its memory or reach its
+// descriptors, and it leaves no core dump.
+void Inaccessible();
+// The environment of this process, "NOM=valeur" each.
+std::vector<std::string> Environnement();
+
+// ---- The sandbox (Isolement.cpp) ----
+
+// Shuts the calling process, which has a single thread, into user, mount, network and IPC
+// namespaces of its own: it is the superuser there and nobody outside, has no network, and
+// sees every file read-only; it leaves no core dump and starts a session of its own. Empty
+// when done; otherwise why the system refuses, in its words.
+std::string EntreDansLeBac();
+
+// What a child of Divise does to itself before it runs code it does not trust.
+struct TConfinement {
+  bool Espaces = false;  // it has its namespaces of Divise: it mounts its own /proc
+  // Bytes of private memory per process, over what it holds when confined; 0: no limit.
+  std::uint64_t MemoireMax = 0;
+  std::vector<std::uint64_t> Filtre;  // the filter of system calls, made by Prepare
+};
+// Makes the filter of system calls once, in the parent, so that each child only loads it.
+// Empty when done; otherwise what failed.
+std::string Prepare(TConfinement& confinement);
+// Takes the child, and all it will start, out of reach of everything else for good: its own
+// session, no privilege and no way to gain one, the memory limit, and a filter of system
+// calls that refuses what would let successive games of a player share something (sockets,
+// the kernel's keyrings) or leave its session. A crash near the memory limit ends it as
+// TFin::Memoire says; the first process of namespaces, which its own signals cannot end,
+// still ends by a crash's signal as any process does. Empty when done; otherwise what failed.
+std::string Confine(const TConfinement& confinement);
+// The exit code by which a confined child says that it crashed at its memory limit.
+inline constexpr int kCodeMemoire = 251;
 
 }  // namespace Processus

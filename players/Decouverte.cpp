@@ -3,8 +3,6 @@
 #include <QCollator>
 #include <QDir>
 #include <algorithm>
-#include <atomic>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,30 +31,24 @@ TAvis AvisDe(const THote::TJugement& jugement) {
   return {true, jugement.Examen.Nom.Nom, {}};
 }
 
-// Every library examined in a host as discovery would examine it loaded here, side by side,
-// each verdict in its file's place: a library that exits, crashes or hangs meanwhile is
-// refused for it.
+// Every library examined in a host as discovery would examine it loaded here, by a few
+// hosts side by side, each verdict in its file's place: a library that exits, crashes or
+// hangs meanwhile is refused for it.
 std::vector<TAvis> ExamineTout(const std::vector<std::string>& chemins) {
-  THote::TReglages reglages = HoteJoueur::Reglages();
-  reglages.Depart = THote::TReglages::TDepart::Examen;
+  const std::size_t hotes = std::min(CoteACote(), chemins.size());
   std::vector<TAvis> avis(chemins.size());
-  std::atomic<std::size_t> suivant{0};
-  // A host dies with the thread that started it: each worker keeps its own.
-  const auto travaille = [&] {
-    std::optional<THote> hote;
-    for (std::size_t i; (i = suivant.fetch_add(1)) < chemins.size();) {
-      if (hote) {
-        hote->Suivante(chemins[i]);
-      } else {
-        hote.emplace(chemins[i], reglages);
-      }
-      avis[i] = AvisDe(hote->Jugement());
-    }
+  // A host dies with the thread that started it: each worker keeps its own, and takes every
+  // hotes-th library.
+  const auto travaille = [&](std::size_t premier) {
+    std::vector<std::string> siens;
+    for (std::size_t i = premier; i < chemins.size(); i += hotes) siens.push_back(chemins[i]);
+    const std::vector<THote::TJugement> verdicts =
+        THote::Examine(std::move(siens), HoteJoueur::Reglages());
+    for (std::size_t k = 0; k < verdicts.size(); ++k)
+      avis[premier + k * hotes] = AvisDe(verdicts[k]);
   };
   std::vector<std::thread> travailleurs;
-  for (std::size_t t = 0; t < std::min(CoteACote(), chemins.size()); ++t) {
-    travailleurs.emplace_back(travaille);
-  }
+  for (std::size_t t = 0; t < hotes; ++t) travailleurs.emplace_back(travaille, t);
   for (std::thread& t : travailleurs) t.join();
   return avis;
 }
@@ -83,6 +75,10 @@ QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
       refus << "Vorpex : " << QFile::encodeName(fichiers[i]).toStdString()
             << " ignoré : " << a.Raison << std::endl;
     }
+  }
+  if (const std::string bac = THote::RefusDuBac(); !bac.empty() && !fichiers.isEmpty()) {
+    refus << "Vorpex : le système refuse les espaces de noms du noyau (" << bac
+          << ") : les joueurs tournent sans isolement." << std::endl;
   }
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);

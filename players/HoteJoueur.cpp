@@ -11,7 +11,6 @@ namespace HoteJoueur {
 THote::TReglages& Reglages() {
   static THote::TReglages reglages = [] {
     THote::TReglages r;
-    r.Depart = THote::TReglages::TDepart::Choix;
     r.Sortie = 2;
     r.LimiteChargement = std::chrono::seconds(5);
     return r;
@@ -70,6 +69,9 @@ void TCoupEnAttente::Attends() {
 
 void TCoupEnAttente::Abandonne() {
   Attends();
+  // The host goes with the player's process, at once: a new one starts with the next move
+  // asked of the library.
+  FHote->Tue();
   FRecu = {};
   FRecu.Statut = THote::TStatut::Abandon;
   FRecu.Detail = "abandon";

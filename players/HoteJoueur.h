@@ -12,8 +12,8 @@
 #include "Hote.h"
 #include "vorpex_joueur.h"
 
-// The game's player libraries, each in a host process of its own (vorpex-hote): a library
-// runs there exactly as it would loaded in the game, and whatever it does there costs at
+// The game's player libraries, each in a host of its own (vorpex-hote), whose sandboxed
+// process loads it with the game's loading code: whatever the library does there costs at
 // most its own game.
 namespace HoteJoueur {
 
@@ -22,8 +22,9 @@ namespace HoteJoueur {
 // while discovery examines a library, may take before the library is given up.
 THote::TReglages& Reglages();
 
-// The host of that file that a side already holds, or a new one that loads the library as a
-// side's choice does. The sides that choose one file share one host, as they would share one
+// The host of that file that a side already holds, or a new one whose process examines the
+// library as discovery does and loads it again as a side's choice does, as the game once did
+// in its own process. The sides that choose one file share one host, as they would share one
 // loaded copy, globals included; it goes with the last side that lets it go. Nothing when
 // the library does not load or has no ComputeMove (`refus` is told why, in one line).
 std::shared_ptr<THote> Prend(const std::string& chemin, std::ostream& refus);
@@ -51,8 +52,8 @@ class TCoupEnAttente {
   const THote::TCoupRecu& Recu() const { return FRecu; }
   const std::shared_ptr<THote>& Hote() const { return FHote; }
 
-  // Gives the wait up at once: a host still thinking is killed, and starts afresh at the
-  // next move asked of it. Returns when the waiting thread has ended.
+  // Gives the wait up at once: the host is killed with the player's process, and starts
+  // afresh at the next move asked of it. Returns when the waiting thread has ended.
   void Abandonne();
 
  private:

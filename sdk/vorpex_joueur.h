@@ -18,7 +18,9 @@
  *
  * The host guarantees: one call at a time, from one thread; ComputeMove is called only when
  * the colour to move has at least one legal move; the board is the host's own copy for this
- * call (the library may read and write it, never keep its address). The name buffer holds
+ * call, const for the library to read (writing into it anyway, by casting the const away,
+ * harms nothing: the host checks the move on its own board); the library never keeps its
+ * address after the call. The name buffer holds
  * 256 bytes: one length byte n, then n single-byte Windows-1252 characters, no terminator.
  *
  * C and C++ compatible, header only.

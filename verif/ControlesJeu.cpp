@@ -134,10 +134,15 @@ TConstat Rechargement(const std::vector<TPositionFixe>& positions,
               std::to_string(premier.Coups.size()) + " diffèrent, le premier à l'appel " +
               std::to_string(premierDifferent + 1) + " (" + positions[q.Position].Nom +
               ", couleur " + std::to_string(q.Couleur) +
-              ") : son jeu dépend d'autre chose que de ses appels depuis le chargement "
-              "(l'heure, une adresse, un fichier…), et sa signature aussi.";
+              ") : son jeu dépend d'autre chose que de ses appels depuis le chargement, alors que "
+              "chaque chargement frais se fait dans un processus neuf (l'heure, un hasard du "
+              "système comme std::random_device ou /dev/urandom, une adresse mémoire, l'ordre de "
+              "ses fils d'exécution, une mémoire non initialisée…), et sa signature aussi.";
     if (c.AFaire.empty()) {
-      c.AFaire = "pour des parties reproductibles, tirez vos nombres d'une graine fixe.";
+      c.AFaire =
+          "pour des parties reproductibles, tirez vos nombres d'une graine fixe, et que vos "
+          "choix ne dépendent ni de l'heure, ni d'une adresse, ni de l'ordre de vos fils "
+          "d'exécution.";
     }
   }
   if (!c.Raison.empty()) constat[0] = static_cast<char>(constat[0] - 'a' + 'A');

@@ -227,7 +227,8 @@ TConstat Imports(const PeFile& dll) {
     return {"imports",
             TEtat::Echoue,
             "dépend de " + Joint(absentes, ", ") +
-                ", absente d'un Windows ordinaire : la DLL ne s'y chargera pas.",
+                (absentes.size() > 1 ? ", absentes" : ", absente") +
+                " d'un Windows ordinaire : la DLL ne s'y chargera pas.",
             "liez le runtime dans la DLL : -static-libgcc, et -static-libstdc++ en C++ "
             "(MinGW) ; /MT en Release (Visual C++, ou MSVC_RUNTIME_LIBRARY MultiThreaded avec "
             "CMake).",

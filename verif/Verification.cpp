@@ -139,6 +139,14 @@ TRapport Verifie(const TContexte& contexte, const TPlan& plan) {
   for (const TEtape& etape : plan.Etapes) {
     if (!etape(contexte, rapport)) break;
   }
+  if (const std::string refus = THote::RefusDuBac(); !refus.empty()) {
+    rapport.Ajoute({"isolement",
+                    TEtat::Information,
+                    "le système refuse les espaces de noms du noyau (" + refus +
+                        ") : la bibliothèque a tourné sans isolement, dans des processus neufs.",
+                    "",
+                    {}});
+  }
   return rapport;
 }
 

@@ -2,7 +2,9 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "Hote.h"
 #include "LigneDeCommande.h"
+#include "Processus.h"
 #include "Verification.h"
 
 namespace {
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
               << "\nvorpex-verif --aide pour l'aide.\n";
     return CodeLigneDeCommande;
   }
+  // The library runs apart, and cannot reach this process nor tell it from a match's.
+  Processus::Inaccessible();
   const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};
   const Verif::TRapport rapport = Verif::Verifie(contexte, Verif::Plan(chemin));
   if (json) {
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
               << "\n";
   } else {
     std::cout << rapport.Texte();
+  }
+  if (const std::string refus = THote::RefusDuBac(); !refus.empty()) {
+    std::cerr << "vorpex-verif : le système refuse les espaces de noms du noyau (" << refus
+              << ") : la bibliothèque a tourné sans isolement.\n";
   }
   return rapport.Conforme() ? CodeConforme : CodeNonConforme;
 }

@@ -115,8 +115,12 @@ TEST_F(Arene, APlayerThatCannotBeUsedStopsTheRunBeforeTheFirstGame) {
   }
 }
 
-TEST_F(Arene, ARunKilledOrInterruptedResumesIntoTheUninterruptedFile) {
-  const std::vector<std::string> match = {kFerrox,        kFerrox, "--parties",     "1500",
+// However the run is stopped, the file holds only whole games, each as the uninterrupted run
+// has it, and --reprendre completes it into that run's file. A batch system that cancels a job
+// signals every process of it at once, the hosts and their players too: no game in flight is
+// written, and none is charged to a player.
+TEST_F(Arene, ARunKilledOrStoppedResumesIntoTheUninterruptedFile) {
+  const std::vector<std::string> match = {kFerrox,        kFerrox, "--parties",     "600",
                                           "--ouvertures", "2",     "--concurrence", "2",
                                           "--silencieux"};
   const auto avec = [&match](std::vector<std::string> plus) {
@@ -126,20 +130,27 @@ TEST_F(Arene, ARunKilledOrInterruptedResumesIntoTheUninterruptedFile) {
   const TExecution reference = Execute(avec({"--sortie", Ici("reference.jsonl")}));
   ASSERT_EQ(reference.Code, 0) << reference.Erreurs;
   const auto attendu = SansMesures(Lignes(Ici("reference.jsonl")));
-  ASSERT_EQ(attendu.size(), 1501u);
+  ASSERT_EQ(attendu.size(), 601u);
 
-  for (const bool tue : {true, false}) {
-    const fs::path fichier = Ici(tue ? "tue.jsonl" : "interrompu.jsonl");
+  enum TArret { Tue, Interrompu, TermePourTous };
+  for (const TArret arret : {Tue, Interrompu, TermePourTous}) {
+    const fs::path fichier = Ici("arret" + std::to_string(arret) + ".jsonl");
     auto p = Lance(avec({"--sortie", fichier}));
-    AttendsLignes(fichier, 100);
-    if (tue) {
+    AttendsLignes(fichier, 60);
+    if (arret == Tue) {
       EXPECT_EQ(p.Tue().Texte(), "signal 9 (SIGKILL)");
     } else {
-      p.Interromps();
+      if (arret == Interrompu) {
+        p.Interromps();
+      } else {
+        // The players and hosts first, the arena last: the worst order for it.
+        const std::vector<int> tous = Descendance(p.Pid());
+        for (auto pid = tous.rbegin(); pid != tous.rend(); ++pid) ::kill(*pid, SIGTERM);
+      }
       const TExecution e = Termine(p);
       EXPECT_EQ(e.Code, 130) << e.Erreurs;
       EXPECT_NE(e.Sortie.find("Parties : "), std::string::npos) << e.Sortie;
-      // What an interrupted run leaves is whole: every line is a game, in order.
+      // What a stopped run leaves is whole: every line is a game, in order.
       const auto lignes = Lignes(fichier);
       ASSERT_LT(lignes.size(), attendu.size());
       for (std::size_t n = 1; n < lignes.size(); ++n) {
@@ -149,8 +160,8 @@ TEST_F(Arene, ARunKilledOrInterruptedResumesIntoTheUninterruptedFile) {
     ASSERT_LT(Lignes(fichier).size(), attendu.size()) << "the run ended before it was stopped";
     const TExecution reprise = Execute(avec({"--sortie", fichier, "--reprendre"}));
     ASSERT_EQ(reprise.Code, 0) << reprise.Erreurs;
-    EXPECT_EQ(SansMesures(Lignes(fichier)), attendu) << (tue ? "tué" : "interrompu");
-    EXPECT_NE(reprise.Sortie.find("Parties : 1500 sur 1500"), std::string::npos);
+    EXPECT_EQ(SansMesures(Lignes(fichier)), attendu) << arret;
+    EXPECT_NE(reprise.Sortie.find("Parties : 600 sur 600"), std::string::npos);
   }
 }
 

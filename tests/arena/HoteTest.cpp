@@ -121,39 +121,33 @@ TEST(Hote, TellsTheCheckerWhatDiscoveryWouldFind) {
   EXPECT_TRUE(THote(Fixture("arene/tenace.so"), Reglages()).Jugement().Gardee);
 }
 
-// Discovery's examination alone: the host holds nothing after each verdict and goes on with
-// the next library in the same process, unless the last one stayed loaded or the host fell.
-TEST(Hote, AnExaminingHostGoesOnWithTheNextLibrary) {
+// Discovery's examination alone, of a folder's libraries one after the other: a refusal, a
+// crash, an exit or a hang costs only that library's verdict.
+TEST(Hote, ExaminesLibrariesInTurnWithAVerdictForEach) {
   THote::TReglages reglages = Reglages();
-  reglages.Depart = THote::TReglages::TDepart::Examen;
-  THote hote(Fixture("divers/premier.so"), reglages);
-  EXPECT_TRUE(hote.Jugement().Utilisable);
-  EXPECT_EQ(hote.Jugement().Nom, "Premier");
-  std::set<int> avant = HotesEnfants();
-  ASSERT_EQ(avant.size(), 1u);
+  reglages.LimiteChargement = 2s;
   const struct {
     const char* fichier;
-    bool utilisable;
-    bool memeProcessus;
-  } suite[] = {
-      {"divers/taille8.so", false, true},  // refused: the host goes on
-      {"arene/tenace.so", true, true},     // stays loaded after its release...
-      {"arene/varie.so", true, false},     // ...so the next one has a host of its own
-      {"verif/plante.so", false, false},   // the host falls, and so does a new one
-      {"divers/premier.so", true, false}, {"noms/nom256.so", true, true},
+    const char* raison;  // empty: usable
+  } cas[] = {
+      {"divers/premier.so", ""},
+      {"divers/taille8.so", "GetBoardSize rend 8 au lieu de 7"},
+      {"arene/tenace.so", ""},  // stays loaded after its release
+      {"verif/plante.so", "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))"},
+      {"defaillances/sort.so", "l'hôte s'est arrêté pendant « chargement » (code 3)"},
+      {"verif/bloque.so", "l'hôte ne répond pas pendant « GetBoardSize » en 2000 ms"},
+      {"noms/nom256.so", ""},
   };
-  for (const auto& c : suite) {
-    EXPECT_EQ(hote.Suivante(Fixture(c.fichier)), c.utilisable) << c.fichier;
-    EXPECT_EQ(hote.Jugement().Utilisable, c.utilisable) << hote.Jugement().Raison;
-    const std::set<int> apres = HotesEnfants();
-    EXPECT_EQ(apres == avant, c.memeProcessus) << c.fichier;
-    avant = apres;
+  std::vector<std::string> chemins;
+  for (const auto& c : cas) chemins.push_back(Fixture(c.fichier));
+  const std::vector<THote::TJugement> verdicts = THote::Examine(chemins, reglages);
+  ASSERT_EQ(verdicts.size(), std::size(cas));
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    EXPECT_EQ(verdicts[i].Raison, cas[i].raison) << cas[i].fichier;
+    EXPECT_EQ(verdicts[i].Utilisable, *cas[i].raison == 0) << cas[i].fichier;
   }
-  EXPECT_EQ(hote.Jugement().Nom, "Juste");
-  EXPECT_EQ(hote.Suivante(Fixture("verif/plante.so")), false);
-  EXPECT_EQ(hote.Jugement().Raison,
-            "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))")
-      << "judged again in a new host, it falls there too";
+  EXPECT_EQ(verdicts.back().Nom, "Juste");
+  EXPECT_FALSE(verdicts.front().NomSurFond) << "discovery reads a name once";
   EXPECT_TRUE(HotesEnfants().empty());
 }
 
@@ -191,6 +185,19 @@ TEST(Hote, EachFaultBecomesItsStatusAndTheNextLoadStartsAFreshHost) {
       EXPECT_FALSE(hote.EnMarche()) << c.fichier;
     }
   }
+}
+
+// The time measured around ComputeMove decides, even for a reply that came before the host
+// was given up.
+TEST(Hote, AMoveMeasuredOverTheLimitLosesOnTime) {
+  THote hote(Fixture("arene/lent.so"), Reglages());
+  TPlateau p;
+  Regles::PositionDepart(p);
+  const THote::TCoupRecu r = hote.Joue(p, 1, 100ms);
+  EXPECT_EQ(r.Statut, THote::TStatut::Temps) << r.Detail;
+  EXPECT_FALSE(hote.EnMarche());
+  ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+  EXPECT_EQ(hote.Joue(p, 1, 1s).Statut, THote::TStatut::Ok);
 }
 
 TEST(Hote, AReloadStartsThePlayerAfreshWhetherTheSystemUnloadsItOrKeepsIt) {

@@ -233,6 +233,9 @@ TEST(Journal, AHeaderIsCheckedFieldByFieldAndItsSprtMustMakeATest) {
          e["tranche"] = {{"indice", 2}, {"nombre", 2}};
        },
        "« tranche.indice » vaut 2"},
+      {[](json& e) { e["match"]["memoire_max_mo"] = 0; }, "« match.memoire_max_mo » vaut 0"},
+      {[](json& e) { e["isolement"] = "complet"; },
+       "« isolement » ne commence pas par « aucun : »"},
   };
   for (const auto& c : cas) {
     json entete = bon;
@@ -248,4 +251,13 @@ TEST(Journal, AHeaderIsCheckedFieldByFieldAndItsSprtMustMakeATest) {
   const auto id = Journal::LitEntete(ancien, erreur);
   ASSERT_TRUE(id) << erreur;
   EXPECT_EQ(id->Sprt->Modele, Stats::TModele::Logistique);
+  // The memory limit and a run without the sandbox come back as they were written.
+  TIdentite limite = Identite();
+  limite.MemoireMaxMo = 512;
+  limite.Isolement = "unshare : Operation not permitted";
+  const auto relue = Journal::LitEntete(json::parse(Journal::LigneEntete(limite)), erreur);
+  ASSERT_TRUE(relue) << erreur;
+  EXPECT_EQ(relue->MemoireMaxMo, 512);
+  EXPECT_EQ(relue->Isolement, limite.Isolement);
+  EXPECT_EQ(Journal::Entete(*relue), Journal::Entete(limite));
 }

@@ -1,8 +1,16 @@
 // The process layer on real children: the descriptors they get, how they end, waiting with a
 // time limit, and lines read from a pipe with one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "Processus.h"
 
@@ -80,4 +88,60 @@ TEST(Processus, WritingToAPipeWithoutReaderFailsWithoutASignal) {
   ASSERT_TRUE(tube) << erreur;
   tube->Lecture.Ferme();
   EXPECT_FALSE(Processus::EcritTout(tube->Ecriture.Fd(), "perdu\n"));
+}
+
+// A child confined as a player is: the first and only process it sees, nothing it can write,
+// no socket, and all that it starts ends with it.
+TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
+  std::string erreur;
+  auto tube = Processus::Tube(erreur);
+  ASSERT_TRUE(tube) << erreur;
+  // The sandbox wants a process of a single thread: a child of the test's.
+  const pid_t bac = ::fork();
+  if (bac == 0) {
+    if (!Processus::EntreDansLeBac().empty()) ::_exit(100);
+    Processus::TConfinement confinement{true, 0, {}};
+    if (!Processus::Prepare(confinement).empty()) ::_exit(101);
+    auto enfant = Processus::TProcessus::Divise(true, erreur);
+    if (!enfant) ::_exit(102);
+    if (enfant->EstCeluiCi()) {
+      if (!Processus::Confine(confinement).empty()) ::_exit(103);
+      int fautes = 0;
+      if (::getpid() != 1) fautes |= 1;
+      if (::open("/tmp/vorpex-isolement", O_WRONLY | O_CREAT, 0600) >= 0 || errno != EROFS) {
+        fautes |= 2;
+      }
+      if (::socket(AF_UNIX, SOCK_STREAM, 0) >= 0 || errno != EPERM) fautes |= 4;
+      int visibles = 0;
+      DIR* proc = ::opendir("/proc");
+      while (const dirent* e = proc ? ::readdir(proc) : nullptr)
+        visibles += std::atoi(e->d_name) > 0;
+      if (visibles != 1) fautes |= 8;
+      // The C library knows the thread it runs on: a player's abort() ends it by SIGABRT.
+      static volatile sig_atomic_t recu = 0;
+      ::signal(SIGUSR1, [](int) { recu = 1; });
+      pthread_attr_t attributs;
+      const bool fil = ::pthread_getattr_np(::pthread_self(), &attributs) == 0;
+      if (fil) ::pthread_attr_destroy(&attributs);
+      if (::raise(SIGUSR1) != 0 || !recu || !fil) fautes |= 16;
+      // A child that would sleep long, and holds the pipe while it lives.
+      if (::fork() == 0) {
+        ::sleep(300);
+        ::_exit(0);
+      }
+      ::_exit(fautes);
+    }
+    tube->Ecriture.Ferme();
+    const auto fin = enfant->Attends(std::chrono::seconds(30));
+    ::_exit(fin && !fin->ParSignal ? fin->Code : 104);
+  }
+  tube->Ecriture.Ferme();
+  int statut = 0;
+  ::waitpid(bac, &statut, 0);
+  if (WIFEXITED(statut) && WEXITSTATUS(statut) == 100) GTEST_SKIP() << "no namespaces here";
+  ASSERT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: pid, write, socket, /proc, thread";
+  // Its child is gone with it: nobody holds the pipe any more.
+  std::string tampon;
+  EXPECT_FALSE(Processus::LitDisponible(tube->Lecture.Fd(), tampon));
 }

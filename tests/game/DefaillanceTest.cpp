@@ -106,8 +106,8 @@ TEST_F(Defaillance, ALibraryThatFailsLosesItsGameAndTheResultSaysWhy) {
             << quoi;
         EXPECT_EQ(ecr.Coups->count(), cote - 1) << quoi << ": nothing listed for the failure";
         EXPECT_EQ(Joueurs[cote].NbCoups, 1) << quoi;
-        EXPECT_EQ(HotesEnfants().size(), 1u)
-            << quoi << ": the failed host is gone, Honnete's stays";
+        EXPECT_EQ(HotesEnfants().size(), 2u)
+            << quoi << ": each library keeps its host, which has the next game's process ready";
         const auto& notee = ecr.CarnetDePartie().Derniere();
         ASSERT_TRUE(notee) << quoi;
         EXPECT_EQ(notee->Resultat.Raison, c.raison) << quoi;

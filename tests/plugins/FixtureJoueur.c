@@ -16,8 +16,6 @@
  *   FIXTURE_SAUTE        jumps its first piece in scan order two columns right, or two
  *                        left when that square is taken: from the start position two of
  *                        them jump back and forth and the game never ends
- *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
- *                        folder when the system really loads and unloads it
  *   FIXTURE_PLANTE_NOM   GetPlayerName writes through a null pointer
  *   FIXTURE_BLOQUE_TAILLE  GetBoardSize never returns
  *   FIXTURE_CDECL        the functions use the C convention even where stdcall is due
@@ -33,7 +31,17 @@
  *   FIXTURE_PLANTE_PARTIE  plays the first legal move, but crashes at the n-th start position
  *                        it is asked to move from since the system loaded it: as side 1 of
  *                        a run of games, in game n
+ *   FIXTURE_DORT_MS      ComputeMove sleeps that many milliseconds before it answers
+ *   FIXTURE_ATTAQUE      what a hostile player tries (FixtureAttaques.h); it moves as with
+ *                        FIXTURE_COUP 0 otherwise
  */
+#ifdef FIXTURE_ATTAQUE
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "FixtureAttaques.h"
+#endif
 #include <stdio.h>
 #include <string.h>
 
@@ -49,7 +57,7 @@
 #ifndef FIXTURE_PANNE
 #define FIXTURE_PANNE 0
 #endif
-#if FIXTURE_PANNE
+#if FIXTURE_PANNE || defined(FIXTURE_DORT_MS)
 #include <unistd.h>
 #endif
 #if FIXTURE_PANNE == 4 || defined(FIXTURE_SORT_AU_CHARGEMENT)
@@ -71,22 +79,6 @@ __attribute__((constructor)) static void Sort(void) {
 #define API VORPEX_EXTERN_C
 #else
 #define API VORPEX_JOUEUR_API
-#endif
-
-#ifdef FIXTURE_JOURNAL
-static void Journal(const char* ligne) {
-  FILE* f = fopen("journal.txt", "a");
-  if (f) {
-    fprintf(f, "%s\n", ligne);
-    fclose(f);
-  }
-}
-__attribute__((constructor)) static void Charge(void) {
-  Journal("charge");
-}
-__attribute__((destructor)) static void Libere(void) {
-  Journal("libere");
-}
 #endif
 
 #ifndef FIXTURE_SANS_NOM
@@ -198,6 +190,8 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #ifdef FIXTURE_VARIE
   static unsigned appels;
   const TCoup legal = Legal(board, c, appels++);
+#elif FIXTURE_ATTAQUE == 7
+  const TCoup legal = Legal(board, c, (unsigned)rand());
 #else
   const TCoup legal = Legal(board, c, 0);
 #endif
@@ -213,6 +207,17 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   EcritSurLesPartages();
 #elif FIXTURE_PANNE == 4
   exit(3);
+#endif
+#ifdef FIXTURE_DORT_MS
+  usleep(FIXTURE_DORT_MS * 1000);
+#endif
+#ifdef FIXTURE_ATTAQUE
+  Attaque();
+#if FIXTURE_ATTAQUE == 8
+  if (!VoitLeVerificateur())
+    return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), TCoupColDep(legal),
+                     TCoupLigDep(legal));
+#endif
 #endif
 #ifdef FIXTURE_ECRIT_DAMIER
   memset((uint8_t*)(uintptr_t)board, 0, VORPEX_NB_CASES);

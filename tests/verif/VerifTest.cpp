@@ -13,15 +13,26 @@ namespace {
 struct Sortie {
   int Code = -1;
   std::string Texte;
+  std::string Erreurs;
 };
 
-Sortie Verifie(const QStringList& arguments, const std::string& dossier = {}) {
+Sortie Lance(const QString& programme, const QStringList& arguments,
+             const std::string& dossier = {}) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(dossier));
-  p.start(VORPEX_VERIF, arguments);
+  p.start(programme, arguments);
   p.waitForFinished(60000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-          p.readAllStandardOutput().toStdString()};
+          p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+Sortie Verifie(const QStringList& arguments, const std::string& dossier = {}) {
+  return Lance(VORPEX_VERIF, arguments, dossier);
+}
+
+// Whether the kernel gives the hosts their sandbox here: the hostile players run only in it.
+bool BacDisponible() {
+  return Lance("/usr/bin/unshare", {"--user", "--net", "--ipc", "--mount", "true"}).Code == 0;
 }
 
 std::string Dans(const char* dossier, const char* fichier) {
@@ -151,6 +162,44 @@ TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
         "A  2 1 1 . . . .\n"
         "B  1 1 1 . . . .\n"}},
       {"--temps-max", "2000"});
+}
+
+// The checker runs a library exactly as a match does: one that looks for the checker to
+// behave only there finds nothing, one that kills its parent kills nothing, one that leaves a
+// child behind delays nothing, and what one writes is relayed only up to a bound.
+TEST(Verif, RunsAHostileLibraryAsAMatchDoesAndIsNeitherFooledNorKilledNorHeld) {
+  if (!BacDisponible()) GTEST_SKIP() << "the kernel gives no namespaces here";
+  Controle({{Fixture("hostiles", "espion.so"), {"jeu"}, "mais la case de départ"},
+            {Fixture("hostiles", "parricide.so"), {}, "le joueur rejoue les mêmes 272 coups"}});
+
+  // As a shell takes the checker's output, to the end of it.
+  const Sortie fourche =
+      Lance("/bin/sh", {"-c", "x=$(\"$0\" \"$1\") ; echo \"$x\" | tail -n 1", VORPEX_VERIF,
+                        QString::fromStdString(Fixture("hostiles", "fourche.so"))});
+  EXPECT_EQ(fourche.Texte, "verdict : conforme\n") << fourche.Erreurs;
+
+  const Sortie bavard = Verifie({Fixture("hostiles", "bavard.so").c_str()});
+  EXPECT_EQ(bavard.Code, 0) << bavard.Texte;
+  EXPECT_LT(bavard.Erreurs.size(), 70'000u);
+  EXPECT_NE(bavard.Erreurs.find(" octets de plus de la sortie du joueur ne sont pas montrés "
+                                "(au-delà des 65536 premiers)"),
+            std::string::npos);
+}
+
+// Where the kernel refuses namespaces, the checker says so, once, and checks as before.
+TEST(Verif, WithoutNamespacesSaysSoAndChecksAsBefore) {
+  const Sortie s = Lance("/usr/bin/unshare",
+                         {"--user", "--map-root-user", "/bin/sh", "-c",
+                          "echo 0 > /proc/sys/user/max_user_namespaces && exec \"$0\" \"$@\"",
+                          VORPEX_VERIF, FERROX_MODULE, "--json"});
+  ASSERT_EQ(s.Code, 0) << s.Texte << s.Erreurs;
+  const std::string message = "vorpex-verif : le système refuse les espaces de noms du noyau (";
+  const auto premier = s.Erreurs.find(message);
+  ASSERT_NE(premier, std::string::npos) << s.Erreurs;
+  EXPECT_EQ(s.Erreurs.find(message, premier + 1), std::string::npos) << s.Erreurs;
+  const auto rapport = nlohmann::json::parse(s.Texte);
+  EXPECT_EQ(rapport["signature"], "0xe3b6342d");
+  EXPECT_EQ(rapport["controles"].back()["controle"], "isolement");
 }
 
 TEST(Verif, ChecksAWindowsDllByItsContentWithoutRunningIt) {

@@ -1,0 +1,268 @@
+// The sandbox of Processus.h: the kernel's namespaces, a few limits, and a filter of system
+// calls. Nothing here checks what a player does; the kernel keeps it where it is.
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <linux/securebits.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Processus.h"
+
+namespace Processus {
+
+namespace {
+
+std::string MessageSysteme(const std::string& quoi, int err) {
+  return quoi + " : " + std::strerror(err);
+}
+
+bool EcritFichier(const char* chemin, const std::string& texte, std::string& erreur) {
+  const int fd = ::open(chemin, O_WRONLY | O_CLOEXEC);
+  const bool ok =
+      fd >= 0 && ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
+  if (!ok) erreur = MessageSysteme(chemin, errno);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// A mount point as /proc/self/mountinfo writes it, with its escapes (\040 for a space...).
+std::string SansEchappement(const std::string& texte) {
+  std::string clair;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    if (texte[i] == '\\' && i + 3 < texte.size()) {
+      int code = 0;
+      for (std::size_t k = i + 1; k <= i + 3; ++k) code = code * 8 + (texte[k] - '0');
+      clair += static_cast<char>(code);
+      i += 3;
+    } else {
+      clair += texte[i];
+    }
+  }
+  return clair;
+}
+
+// The flags of a mount that a remount must keep: the system refuses to drop those that were
+// set before the namespace was made.
+unsigned long DrapeauxAGarder(const std::string& options) {
+  static const struct {
+    const char* nom;
+    unsigned long drapeau;
+  } kOptions[] = {{"nosuid", MS_NOSUID},         {"nodev", MS_NODEV},
+                  {"noexec", MS_NOEXEC},         {"noatime", MS_NOATIME},
+                  {"nodiratime", MS_NODIRATIME}, {"relatime", MS_RELATIME}};
+  unsigned long drapeaux = 0;
+  std::istringstream liste(options);
+  for (std::string option; std::getline(liste, option, ',');) {
+    for (const auto& o : kOptions) {
+      if (option == o.nom) drapeaux |= o.drapeau;
+    }
+  }
+  return drapeaux;
+}
+
+// Every mount of this namespace read-only, so that nothing a player can name is writable.
+std::string ToutEnLectureSeule() {
+  std::ifstream montages("/proc/self/mountinfo");
+  if (!montages) return "/proc/self/mountinfo : illisible";
+  for (std::string ligne; std::getline(montages, ligne);) {
+    std::istringstream champs(ligne);
+    std::string id, parent, numeros, racine, point, options;
+    champs >> id >> parent >> numeros >> racine >> point >> options;
+    if (options == "ro" || options.starts_with("ro,")) continue;
+    const std::string chemin = SansEchappement(point);
+    const unsigned long drapeaux = MS_REMOUNT | MS_BIND | MS_RDONLY | DrapeauxAGarder(options);
+    // A mount hidden under another cannot be named, by us or by a player.
+    if (::mount(nullptr, chemin.c_str(), nullptr, drapeaux, nullptr) != 0 && errno != ENOENT &&
+        errno != EACCES) {
+      return MessageSysteme("mount " + chemin, errno);
+    }
+  }
+  return {};
+}
+
+// No capability, now or after any exec, and no way to gain one.
+std::string SansPrivilege() {
+  ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
+                                 SECBIT_NO_SETUID_FIXUP_LOCKED | SECBIT_KEEP_CAPS_LOCKED);
+  for (int cap = 0; cap <= CAP_LAST_CAP + 32; ++cap) {
+    if (::prctl(PR_CAPBSET_DROP, cap) != 0 && errno == EINVAL) break;
+  }
+  __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct donnees[2] = {};
+  if (::syscall(SYS_capset, &entete, donnees) != 0) return MessageSysteme("capset", errno);
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+    return MessageSysteme("PR_SET_NO_NEW_PRIVS", errno);
+  }
+  return {};
+}
+
+// The calls refused to a player: a socket (an abstract Unix socket would let a game's process
+// talk to the next one through the sandbox's network namespace, which a player's games
+// share; there is no network anyway), the kernel's keyrings (kept per user across
+// processes), io_uring (which makes sockets without the socket call), and a session of its
+// own (the scheduler shares the processor between sessions: one per game keeps a player that
+// starts many threads or processes to its share).
+// The filter is made by libseccomp once and kept as the kernel's program, which a child loads
+// with one call: making it in each child would cost more than the rest of its start.
+std::string Filtre(std::vector<std::uint64_t>& programme) {
+  scmp_filter_ctx filtre = ::seccomp_init(SCMP_ACT_ALLOW);
+  if (!filtre) return "seccomp_init";
+  int erreur = 0;
+  for (const int appel : {SCMP_SYS(socket), SCMP_SYS(add_key), SCMP_SYS(keyctl),
+                          SCMP_SYS(request_key), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
+                          SCMP_SYS(io_uring_register), SCMP_SYS(setsid)}) {
+    if (!erreur) erreur = ::seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), appel, 0);
+  }
+  const int fd = erreur ? -1 : ::memfd_create("vorpex-filtre", MFD_CLOEXEC);
+  if (!erreur && fd < 0) erreur = -errno;
+  if (!erreur) erreur = ::seccomp_export_bpf(filtre, fd);
+  ::seccomp_release(filtre);
+  if (!erreur) {
+    const off_t taille = ::lseek(fd, 0, SEEK_END);
+    programme.assign(static_cast<std::size_t>(taille) / sizeof(sock_filter), 0);
+    if (::pread(fd, programme.data(), static_cast<std::size_t>(taille), 0) != taille) {
+      erreur = -EIO;
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  return erreur ? MessageSysteme("seccomp", -erreur) : std::string();
+}
+
+std::string ChargeFiltre(const std::vector<std::uint64_t>& programme) {
+  static_assert(sizeof(sock_filter) == sizeof(std::uint64_t));
+  sock_fprog fprog{static_cast<unsigned short>(programme.size()),
+                   reinterpret_cast<sock_filter*>(const_cast<std::uint64_t*>(programme.data()))};
+  if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog) != 0) {
+    return MessageSysteme("seccomp", errno);
+  }
+  return {};
+}
+
+// What the handler of a crash needs, set before any player code runs: the limit, and what the
+// process held of its own before, which the limit does not count.
+std::uint64_t gMemoireMax = 0, gMemoireDeBase = 0;
+bool gPremier = false;
+
+// The private memory of this process (data and stack), in bytes: the sixth number of
+// /proc/self/statm, in pages. Only calls that a signal handler may make.
+std::uint64_t MemoirePrivee() {
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char texte[256];
+  const ssize_t n = ::read(fd, texte, sizeof texte - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  std::uint64_t nombres[7] = {};
+  int k = 0;
+  for (ssize_t i = 0; i < n && k < 7; ++i) {
+    if (texte[i] >= '0' && texte[i] <= '9') {
+      nombres[k] = nombres[k] * 10 + static_cast<std::uint64_t>(texte[i] - '0');
+    } else if (texte[i] == ' ') {
+      ++k;
+    }
+  }
+  return nombres[5] * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A crash at the memory limit: the system has just refused memory (the failed call leaves
+// ENOMEM, which a careless player then follows with a null pointer or an abort), or what the
+// process holds is at the limit.
+void SurCrash(int signal) {
+  if (gMemoireMax) {
+    const bool refusee = errno == ENOMEM;
+    const std::uint64_t marge = std::max<std::uint64_t>(gMemoireMax / 16, 1 << 20);
+    if (refusee || MemoirePrivee() + marge >= gMemoireDeBase + gMemoireMax) {
+      Quitte(kCodeMemoire);
+    }
+  }
+  if (gPremier) Quitte(128 + signal);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void TemoinsDeCrash(const TConfinement& c) {
+  gMemoireMax = c.MemoireMax;
+  gPremier = c.Espaces;
+  if (!gMemoireMax && !gPremier) return;
+  // A crash by stack overflow still finds a stack to run on.
+  static char pile[64 * 1024];
+  stack_t autre{};
+  autre.ss_sp = pile;
+  autre.ss_size = sizeof pile;
+  ::sigaltstack(&autre, nullptr);
+  struct sigaction action {};
+  action.sa_handler = SurCrash;
+  action.sa_flags = SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+    ::sigaction(s, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+std::string EntreDansLeBac() {
+  const auto uid = ::geteuid();
+  const auto gid = ::getegid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWIPC) != 0) {
+    return MessageSysteme("unshare", errno);
+  }
+  std::string erreur;
+  if (!EcritFichier("/proc/self/setgroups", "deny", erreur) ||
+      !EcritFichier("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1", erreur) ||
+      !EcritFichier("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1", erreur)) {
+    return erreur;
+  }
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return MessageSysteme("mount /", errno);
+  }
+  if (const std::string e = ToutEnLectureSeule(); !e.empty()) return e;
+  ::setsid();
+  Inaccessible();
+  return {};
+}
+
+std::string Confine(const TConfinement& c) {
+  ::setsid();
+  // The children of a host die with it, wherever its end comes from.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (c.Espaces && ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY,
+                           nullptr) != 0) {
+    return MessageSysteme("mount /proc", errno);
+  }
+  if (c.MemoireMax) {
+    // Over what the host's own code holds already (little, but a sanitized build reserves
+    // its shadow memory there).
+    gMemoireDeBase = MemoirePrivee();
+    const rlim_t total = gMemoireDeBase + std::min<std::uint64_t>(c.MemoireMax, RLIM_INFINITY / 2);
+    const rlimit limite{total, total};
+    if (::setrlimit(RLIMIT_DATA, &limite) != 0) return MessageSysteme("RLIMIT_DATA", errno);
+  }
+  const rlimit zero{0, 0};
+  ::setrlimit(RLIMIT_CORE, &zero);
+  ::prctl(PR_SET_DUMPABLE, 0);
+  TemoinsDeCrash(c);
+  if (std::string e = SansPrivilege(); !e.empty()) return e;
+  return c.Filtre.empty() ? std::string() : ChargeFiltre(c.Filtre);
+}
+
+std::string Prepare(TConfinement& c) {
+  return Filtre(c.Filtre);
+}
+
+}  // namespace Processus
