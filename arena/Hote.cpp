@@ -261,6 +261,8 @@ std::vector<THote::TJugement> THote::Examine(std::vector<std::string> bibliotheq
 }
 
 void THote::Reprend(std::size_t examen) {
+  // What the child before still writes is not for the new one.
+  TueJoueur();
   FChemin = FExamens[examen];
   FJugement = {};
   FFinJoueur.reset();
