@@ -27,12 +27,17 @@
 // are a few, so that a spare need not wait for the end of a child killed just before.
 //
 // The host may be started to judge the library first: its first child loads it and judges it
-// as the game's discovery does, announcing each call before it makes it, then plays.
+// as the game's discovery does, announcing each call before it makes it, then plays. Or it
+// may be started to examine libraries for the game's discovery: a child makes only the calls
+// that discovery makes, on each library in turn, with a verdict for each, and ends; no child
+// plays.
 //
 // Requests (runner to host):
 //   active K       the spare K plays from now on (its load is posted on its page); the child
 //                  that played before is killed
 //   tue K          the runner is done with child K: it is killed if it still runs
+//   examine I      a host that examines (vorpex-hote --examine) goes on from its I-th library
+//                  (from 0) in a new child; the child before is killed
 //   quitte
 // A child's page is not given to another child before the runner is done with it.
 // Replies (host to runner), as things happen:

@@ -139,7 +139,13 @@ bool THote::LanceHote(bool juge) {
     if (juge) arguments.insert(arguments.end(), {"--juge", Hexa64(FCle = NouvelleCle())});
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.push_back("--sans-bac");
-    arguments.push_back(FChemin);
+    if (FExamens.empty()) {
+      arguments.push_back(FChemin);
+    } else {
+      arguments.push_back("--examine");
+      arguments.insert(arguments.end(), FExamens.begin() + static_cast<std::ptrdiff_t>(FBase),
+                       FExamens.end());
+    }
     const std::vector<std::string> environnement = EnvironnementHote();
     processus = Processus::TProcessus::Lance(ProgrammeHote(FReglages.Programme), arguments,
                                              heritage, erreur, &environnement);
@@ -212,11 +218,62 @@ void THote::Juge() {
   FJugement.Taille = jugement->Examen.Taille;
   if (!jugement->Refus.empty()) {
     FJugement.Raison = FErreur = jugement->Refus;
-    TueJoueur();
+    // A child that examines goes on with the next library.
+    if (FExamens.empty()) TueJoueur();
     return;
   }
   FJugement.Utilisable = true;
   FErreur.clear();
+}
+
+THote::THote(std::vector<std::string> examens, TReglages reglages)
+    : FChemin(examens.front()), FExamens(std::move(examens)), FReglages(std::move(reglages)) {
+  Demarre(true);
+}
+
+std::vector<THote::TJugement> THote::Examine(std::vector<std::string> bibliotheques,
+                                             TReglages reglages) {
+  std::vector<TJugement> verdicts;
+  if (bibliotheques.empty()) return verdicts;
+  THote hote(std::move(bibliotheques), std::move(reglages));
+  verdicts.push_back(hote.FJugement);
+  std::size_t premier = 0;  // the first library of the child at work
+  while (verdicts.size() < hote.FExamens.size()) {
+    const TJugement& dernier = verdicts.back();
+    const bool temps = dernier.Panne && dernier.Panne->Statut == TStatut::Temps;
+    if (!dernier.Utilisable && !temps && verdicts.size() - 1 != premier) {
+      // Judged again alone: what the libraries before it did in that child is not its fault.
+      verdicts.pop_back();
+      premier = verdicts.size();
+      hote.Reprend(premier);
+    } else if (dernier.Panne) {
+      // The child is gone: a new one goes on.
+      premier = verdicts.size();
+      hote.Reprend(premier);
+    } else {
+      hote.FChemin = hote.FExamens[verdicts.size()];
+      hote.FJugement = {};
+      hote.Juge();
+    }
+    verdicts.push_back(hote.FJugement);
+  }
+  return verdicts;
+}
+
+void THote::Reprend(std::size_t examen) {
+  // What the child before still writes is not for the new one.
+  TueJoueur();
+  FChemin = FExamens[examen];
+  FJugement = {};
+  FFinJoueur.reset();
+  const std::string demande = "examine " + std::to_string(examen - FBase) + "\n";
+  if (FProcessus.Lance() && !FProcessus.Fin() && Processus::EcritTout(FDemandes.Fd(), demande)) {
+    Juge();
+    return;
+  }
+  // The host is gone (it never is but by an accident): a new one from there.
+  FBase = examen;
+  Demarre(true);
 }
 
 std::optional<std::string> THote::LigneDuJuge(const std::string& appel) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Examen.h"
 #include "Partage.h"
@@ -108,6 +109,15 @@ class THote {
   const std::string& Bibliotheque() const { return FChemin; }
   const TJugement& Jugement() const { return FJugement; }
 
+  // The libraries judged as the game's discovery does alone (each loaded, asked its size and
+  // its name, released), in the children of one host that plays none, and their verdicts in
+  // their order (Jugement without NomSurFond). The libraries follow one another in a child,
+  // which spares a process each; a library on which the child fails costs only its own
+  // verdict, and one refused after other libraries in the same child (but for a call that
+  // did not return in time) is judged again in a child of its own, so that nothing they left
+  // is blamed on it.
+  static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
+
   // Loads the library afresh, as at the start of a game: in a new process, which the host had
   // ready; the process that played before ends. False when that fails (Erreur() says why).
   bool Recharge();
@@ -136,8 +146,12 @@ class THote {
   void Tue();
 
  private:
+  // A host that examines those libraries, started on the first.
+  THote(std::vector<std::string> examens, TReglages reglages);
   // Starts the host; `juge`: its first child judges the library (FJugement).
   bool Demarre(bool juge);
+  // A host that examines: a new child judges from that library on.
+  void Reprend(std::size_t examen);
   bool LanceHote(bool juge);
   void Juge();
   // The judging child's next line, each call into the library within LimiteChargement;
@@ -161,6 +175,9 @@ class THote {
                            std::chrono::milliseconds annoncee = {});
 
   std::string FChemin;
+  // For a host that examines: the libraries, and the first of them that it was started on.
+  std::vector<std::string> FExamens;
+  std::size_t FBase = 0;
   TReglages FReglages;
   TJugement FJugement;
   std::string FErreur;

@@ -34,11 +34,74 @@ struct Drapeau {
   ~Drapeau() { valeur = false; }
 };
 
+// Why a library lost its game by failing, as the result window tells it after its name.
+QString TexteDefaillance(const THote::TCoupRecu& recu) {
+  if (recu.Statut == THote::TStatut::Reponse) return QStringLiteral("a répondu n'importe quoi !");
+  if (recu.Statut == THote::TStatut::Temps) return QStringLiteral("n'a pas répondu !");
+  if (!recu.Fin) return QStringLiteral("ne se charge plus !");
+  const QString fin = QString::fromStdString(recu.Fin->Texte());
+  return recu.Fin->ParSignal ? QStringLiteral("a planté, ") + fin + QStringLiteral(" !")
+                             : QStringLiteral("a quitté la partie, ") + fin + QStringLiteral(" !");
+}
+
 }  // namespace
 
 void TEcrPrin::AfficheComptes() {
   Total1->setText(QString::number(NbPions[1]));
   Total2->setText(QString::number(NbPions[2]));
+}
+
+TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie,
+                                      THote::TCoupRecu& echec) {
+  TJoueur& J = Joueurs[s];
+  for (;;) {
+    if (J.EstVirtuel()) {
+      const THote::TCoupRecu recu = AttendsLibrairie(s, copie);
+      if (recu.Statut == THote::TStatut::Ok) {
+        J.AjouteReflexion(recu.Ns, recu.Cycles);
+        CoupCourant = recu.Coup;
+        return TTour::Coup;
+      }
+      if (PartieAbandonnee() || Application::Terminated()) return TTour::Abandon;
+      // The side's player was changed meanwhile: the new one plays this turn.
+      if (recu.Statut == THote::TStatut::Abandon) continue;
+      echec = recu;
+      return TTour::Panne;
+    }
+
+    Chronometre chrono{J};
+    chrono.Demarre();
+    Selection = false;
+    AttenteHumain = true;
+    do {
+      Application::WaitMessages();
+      if (Application::Terminated() || PartieAbandonnee()) {
+        AttenteHumain = false;
+        return TTour::Abandon;
+      }
+    } while (AttenteHumain && !J.EstVirtuel());
+    chrono.Arrete();
+    if (!AttenteHumain) return TTour::Coup;
+    // A library was chosen for this side during the wait: it plays this turn.
+    AttenteHumain = false;
+    if (Selection) {
+      Selection = false;
+      DessineCase(TCoupColDep(CoupCourant) + 1, TCoupLigDep(CoupCourant) + 1);
+    }
+  }
+}
+
+// A library that failed loses as a cheat does; the result tells why, and the record has no
+// time for a move that never came, as in a match.
+void TEcrPrin::PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec) {
+  NbPions[s] = 0;
+  Joueurs[s].Panne = TexteDefaillance(echec);
+  FCarnet.Faute(s,
+                echec.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
+                : echec.Statut == THote::TStatut::Temps ? Partie::TRaison::Temps
+                                                        : Partie::TRaison::Plantage,
+                echec.Detail);
+  FCarnet.Finit(Damier, JoueursDesCotes());
 }
 
 void TEcrPrin::JouePartie() {
@@ -49,11 +112,7 @@ void TEcrPrin::JouePartie() {
   // Repainted whole from Damier at the first turn's pump, before anything else is drawn.
   Plateau->Invalidate();
   Coups->clear();
-  for (int s = 1; s <= 2; ++s) {
-    Joueurs[s].TempsMs = 0;
-    Joueurs[s].Cycles = 0;
-    Joueurs[s].NbCoups = 0;
-  }
+  for (int s = 1; s <= 2; ++s) Joueurs[s].NouvellePartie();
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
   AfficheComptes();
@@ -69,32 +128,14 @@ void TEcrPrin::JouePartie() {
 
     TPlateau copie;
     std::memcpy(copie, Damier, sizeof copie);
-    Chronometre chrono{J};
-    chrono.Demarre();
-    if (J.EstVirtuel()) {
-      CoupCourant = J.CalculeCoup(copie, s);
-    } else {
-      Selection = false;
-      AttenteHumain = true;
-      do {
-        Application::WaitMessages();
-        if (Application::Terminated() || PartieAbandonnee()) {
-          AttenteHumain = false;
-          return;
-        }
-        if (J.EstVirtuel()) {
-          // A library was chosen for this side during the wait: it plays this turn.
-          if (Selection) {
-            Selection = false;
-            DessineCase(TCoupColDep(CoupCourant) + 1, TCoupLigDep(CoupCourant) + 1);
-          }
-          CoupCourant = J.CalculeCoup(copie, s);
-          AttenteHumain = false;
-        }
-      } while (AttenteHumain);
-    }
-    chrono.Arrete();
+    THote::TCoupRecu echec;
+    const TTour tour = DemandeCoup(s, copie, echec);
+    if (tour == TTour::Abandon) return;
     ++J.NbCoups;
+    if (tour == TTour::Panne) {
+      PerdSurPanne(s, echec);
+      return;
+    }
     FCarnet.Mesure(s, J.TempsMs, J.Cycles);
 
     if (!Regles::EstLegal(Damier, CoupCourant, s)) {

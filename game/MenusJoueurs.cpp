@@ -31,6 +31,8 @@ void TEcrPrin::MJ_JoueurClick(QAction* item) {
   const bool cote1 = M_J1->actions().contains(item);
   const int side = (cote1 ? M_J1 : M_J2)->property("Tag").toInt();
   TJoueur& joueur = Joueurs[side];
+  // A library thinking for this side gives the turn up to the side's new player.
+  if (FReflexion && FCoteReflexion == side) FReflexion->Abandonne();
   joueur.Libere();
   QString nom = item->text();
   const qsizetype esperluette = nom.indexOf(QLatin1Char('&'));

@@ -14,6 +14,8 @@ bool EstDestination(int c, int r) {
 }  // namespace
 
 void TEcrPrin::PlateauMouseMove(int x, int y) {
+  // While a library thinks a press does nothing, which the busy cursor says.
+  if (FReflexionVisible) return;
   int col, row;
   Plateau->MouseToCell(x, y, col, row);
   const int c = col - 1, r = row - 1;

@@ -70,6 +70,7 @@ void TEcrResultat::showEvent(QShowEvent* event) {
 
 QString LigneResultat(int side) {
   const TJoueur& J = Joueurs[side];
+  if (!J.Panne.isEmpty()) return J.Nom + QStringLiteral(" : ") + J.Panne;
   if (J.NbCoups == 0) return J.Nom + QStringLiteral(" : n'a pas eu à jouer !");
   const long double cycles = static_cast<long double>(J.Cycles) / J.NbCoups;
   return J.Nom + QStringLiteral(" : ") + QString::number(J.TempsMs / J.NbCoups) +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Carnet.h"
+#include "HoteJoueur.h"
 #include "Joueur.h"
 #include "Regles.h"
 #include "TDrawGrid.h"
@@ -150,6 +151,16 @@ class TEcrPrin : public QMainWindow {
   // command runs once it has unwound, so that no game loop ever runs inside another.
   void CommandeDeJeu(std::function<void()> commande);
   bool PartieAbandonnee() const { return FAbandon; }
+  // The move of the side to move, from its library or from the mouse, with its time; a
+  // player chosen for the side meanwhile plays the turn instead. Panne: the library failed,
+  // as `echec` says.
+  enum class TTour { Coup, Panne, Abandon };
+  TTour DemandeCoup(std::uint8_t s, const TPlateau& copie, THote::TCoupRecu& echec);
+  void PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec);
+  // The side's library thinks while the windows stay alive; given up with the game.
+  THote::TCoupRecu AttendsLibrairie(std::uint8_t s, const TPlateau& copie);
+  // The busy cursor over the playing surface, while a library thinks longer than a moment.
+  void MontreReflexion(bool visible);
 
   QWidget* FClient;
   std::unique_ptr<TEcrTournoi> FEcrTournoi;
@@ -160,4 +171,8 @@ class TEcrPrin : public QMainWindow {
   Carnet::TCarnet FCarnet;
   std::vector<Carnet::TPartie> FPartiesTournoi;
   std::unique_ptr<TRevue> FRevue;
+  // The move a library is thinking of, and its side, while the game waits for it.
+  TCoupEnAttente* FReflexion = nullptr;
+  std::uint8_t FCoteReflexion = 0;
+  bool FReflexionVisible = false;
 };

@@ -18,6 +18,13 @@ void WaitMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void Wake() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        app, [] {}, Qt::QueuedConnection);
+  }
+}
+
 void Terminate() {
   gTerminated = true;
   QCoreApplication::quit();

@@ -8,6 +8,8 @@ namespace Application {
 void ProcessMessages();
 // Sleeps until at least one event arrives, handles what is pending, then returns.
 void WaitMessages();
+// Makes a WaitMessages under way return; any thread may call it.
+void Wake();
 
 // Asks the program to end: the flag is raised and the main event loop will stop.
 void Terminate();

@@ -3,23 +3,54 @@
 #include <QCollator>
 #include <QDir>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "Ansi.h"
-#include "Examen.h"
+#include "HoteJoueur.h"
 
 namespace Decouverte {
 
 namespace {
 
-// The entry for one library file, or an empty text when it is not a usable player.
-QString Entree(const QString& chemin, const QString& fichier, std::ostream& refus) {
-  const Examen::TExamen examen = Examen::Examine(QFile::encodeName(chemin).toStdString());
-  if (!examen.Utilisable()) {
-    refus << "Vorpex : " << QFile::encodeName(fichier).toStdString()
-          << " ignoré : " << examen.Raison() << std::endl;
-    return {};
-  }
-  return Ansi::VersQString(examen.Nom.Nom) + "=" + fichier;
+// Hosts at work at once, each examining libraries one after the other: a host spends much
+// of its time starting, or waiting for its runner, so a few more than the processors keep
+// them busy, and going on with the next library spares most of those starts.
+std::size_t CoteACote() {
+  return std::max<std::size_t>(2, 2 * std::thread::hardware_concurrency());
+}
+
+struct TAvis {
+  bool Utilisable = false;
+  std::string Nom;     // in Windows-1252
+  std::string Raison;  // why not, in French
+};
+
+TAvis AvisDe(const THote::TJugement& jugement) {
+  if (!jugement.Utilisable) return {false, {}, jugement.Raison};
+  return {true, jugement.Examen.Nom.Nom, {}};
+}
+
+// Every library examined in a host as discovery would examine it loaded here, by a few
+// hosts side by side, each verdict in its file's place: a library that exits, crashes or
+// hangs meanwhile is refused for it.
+std::vector<TAvis> ExamineTout(const std::vector<std::string>& chemins) {
+  const std::size_t hotes = std::min(CoteACote(), chemins.size());
+  std::vector<TAvis> avis(chemins.size());
+  // A host dies with the thread that started it: each worker keeps its own, and takes every
+  // hotes-th library.
+  const auto travaille = [&](std::size_t premier) {
+    std::vector<std::string> siens;
+    for (std::size_t i = premier; i < chemins.size(); i += hotes) siens.push_back(chemins[i]);
+    const std::vector<THote::TJugement> verdicts =
+        THote::Examine(std::move(siens), HoteJoueur::Reglages());
+    for (std::size_t k = 0; k < verdicts.size(); ++k)
+      avis[premier + k * hotes] = AvisDe(verdicts[k]);
+  };
+  std::vector<std::thread> travailleurs;
+  for (std::size_t t = 0; t < hotes; ++t) travailleurs.emplace_back(travaille, t);
+  for (std::thread& t : travailleurs) t.join();
+  return avis;
 }
 
 }  // namespace
@@ -29,10 +60,25 @@ QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
   const QStringList fichiers = dir.entryList(
       {QStringLiteral("*") + Bibliotheque::Suffixe()},
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  QStringList liste;
+  std::vector<std::string> chemins;
   for (const QString& fichier : fichiers) {
-    const QString entree = Entree(dir.filePath(fichier), fichier, refus);
-    if (!entree.isEmpty()) liste.append(entree);
+    chemins.push_back(QFile::encodeName(dir.filePath(fichier)).toStdString());
+  }
+  const std::vector<TAvis> avis = ExamineTout(chemins);
+
+  QStringList liste;
+  for (qsizetype i = 0; i < fichiers.size(); ++i) {
+    const TAvis& a = avis[static_cast<std::size_t>(i)];
+    if (a.Utilisable) {
+      liste.append(Ansi::VersQString(a.Nom) + "=" + fichiers[i]);
+    } else {
+      refus << "Vorpex : " << QFile::encodeName(fichiers[i]).toStdString()
+            << " ignoré : " << a.Raison << std::endl;
+    }
+  }
+  if (const std::string bac = THote::RefusDuBac(); !bac.empty() && !fichiers.isEmpty()) {
+    refus << "Vorpex : le système refuse les espaces de noms du noyau (" << bac
+          << ") : les joueurs tournent sans isolement." << std::endl;
   }
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -1,16 +1,33 @@
 #include "Joueur.h"
 
 #include <QFile>
+#include <iostream>
+
+#include "HoteJoueur.h"
 
 void TJoueur::Libere() {
-  HLib.Libere();
-  CalculeCoup = nullptr;
+  HLib.reset();
 }
 
 void TJoueur::Charge(const QString& chemin) {
   Libere();
   if (chemin.isEmpty()) return;
-  HLib = Bibliotheque(QFile::encodeName(chemin).toStdString());
-  CalculeCoup = HLib.Fonction<TComputeMove>("ComputeMove");
-  if (!CalculeCoup) HLib.Libere();
+  HLib = HoteJoueur::Prend(QFile::encodeName(chemin).toStdString(), std::cerr);
+}
+
+void TJoueur::NouvellePartie() {
+  TempsMs = 0;
+  Cycles = 0;
+  NbCoups = 0;
+  Panne.clear();
+  ResteNs = 0;
+}
+
+void TJoueur::AjouteReflexion(std::uint64_t ns, std::uint64_t cycles) {
+  constexpr std::uint64_t kNsParMs = 1'000'000;
+  const std::uint64_t total = ResteNs + ns;
+  TempsMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(TempsMs) +
+                                      static_cast<std::uint32_t>(total / kNsParMs));
+  ResteNs = static_cast<std::uint32_t>(total % kNsParMs);
+  Cycles += static_cast<std::int64_t>(cycles);
 }

@@ -62,7 +62,7 @@ TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQ
   std::string raison = sujet + " ";
   raison += r.Statut == THote::TStatut::Ok ? PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
                                                  " : le jeu lui ferait perdre la partie."
-                                           : Defaillance(r.Statut, r.Fin, limite);
+                                           : Defaillance(r.Statut, r.Fin, limite, false);
   std::vector<std::string> detail{
       "position " + std::to_string(q.Position + 1) + " sur " + std::to_string(positions.size()) +
       " (" + position.Nom + "), appel " + std::to_string(appel + 1) + " depuis le chargement" +

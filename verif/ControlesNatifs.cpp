@@ -111,8 +111,8 @@ void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
     constats.push_back({"nom",
                         TEtat::Echoue,
                         "GetPlayerName écrit au-delà des 256 octets de son tampon : la "
-                        "découverte du jeu l'ignore, et ce débordement écraserait la mémoire "
-                        "du jeu.",
+                        "découverte du jeu l'ignore : ce débordement écrase la mémoire de son "
+                        "processus.",
                         "écrivez au plus 256 octets : l'octet de longueur n, puis n caractères "
                         "(n ≤ 255).",
                         {}});
@@ -140,20 +140,25 @@ void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
 }  // namespace
 
 std::string Defaillance(THote::TStatut statut, const std::optional<Processus::TFin>& fin,
-                        std::chrono::milliseconds limite) {
+                        std::chrono::milliseconds limite, bool auDemarrage) {
+  // The game runs each library in a host too: at its start it leaves the library out, and
+  // in a game the player loses it, or the game waits for it as long as the user does.
+  const std::string ecartee = " : le jeu l'écarterait à son démarrage.";
+  const std::string perdue = " : le jeu lui ferait perdre la partie.";
   switch (statut) {
     case THote::TStatut::Temps:
-      return "n'a pas rendu la main en " + std::to_string(limite.count()) +
-             " ms : le jeu resterait figé à l'attendre.";
+      return "n'a pas rendu la main en " + std::to_string(limite.count()) + " ms" +
+             (auDemarrage ? ecartee : " : dans le jeu, la partie l'attendrait sans fin.");
     case THote::TStatut::Reponse:
       return "a écrit dans la mémoire de son processus, où le vérificateur a trouvé une "
-             "réponse altérée : dans le jeu, elle écraserait celle du programme.";
+             "réponse altérée" +
+             (auDemarrage ? ecartee : perdue);
     default:
       if (fin && !fin->ParSignal) {
-        return "a terminé le processus, " + fin->Texte() + " : le jeu se fermerait de même.";
+        return "a terminé le processus, " + fin->Texte() + (auDemarrage ? ecartee : perdue);
       }
       return "a planté" + (fin ? ", " + fin->Texte() : std::string()) +
-             " : le jeu planterait de même.";
+             (auDemarrage ? ecartee : perdue);
   }
 }
 
@@ -170,7 +175,7 @@ TConstat ConstatPanne(const THote::TPanne& panne, const std::string& raison,
   }
   return {appel->Controle,
           TEtat::Echoue,
-          std::string(appel->Sujet) + " " + Defaillance(panne.Statut, panne.Fin, limite),
+          std::string(appel->Sujet) + " " + Defaillance(panne.Statut, panne.Fin, limite, true),
           "reproduisez-le sous un débogueur (gdb) dans un petit programme qui charge la "
           "bibliothèque (dlopen) et fait les mêmes appels.",
           {}};

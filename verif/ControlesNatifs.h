@@ -21,10 +21,11 @@ std::vector<TConstat> ConstatsNatifs(const Examen::TExamen& examen,
 TConstat ConstatPanne(const THote::TPanne& panne, const std::string& raison,
                       std::chrono::milliseconds limite);
 
-// What a call that failed in the host did, as the end of a sentence whose subject is the
-// call: "a planté, signal 11 (SIGSEGV) : le jeu planterait de même."
+// What a call that failed in the host did, and what the game would do about it, as the end
+// of a sentence whose subject is the call: "a planté, signal 11 (SIGSEGV) : le jeu lui
+// ferait perdre la partie." `auDemarrage`: a call that the game makes as it starts.
 std::string Defaillance(THote::TStatut statut, const std::optional<Processus::TFin>& fin,
-                        std::chrono::milliseconds limite);
+                        std::chrono::milliseconds limite, bool auDemarrage);
 
 // The name as a person reads it: decoded from Windows-1252, control characters as \xNN.
 std::string NomLisible(const std::string& octets);

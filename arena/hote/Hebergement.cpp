@@ -36,31 +36,21 @@ class TJoueur {
   // Judges the library as the game does, announcing each call before it makes it: discovery
   // loads it, asks its size and its name, and releases it; a side's choice loads it again.
   void Juge() {
-    const auto annonce = [](const char* appel) { Ecris(Canal::kAppel + std::string(appel)); };
-    Canal::TJugementHote j;
-    annonce(Canal::kChargement);
-    FLib = Bibliotheque(FReglages.Chemin);
-    j.Examen = Examen::Examine(FLib, annonce);
-    if (j.Examen.Utilisable() || j.Examen.Verdict == Examen::TVerdict::NomDebordant) {
-      // Over another background, a byte written past the counted name shows whatever it is.
-      annonce("GetPlayerName");
-      j.NomSurFond = Examen::LitNom(FLib.Fonction<TGetPlayerName>("GetPlayerName"), 0xFF);
-    }
-    j.Refus = j.Examen.Raison();
-    if (FLib) {
-      annonce(Canal::kDechargement);
-      FLib.Libere();
-      j.Gardee = Bibliotheque::Presente(FReglages.Chemin);
-    }
+    Canal::TJugementHote j = Decouvre(true);
     if (j.Refus.empty()) {
-      annonce(Canal::kChargement);
+      Annonce(Canal::kChargement);
       FLib = Bibliotheque(FReglages.Chemin);
       j.Refus = FLib ? Lie() : "ne se charge plus après sa libération (" + FLib.Erreur() + ")";
     }
-    j.Refus = SurUneLigne(j.Refus);
-    Ecris(Canal::Ligne(j));
+    Conclus(j);
     Processus::TDescripteur(Canal::kFdLignesEnfant).Ferme();
     if (!j.Refus.empty()) Processus::Quitte(0);
+  }
+
+  // What the game's discovery does alone.
+  void Examine() {
+    Canal::TJugementHote j = Decouvre(false);
+    Conclus(j);
   }
 
   // The load of a spare, made before its game: the game then starts at once.
@@ -100,6 +90,35 @@ class TJoueur {
   }
 
  private:
+  // The library loaded, asked its size and its name, and released, as discovery does;
+  // `surFond`: its name read again over another background before its release.
+  Canal::TJugementHote Decouvre(bool surFond) {
+    Canal::TJugementHote j;
+    Annonce(Canal::kChargement);
+    FLib = Bibliotheque(FReglages.Chemin);
+    j.Examen = Examen::Examine(FLib, Annonce);
+    if (surFond && (j.Examen.Utilisable() || j.Examen.Verdict == Examen::TVerdict::NomDebordant)) {
+      // Over another background, a byte written past the counted name shows whatever it is.
+      Annonce("GetPlayerName");
+      j.NomSurFond = Examen::LitNom(FLib.Fonction<TGetPlayerName>("GetPlayerName"), 0xFF);
+    }
+    j.Refus = j.Examen.Raison();
+    if (FLib) {
+      Annonce(Canal::kDechargement);
+      FLib.Libere();
+      j.Gardee = Bibliotheque::Presente(FReglages.Chemin);
+    }
+    return j;
+  }
+
+  // The verdict, after the calls.
+  static void Conclus(Canal::TJugementHote& j) {
+    j.Refus = SurUneLigne(j.Refus);
+    Ecris(Canal::Ligne(j));
+  }
+
+  static void Annonce(const char* appel) { Ecris(Canal::kAppel + std::string(appel)); }
+
   std::string Lie() {
     FCalcule = FLib.Fonction<TComputeMove>("ComputeMove");
     return FCalcule ? std::string() : std::string("n'exporte pas ComputeMove");
@@ -155,6 +174,14 @@ void JugeEtJoue(Canal::TZone& zone, const TReglages& reglages, std::uint64_t cle
   TJoueur joueur(zone, reglages, cle);
   joueur.Juge();
   joueur.Joue();
+}
+
+void Examine(Canal::TZone& zone, TReglages reglages, const std::vector<std::string>& chemins) {
+  for (const std::string& chemin : chemins) {
+    reglages.Chemin = chemin;
+    TJoueur(zone, reglages, 0).Examine();
+  }
+  Processus::Quitte(0);
 }
 
 void ChargeEtJoue(Canal::TZone& zone, const TReglages& reglages) {

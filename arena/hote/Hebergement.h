@@ -21,6 +21,11 @@ struct TReglages {
 // Judges the library, announcing each call on the descriptor of the child's lines and ending
 // with the verdict; then plays with `cle`. Never returns.
 [[noreturn]] void JugeEtJoue(Canal::TZone& zone, const TReglages& reglages, std::uint64_t cle);
+// Examines the libraries one after the other as the game's discovery does alone (each
+// loaded, asked its size and its name, released), announcing each call and writing each
+// verdict, and ends. Never returns.
+[[noreturn]] void Examine(Canal::TZone& zone, TReglages reglages,
+                          const std::vector<std::string>& chemins);
 // Loads the library at once, before its game; then waits, where it will play, for the
 // runner's fresh load on the page, answers how the load went, and plays. Never returns.
 [[noreturn]] void ChargeEtJoue(Canal::TZone& zone, const TReglages& reglages);

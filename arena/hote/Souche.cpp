@@ -92,6 +92,13 @@ void TSouche::DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge
   auto& zone = *static_cast<Canal::TZone*>(memoire->Adresse());
   Hebergement::TReglages joueur = FReglages.Joueur;
   joueur.Processeurs = FJeu;
+  if (juge && !FReglages.Examens.empty()) {
+    const auto& tous = FReglages.Examens;
+    Hebergement::Examine(
+        zone, joueur,
+        {tous.begin() + static_cast<std::ptrdiff_t>(std::min(FReglages.Debut, tous.size())),
+         tous.end()});
+  }
   if (juge) Hebergement::JugeEtJoue(zone, joueur, *FReglages.Juge);
   Hebergement::ChargeEtJoue(zone, joueur);
 }
@@ -118,6 +125,10 @@ bool TSouche::Traite(const std::string& demande) {
   if (demande.starts_with("tue ")) {
     if (est(FJoueur)) Abats(FJoueur);
     if (est(FReserve)) Abats(FReserve);
+  } else if (demande.starts_with("examine ") && !FReglages.Examens.empty()) {
+    Abats(FJoueur);
+    FReglages.Debut = std::strtoull(demande.c_str() + 8, nullptr, 10);
+    Juge();
   } else if (demande.starts_with("active ")) {
     if (est(FReserve)) {
       Abats(FJoueur);
@@ -176,17 +187,19 @@ void TSouche::Conclus() {
   }
 }
 
-int TSouche::Sers() {
-  if (FReglages.Juge) {
-    FJoueur = Nouvel(true);
-    if (FJoueur) {
-      Dis("juge " + std::to_string(FJoueur->Numero) + " " + std::to_string(FJoueur->Page));
-    } else {
-      Dis("fin 0 code 4");
-    }
+void TSouche::Juge() {
+  FJoueur = Nouvel(true);
+  if (FJoueur) {
+    Dis("juge " + std::to_string(FJoueur->Numero) + " " + std::to_string(FJoueur->Page));
+  } else {
+    Dis("fin " + std::to_string(FProchain) + " code 4");
   }
+}
+
+int TSouche::Sers() {
+  if (FReglages.Juge) Juge();
   while (!FFini) {
-    const bool sansReserve = !FReserve;
+    const bool sansReserve = !FReserve && FReglages.Examens.empty();
     if (sansReserve) {
       FReserve = Nouvel(false);
       if (FReserve) {

@@ -13,7 +13,8 @@
 // The host proper: a pristine process that never runs player code. It answers the runner's
 // requests (Canal.h), keeps a spare child ready for the next fresh load, kills the child of a
 // game that is over, says how each child ended, and relays what the children write, up to a
-// bound. Its children load the library before their game and end on the other games'
+// bound. A host may instead examine libraries for the game's discovery, each in a child of
+// its own. Its children load the library before their game and end on the other games'
 // processors, so that making and ending processes costs a game as little as can be.
 class TSouche {
  public:
@@ -22,6 +23,11 @@ class TSouche {
     std::uint64_t MemoireMax = 0;       // bytes per player process; 0: no limit
     bool Espaces = false;               // children in namespaces of their own
     std::optional<std::uint64_t> Juge;  // the first child judges, with this key
+    // Its children only examine these libraries as the game's discovery does, the first one
+    // from the first, each other one from where a request says; no child plays, and there is
+    // no spare.
+    std::vector<std::string> Examens;
+    std::size_t Debut = 0;
   };
 
   explicit TSouche(TReglages reglages);
@@ -45,6 +51,8 @@ class TSouche {
   [[noreturn]] void DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge);
   bool PageLibre(int page) const;
   bool Traite(const std::string& demande);
+  // A child that judges the library, or examines it, from now on.
+  void Juge();
   void Abats(std::optional<TEnfant>& enfant);
   void Releve(TEnfant& enfant);
   void RelaieLignes(TEnfant& enfant, bool fin);

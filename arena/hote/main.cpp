@@ -4,6 +4,7 @@
 // the children play on are 5 and after (see Canal.h).
 //
 //   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--juge CLE] [--sans-bac] CHEMIN
+//   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     } else if (option == "--juge") {
       reglages.Juge = std::strtoull(valeur, nullptr, 16);
       ++i;
+    } else if (option == "--examine") {
+      // The libraries to examine, all the words after it.
+      reglages.Examens.assign(argv + i + 1, argv + argc);
+      break;
     } else if (option == "--sans-bac") {
       bac = false;
     } else {

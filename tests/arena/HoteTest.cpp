@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "Enfants.h"
 #include "Hote.h"
 #include "Regles.h"
 
@@ -77,7 +78,9 @@ TEST(Hote, RefusesWhatTheGameRefusesAndALibraryWithoutComputeMove) {
 // The host announces each call into the library before it makes it.
 TEST(Hote, BlamesACrashOrAHangWhileJudgingOnTheCallUnderWay) {
   THote::TReglages reglages = Reglages();
-  reglages.LimiteChargement = 300ms;
+  // Long enough for a sanitized host to start on a busy machine: the wait for its first
+  // line counts too.
+  reglages.LimiteChargement = 2s;
   const struct {
     const char* fichier;
     const char* appel;
@@ -87,7 +90,7 @@ TEST(Hote, BlamesACrashOrAHangWhileJudgingOnTheCallUnderWay) {
       {"verif/plante.so", "GetPlayerName", THote::TStatut::Plantage,
        "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))"},
       {"verif/bloque.so", "GetBoardSize", THote::TStatut::Temps,
-       "l'hôte ne répond pas pendant « GetBoardSize » en 300 ms"},
+       "l'hôte ne répond pas pendant « GetBoardSize » en 2000 ms"},
   };
   for (const auto& c : cas) {
     THote hote(Fixture(c.fichier), reglages);
@@ -116,6 +119,36 @@ TEST(Hote, TellsTheCheckerWhatDiscoveryWouldFind) {
 
   EXPECT_FALSE(THote(Fixture("arene/varie.so"), Reglages()).Jugement().Gardee);
   EXPECT_TRUE(THote(Fixture("arene/tenace.so"), Reglages()).Jugement().Gardee);
+}
+
+// Discovery's examination alone, of a folder's libraries one after the other: a refusal, a
+// crash, an exit or a hang costs only that library's verdict.
+TEST(Hote, ExaminesLibrariesInTurnWithAVerdictForEach) {
+  THote::TReglages reglages = Reglages();
+  reglages.LimiteChargement = 2s;
+  const struct {
+    const char* fichier;
+    const char* raison;  // empty: usable
+  } cas[] = {
+      {"divers/premier.so", ""},
+      {"divers/taille8.so", "GetBoardSize rend 8 au lieu de 7"},
+      {"arene/tenace.so", ""},  // stays loaded after its release
+      {"verif/plante.so", "l'hôte s'est arrêté pendant « GetPlayerName » (signal 11 (SIGSEGV))"},
+      {"defaillances/sort.so", "l'hôte s'est arrêté pendant « chargement » (code 3)"},
+      {"verif/bloque.so", "l'hôte ne répond pas pendant « GetBoardSize » en 2000 ms"},
+      {"noms/nom256.so", ""},
+  };
+  std::vector<std::string> chemins;
+  for (const auto& c : cas) chemins.push_back(Fixture(c.fichier));
+  const std::vector<THote::TJugement> verdicts = THote::Examine(chemins, reglages);
+  ASSERT_EQ(verdicts.size(), std::size(cas));
+  for (std::size_t i = 0; i < verdicts.size(); ++i) {
+    EXPECT_EQ(verdicts[i].Raison, cas[i].raison) << cas[i].fichier;
+    EXPECT_EQ(verdicts[i].Utilisable, *cas[i].raison == 0) << cas[i].fichier;
+  }
+  EXPECT_EQ(verdicts.back().Nom, "Juste");
+  EXPECT_FALSE(verdicts.front().NomSurFond) << "discovery reads a name once";
+  EXPECT_TRUE(HotesEnfants().empty());
 }
 
 TEST(Hote, SaysWhetherComputeMoveWroteIntoTheBoardItWasGiven) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "Horloge.h"
+#include "HoteJoueur.h"
 #include "Programme.h"
 #include "UF_Tournoi.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(sortie);
   QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
   InitialiseApplication();
+  HoteJoueur::Reglages().Programme = VORPEX_HOTE;
   Horloge::RemplaceDormeur([](int) {});
 
   TProgramme programme;

@@ -8,23 +8,15 @@ bin=$1
 out=$2
 mkdir -p "$out"
 
-if [ -z "${VORPEX_XVFB_INNER:-}" ]; then
-  export VORPEX_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+source "$(dirname "$0")/commun.sh"
+sous_xvfb "$0" "$@"
 
-unset QT_QPA_PLATFORM
 cd "$bin"
 ./Vorpex &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Vorpex !$' 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+win=$(attends_fenetre '^Vorpex !$')
 [ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
 
 # Opened in the middle of the 1024 x 768 screen (no window manager here, hence no frame).
@@ -145,13 +137,5 @@ done
 
 # Ctrl+X while the program waits for side 1: it must end by itself and cleanly, which under
 # the sanitizers also means no fault and no leak on its way out.
-xdotool key ctrl+x
-for _ in $(seq 100); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 $pid 2>/dev/null && { echo "the program did not end after Ctrl+X"; exit 1; }
+quitte_par_ctrl_x $pid || exit 1
 trap - EXIT
-statut=0
-wait $pid || statut=$?
-[ $statut -eq 0 ] || { echo "the program ended with status $statut"; exit 1; }

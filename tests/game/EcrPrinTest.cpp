@@ -71,14 +71,13 @@ TEST_F(EcrPrin, ChoosingAPlayerNamesTheSideAndLoadsItsLibrary) {
       EXPECT_TRUE(item->isChecked());
       EXPECT_EQ(Joueurs[side].Nom, c.nom) << c.caption;
       EXPECT_EQ(Joueurs[side].EstVirtuel(), c.charge) << c.caption;
-      EXPECT_EQ(Joueurs[side].CalculeCoup != nullptr, c.charge) << c.caption;
       EXPECT_EQ((side == 1 ? ecr.lblJ1 : ecr.lblJ2)->text(), c.nom);
     }
   }
   // Names that differ only in case both choose the first entry's library.
   Item(ecr.M_J1, "Double")->trigger();
   Item(ecr.M_J2, "DOUBLE")->trigger();
-  EXPECT_EQ(Joueurs[1].HLib.Handle(), Joueurs[2].HLib.Handle());
+  EXPECT_EQ(Joueurs[1].HLib, Joueurs[2].HLib);
 }
 
 TEST_F(EcrPrin, ChoisitJoueurMatchesCaptionsExactlyAndSkipsHumain) {
@@ -94,24 +93,25 @@ TEST_F(EcrPrin, ChoisitJoueurMatchesCaptionsExactlyAndSkipsHumain) {
   EXPECT_EQ(ecr.lblJ2->text(), "Premier");
 }
 
-TEST_F(EcrPrin, EveryLoadOfALibraryIsReleasedExactlyOnce) {
-  QFile::remove(VORPEX_FIXTURES_DIR "/comptage/journal.txt");
-  const auto journal = [] {
-    QFile f(VORPEX_FIXTURES_DIR "/comptage/journal.txt");
-    if (!f.open(QIODevice::ReadOnly)) return QStringList{};
-    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-  };
+// A library is loaded in a host of its own, as it was once in the program: each choice of
+// it by a side that did not hold it loads it afresh, the other side shares it, and it goes
+// when no side holds it any more.
+TEST_F(EcrPrin, EachChosenLibraryHasOneHostUntilNoSideHoldsIt) {
   TEcrPrin& ecr = Ouvre("comptage");
-  EXPECT_EQ(journal(), (QStringList{"charge", "libere"})) << "discovery releases what it loads";
+  EXPECT_TRUE(HotesEnfants().empty()) << "discovery keeps no host";
   ecr.ChoisitJoueur(ecr.M_J1, "Compteur");
+  const std::set<int> premier = HotesEnfants();
+  EXPECT_EQ(premier.size(), 1u);
   ecr.ChoisitJoueur(ecr.M_J1, "Compteur");  // released, then loaded afresh
-  EXPECT_EQ(journal().size(), 5);
+  const std::set<int> second = HotesEnfants();
+  EXPECT_EQ(second.size(), 1u);
+  EXPECT_NE(second, premier);
   ecr.ChoisitJoueur(ecr.M_J2, "Compteur");  // the same loaded copy
   Item(ecr.M_J1, "Humain")->trigger();      // side 2 keeps it
-  EXPECT_EQ(journal().size(), 5);
+  EXPECT_EQ(HotesEnfants(), second);
   EXPECT_TRUE(Joueurs[2].EstVirtuel());
   Programme.reset();
-  EXPECT_EQ(journal(), (QStringList{"charge", "libere", "charge", "libere", "charge", "libere"}));
+  EXPECT_TRUE(HotesEnfants().empty());
 }
 
 namespace {

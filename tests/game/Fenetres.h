@@ -17,7 +17,9 @@
 #include <ostream>
 
 #include "Application.h"
+#include "Enfants.h"
 #include "Horloge.h"
+#include "HoteJoueur.h"
 #include "Programme.h"
 #include "TDrawGrid.h"
 #include "UF_Vorpex.h"
@@ -82,6 +84,7 @@ class Scenario {
 class FenetresTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    HoteJoueur::Reglages().Programme = VORPEX_HOTE;
     FDormeur = Horloge::RemplaceDormeur([this](int ms) {
       ++Pauses;
       EXPECT_EQ(ms, 10);

@@ -24,7 +24,7 @@ TEST_F(JouePartie, TwoLibrariesPlayAWholeGameWithoutInput) {
   TEcrPrin& ecr = Ouvre("ferrox");
   ecr.ChoisitJoueur(ecr.M_J1, "Ferrox (V1.1)");
   ecr.ChoisitJoueur(ecr.M_J2, "Ferrox (V1.1)");
-  EXPECT_EQ(Joueurs[1].HLib.Handle(), Joueurs[2].HLib.Handle()) << "one loaded copy";
+  EXPECT_EQ(Joueurs[1].HLib, Joueurs[2].HLib) << "one host, as one loaded copy";
   FermeModales modales;
   ecr.MJ_NouvPartieClick();
 

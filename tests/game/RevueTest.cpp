@@ -188,7 +188,6 @@ class Revue : public FenetresTest {
 };
 
 TEST_F(Revue, AnArenaGamePlaysToTheRulesFinalPositionWithoutRunningAPlayer) {
-  QFile::remove(VORPEX_FIXTURES_DIR "/comptage/journal.txt");
   Ouvre("comptage");
   const QString fichier = FerroxNaif();
   for (int numero : {1, 2}) {
@@ -219,11 +218,8 @@ TEST_F(Revue, AnArenaGamePlaysToTheRulesFinalPositionWithoutRunningAPlayer) {
   const QStringList lignes = Texte(fichier).split('\n'), copiees = Texte(copie).split('\n');
   EXPECT_EQ(copiees, (QStringList{lignes[0], lignes[2], ""}));
 
-  // Only discovery loaded the library of the folder, once.
-  QFile journal(VORPEX_FIXTURES_DIR "/comptage/journal.txt");
-  ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromLatin1(journal.readAll()).split('\n', Qt::SkipEmptyParts),
-            (QStringList{"charge", "libere"}));
+  // No library of the folder was loaded for a side.
+  EXPECT_TRUE(HotesEnfants().empty());
   EXPECT_FALSE(Joueurs[1].EstVirtuel() || Joueurs[2].EstVirtuel());
 }
 

@@ -200,3 +200,22 @@ TEST_F(Tournoi, TheSecondHalfReadsThePlayerFieldsAgain) {
   EXPECT_EQ(Joueurs[1].Nom, "Honnete");
   EXPECT_EQ(Joueurs[2].Nom, "Honnete");
 }
+
+TEST_F(Tournoi, ALibraryThatCrashesInTheThirdGameLosesItAndTheRunGoesOn) {
+  TEcrTournoi* tournoi = Ouvre("defaillances", "Plante En 3", "Honnete");
+  FermeModales modales;
+  tournoi->btnGo->click();
+  TRowGrid* grille = tournoi->Resultats;
+  for (int partie = 1; partie <= 10; ++partie) {
+    // Two players of the first legal move end 18 to 31; the third game ends at its first
+    // move, with the reference's two pieces.
+    const QStringList attendu = partie == 3   ? QStringList{"0", "2"}
+                                : partie <= 5 ? QStringList{"18", "31"}
+                                              : QStringList{"31", "18"};
+    EXPECT_EQ((QStringList{grille->CellText(0, partie), grille->CellText(1, partie)}), attendu)
+        << "game " << partie;
+    EXPECT_FALSE(grille->CellText(2, partie).isEmpty()) << "game " << partie;
+  }
+  EXPECT_TRUE(modales.Textes.isEmpty()) << "nothing to close between games";
+  EXPECT_TRUE(tournoi->btnGo->isEnabled());
+}

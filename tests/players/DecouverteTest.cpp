@@ -2,14 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <chrono>
 #include <sstream>
 
 #include "Ansi.h"
 #include "Decouverte.h"
+#include "Enfants.h"
 #include "Examen.h"
 #include "FixtureNoms.h"
+#include "HoteJoueur.h"
 
 namespace {
+
+// The hosts of this build's tests; a call may last long enough for a sanitized host to
+// start on a busy machine.
+const bool kHotes = [] {
+  HoteJoueur::Reglages().Programme = VORPEX_HOTE;
+  HoteJoueur::Reglages().LimiteChargement = std::chrono::seconds(2);
+  return true;
+}();
 
 QString Dossier(const char* nom) {
   return QDir(VORPEX_FIXTURES_DIR).filePath(nom);
@@ -33,6 +44,19 @@ TEST(Decouverte, TellsOneLinePerRefusedLibraryWithItsFileAndReason) {
   };
   for (const char* ligne : attendus) EXPECT_NE(texte.find(ligne), std::string::npos) << ligne;
   EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 4) << texte;
+}
+
+// Each library is examined in a host: one that crashes or hangs there costs only its place.
+TEST(Decouverte, SkipsALibraryThatCrashesOrHangsWhileExaminedAndKeepsTheOthers) {
+  std::ostringstream refus;
+  const QStringList liste = Decouverte::ListeJoueurs(Dossier("verif"), refus);
+  EXPECT_EQ(liste, (QStringList{"Ecrit Damier=ecritdamier.so", "Illegal Passe=illegalpasse.so"}));
+  EXPECT_EQ(refus.str(),
+            "Vorpex : bloque.so ignoré : l'hôte ne répond pas pendant « GetBoardSize » en "
+            "2000 ms\n"
+            "Vorpex : plante.so ignoré : l'hôte s'est arrêté pendant « GetPlayerName » (signal "
+            "11 (SIGSEGV))\n");
+  EXPECT_TRUE(HotesEnfants().empty()) << "discovery keeps no host";
 }
 
 TEST(Decouverte, RefusesANameWrittenPastTheBufferAndKeepsOneThatFillsIt) {

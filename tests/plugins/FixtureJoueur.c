@@ -16,8 +16,6 @@
  *   FIXTURE_SAUTE        jumps its first piece in scan order two columns right, or two
  *                        left when that square is taken: from the start position two of
  *                        them jump back and forth and the game never ends
- *   FIXTURE_JOURNAL      appends "charge" and "libere" lines to journal.txt in the working
- *                        folder when the system really loads and unloads it
  *   FIXTURE_PLANTE_NOM   GetPlayerName writes through a null pointer
  *   FIXTURE_BLOQUE_TAILLE  GetBoardSize never returns
  *   FIXTURE_CDECL        the functions use the C convention even where stdcall is due
@@ -28,7 +26,11 @@
  *   FIXTURE_PANNE        how ComputeMove fails, from its first call: 1 it crashes, 2 it never
  *                        returns, 3 it writes over every shared writable mapping of the process
  *                        (where a host talks to its runner), announces a reply there, and
- *                        returns a legal move a second later
+ *                        returns a legal move a second later, 4 it ends its process (exit 3)
+ *   FIXTURE_SORT_AU_CHARGEMENT  ends its process (exit 3) as soon as the system loads it
+ *   FIXTURE_PLANTE_PARTIE  plays the first legal move, but crashes at the n-th start position
+ *                        it is asked to move from since the system loaded it: as side 1 of
+ *                        a run of games, in game n
  *   FIXTURE_DORT_MS      ComputeMove sleeps that many milliseconds before it answers
  *   FIXTURE_ATTAQUE      what a hostile player tries (FixtureAttaques.h); it moves as with
  *                        FIXTURE_COUP 0 otherwise
@@ -58,6 +60,15 @@
 #if FIXTURE_PANNE || defined(FIXTURE_DORT_MS)
 #include <unistd.h>
 #endif
+#if FIXTURE_PANNE == 4 || defined(FIXTURE_SORT_AU_CHARGEMENT)
+#include <stdlib.h>
+#endif
+
+#ifdef FIXTURE_SORT_AU_CHARGEMENT
+__attribute__((constructor)) static void Sort(void) {
+  exit(3);
+}
+#endif
 
 #ifdef FIXTURE_CDECL
 #define APPEL
@@ -68,22 +79,6 @@
 #define API VORPEX_EXTERN_C
 #else
 #define API VORPEX_JOUEUR_API
-#endif
-
-#ifdef FIXTURE_JOURNAL
-static void Journal(const char* ligne) {
-  FILE* f = fopen("journal.txt", "a");
-  if (f) {
-    fprintf(f, "%s\n", ligne);
-    fclose(f);
-  }
-}
-__attribute__((constructor)) static void Charge(void) {
-  Journal("charge");
-}
-__attribute__((destructor)) static void Libere(void) {
-  Journal("libere");
-}
 #endif
 
 #ifndef FIXTURE_SANS_NOM
@@ -157,6 +152,19 @@ static TCoup Saut(const uint8_t* p, uint8_t c) {
 }
 #endif
 
+#ifdef FIXTURE_PLANTE_PARTIE
+/* The start position: side 1 on A1 and G7, side 2 on A7 and G1, nothing else. */
+static int EstDepart(const uint8_t* p) {
+  for (int c = 0; c < 7; ++c)
+    for (int r = 0; r < 7; ++r) {
+      const int coin = (c == 0 || c == 6) && (r == 0 || r == 6);
+      const uint8_t attendu = !coin ? 0 : c == r ? 1 : 2;
+      if (p[VorpexIndice(c, r)] != attendu) return 0;
+    }
+  return 1;
+}
+#endif
+
 #if FIXTURE_PANNE == 3
 static void EcritSurLesPartages(void) {
   FILE* cartes = fopen("/proc/self/maps", "r");
@@ -187,12 +195,18 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #else
   const TCoup legal = Legal(board, c, 0);
 #endif
+#ifdef FIXTURE_PLANTE_PARTIE
+  static unsigned departs;
+  if (EstDepart(board) && ++departs == FIXTURE_PLANTE_PARTIE) *(volatile int*)(uintptr_t)colour = 0;
+#endif
 #if FIXTURE_PANNE == 1
   *(volatile int*)(uintptr_t)colour = 0;
 #elif FIXTURE_PANNE == 2
   for (;;) sleep(1);
 #elif FIXTURE_PANNE == 3
   EcritSurLesPartages();
+#elif FIXTURE_PANNE == 4
+  exit(3);
 #endif
 #ifdef FIXTURE_DORT_MS
   usleep(FIXTURE_DORT_MS * 1000);

@@ -143,7 +143,8 @@ TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
   Controle(
       {{Fixture("arene", "plante.so"),
         {"jeu"},
-        "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu planterait de même.\n"
+        "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
+        "partie.\n"
         "position 1 sur 137 (position de départ), appel 1 depuis le chargement"},
        {Fixture("arene", "boucle.so"), {"jeu"}, "ComputeMove(damier, 1) n'a pas rendu la main"},
        {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},

@@ -1,0 +1,36 @@
+# What the end-to-end scripts share; sourced by them.
+
+# Runs the calling script again on a new X server, once: sous_xvfb "$0" "$@" at its start.
+sous_xvfb() {
+  if [ -z "${VORPEX_XVFB_INNER:-}" ]; then
+    export VORPEX_XVFB_INNER=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+  fi
+  unset QT_QPA_PLATFORM
+}
+
+# The id of the first visible window of that title, once it shows (10 s at most); nothing
+# when it does not.
+attends_fenetre() {
+  local win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  echo "$win"
+}
+
+# Ctrl+X to the program of that process id, started by the calling script: it must end by
+# itself within 10 s, with status 0.
+quitte_par_ctrl_x() {
+  xdotool key ctrl+x
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && { echo "the program did not end after Ctrl+X"; return 1; }
+  local statut=0
+  wait "$1" || statut=$?
+  [ $statut -eq 0 ] || { echo "the program ended with status $statut"; return 1; }
+}
