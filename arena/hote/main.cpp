@@ -6,6 +6,8 @@
 //   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...] [--juge CLE]
 //               [--sans-bac] CHEMIN
 //   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,9 @@
 #include "Souche.h"
 
 int main(int argc, char** argv) {
+  // No fast bins: the first allocation of each new child would otherwise merge those that
+  // the host's own small allocations left, touching (and copying) the host's heap.
+  ::mallopt(M_MXFAST, 0);
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();
