@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "Inscription.h"
+#include "Appellations.h"
 #include "Journal.h"
 
 namespace {
@@ -52,7 +52,7 @@ TPalmaresTournoi::TPalmaresTournoi(const TBilanTournoi& bilan, const TIdentite& 
     noms.push_back(j.Nom);
     Fichiers.push_back(j.Fichier);
   }
-  Noms = Inscription::Appellations(noms, Fichiers);
+  Noms = Journal::Appellations(noms, Fichiers);
 }
 
 bool TPalmaresTournoi::Grille() const {

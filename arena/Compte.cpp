@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Appellations.h"
 #include "BilanTournoi.h"
-#include "Inscription.h"
 #include "RapportHtml.h"
 #include "RapportTournoi.h"
 
@@ -62,7 +62,7 @@ std::optional<int> Ancre(const TTournoi& t, const std::string& nom, std::string&
     fichiers.push_back(j.Fichier);
   }
   for (const std::vector<std::string>& liste :
-       {fichiers, Inscription::Appellations(noms, fichiers), noms}) {
+       {fichiers, Journal::Appellations(noms, fichiers), noms}) {
     const auto n = std::count(liste.begin(), liste.end(), nom);
     if (n == 1) return static_cast<int>(std::find(liste.begin(), liste.end(), nom) - liste.begin());
     if (n > 1) {
