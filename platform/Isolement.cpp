@@ -128,14 +128,31 @@ std::string ChargeFiltre() {
   scmp_filter_ctx filtre = ::seccomp_init(SCMP_ACT_ALLOW);
   if (!filtre) return "seccomp_init";
   int erreur = 0;
-  for (const int appel :
-       {SCMP_SYS(socket), SCMP_SYS(add_key), SCMP_SYS(keyctl), SCMP_SYS(request_key),
-        SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter), SCMP_SYS(io_uring_register),
-        SCMP_SYS(setsid), SCMP_SYS(shmget), SCMP_SYS(shmat), SCMP_SYS(shmctl), SCMP_SYS(semget),
-        SCMP_SYS(semop), SCMP_SYS(semtimedop), SCMP_SYS(semctl), SCMP_SYS(msgget),
-        SCMP_SYS(msgsnd), SCMP_SYS(msgrcv), SCMP_SYS(msgctl), SCMP_SYS(mq_open),
-        SCMP_SYS(mq_unlink), SCMP_SYS(mq_timedsend), SCMP_SYS(mq_timedreceive),
-        SCMP_SYS(mq_notify), SCMP_SYS(mq_getsetattr)}) {
+  for (const int appel : {SCMP_SYS(socket),
+                          SCMP_SYS(add_key),
+                          SCMP_SYS(keyctl),
+                          SCMP_SYS(request_key),
+                          SCMP_SYS(io_uring_setup),
+                          SCMP_SYS(io_uring_enter),
+                          SCMP_SYS(io_uring_register),
+                          SCMP_SYS(setsid),
+                          SCMP_SYS(shmget),
+                          SCMP_SYS(shmat),
+                          SCMP_SYS(shmctl),
+                          SCMP_SYS(semget),
+                          SCMP_SYS(semop),
+                          SCMP_SYS(semtimedop),
+                          SCMP_SYS(semctl),
+                          SCMP_SYS(msgget),
+                          SCMP_SYS(msgsnd),
+                          SCMP_SYS(msgrcv),
+                          SCMP_SYS(msgctl),
+                          SCMP_SYS(mq_open),
+                          SCMP_SYS(mq_unlink),
+                          SCMP_SYS(mq_timedsend),
+                          SCMP_SYS(mq_timedreceive),
+                          SCMP_SYS(mq_notify),
+                          SCMP_SYS(mq_getsetattr)}) {
     if (!erreur) erreur = ::seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), appel, 0);
   }
   if (!erreur) erreur = ::seccomp_load(filtre);

@@ -144,7 +144,8 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
   ::waitpid(bac, &statut, 0);
   if (WIFEXITED(statut) && WEXITSTATUS(statut) == 100) GTEST_SKIP() << "no namespaces here";
   ASSERT_TRUE(WIFEXITED(statut));
-  EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: pid, write, socket/IPC/session, /proc, thread";
+  EXPECT_EQ(WEXITSTATUS(statut), 0)
+      << "faults, one bit each: pid, write, socket/IPC/session, /proc, thread";
   // Its child is gone with it: nobody holds the pipe any more.
   std::string tampon;
   EXPECT_FALSE(Processus::LitDisponible(tube->Lecture.Fd(), tampon));
