@@ -136,6 +136,14 @@ bool THote::LanceHote(bool juge) {
     std::vector<std::string> arguments = {"--attente-active",
                                           std::to_string(FReglages.AttenteActiveHote.count()),
                                           "--memoire-max", std::to_string(FReglages.MemoireMax)};
+    // The host starts on the processor of the thread that runs its games; it makes and ends
+    // its players' processes on the others that this process may use.
+    std::string processeurs;
+    for (int c : Processus::Processeurs()) {
+      if (!processeurs.empty()) processeurs += ',';
+      processeurs += std::to_string(c);
+    }
+    if (!processeurs.empty()) arguments.insert(arguments.end(), {"--processeurs", processeurs});
     if (juge) arguments.insert(arguments.end(), {"--juge", Hexa64(FCle = NouvelleCle())});
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.push_back("--sans-bac");

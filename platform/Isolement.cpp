@@ -2,13 +2,11 @@
 // calls. Nothing here checks what a player does; the kernel keeps it where it is.
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <linux/securebits.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -95,62 +93,71 @@ std::string ToutEnLectureSeule() {
   return {};
 }
 
-// No capability, now or after any exec, and no way to gain one.
-std::string SansPrivilege() {
+// No capability after any exec, and no way to gain one: what a process passes on to all the
+// processes it makes. What it holds itself is for SansCapacite.
+std::string SansPrivilegeAHeriter() {
   ::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
                                  SECBIT_NO_SETUID_FIXUP_LOCKED | SECBIT_KEEP_CAPS_LOCKED);
   for (int cap = 0; cap <= CAP_LAST_CAP + 32; ++cap) {
     if (::prctl(PR_CAPBSET_DROP, cap) != 0 && errno == EINVAL) break;
   }
-  __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct donnees[2] = {};
-  if (::syscall(SYS_capset, &entete, donnees) != 0) return MessageSysteme("capset", errno);
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     return MessageSysteme("PR_SET_NO_NEW_PRIVS", errno);
   }
   return {};
 }
 
-// The calls refused to a player: a socket (an abstract Unix socket would let a game's process
-// talk to the next one through the sandbox's network namespace, which a player's games
-// share; there is no network anyway), the kernel's keyrings (kept per user across
-// processes), io_uring (which makes sockets without the socket call), and a session of its
-// own (the scheduler shares the processor between sessions: one per game keeps a player that
-// starts many threads or processes to its share).
-// The filter is made by libseccomp once and kept as the kernel's program, which a child loads
-// with one call: making it in each child would cost more than the rest of its start.
-std::string Filtre(std::vector<std::uint64_t>& programme) {
+// No capability from now on.
+std::string SansCapacite() {
+  __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct donnees[2] = {};
+  if (::syscall(SYS_capset, &entete, donnees) != 0) return MessageSysteme("capset", errno);
+  return {};
+}
+
+// The calls refused to a player, and to the host that makes its processes, which needs none of
+// them. What would let successive games of a player share something through what a host's
+// children have in common: a socket (an abstract Unix socket lives in the sandbox's network
+// namespace; there is no network anyway), the kernel's keyrings (kept per user across
+// processes), io_uring (which makes sockets without the socket call), and System V and POSIX
+// message queues, semaphores and shared memory, which outlive their processes in the host's
+// IPC namespace. And a session of its own: the scheduler shares the processor between
+// sessions, and the host's keeps a player that starts many threads or processes to its
+// share.
+std::string ChargeFiltre() {
   scmp_filter_ctx filtre = ::seccomp_init(SCMP_ACT_ALLOW);
   if (!filtre) return "seccomp_init";
   int erreur = 0;
-  for (const int appel : {SCMP_SYS(socket), SCMP_SYS(add_key), SCMP_SYS(keyctl),
-                          SCMP_SYS(request_key), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
-                          SCMP_SYS(io_uring_register), SCMP_SYS(setsid)}) {
+  for (const int appel : {SCMP_SYS(socket),
+                          SCMP_SYS(add_key),
+                          SCMP_SYS(keyctl),
+                          SCMP_SYS(request_key),
+                          SCMP_SYS(io_uring_setup),
+                          SCMP_SYS(io_uring_enter),
+                          SCMP_SYS(io_uring_register),
+                          SCMP_SYS(setsid),
+                          SCMP_SYS(shmget),
+                          SCMP_SYS(shmat),
+                          SCMP_SYS(shmctl),
+                          SCMP_SYS(semget),
+                          SCMP_SYS(semop),
+                          SCMP_SYS(semtimedop),
+                          SCMP_SYS(semctl),
+                          SCMP_SYS(msgget),
+                          SCMP_SYS(msgsnd),
+                          SCMP_SYS(msgrcv),
+                          SCMP_SYS(msgctl),
+                          SCMP_SYS(mq_open),
+                          SCMP_SYS(mq_unlink),
+                          SCMP_SYS(mq_timedsend),
+                          SCMP_SYS(mq_timedreceive),
+                          SCMP_SYS(mq_notify),
+                          SCMP_SYS(mq_getsetattr)}) {
     if (!erreur) erreur = ::seccomp_rule_add(filtre, SCMP_ACT_ERRNO(EPERM), appel, 0);
   }
-  const int fd = erreur ? -1 : ::memfd_create("vorpex-filtre", MFD_CLOEXEC);
-  if (!erreur && fd < 0) erreur = -errno;
-  if (!erreur) erreur = ::seccomp_export_bpf(filtre, fd);
+  if (!erreur) erreur = ::seccomp_load(filtre);
   ::seccomp_release(filtre);
-  if (!erreur) {
-    const off_t taille = ::lseek(fd, 0, SEEK_END);
-    programme.assign(static_cast<std::size_t>(taille) / sizeof(sock_filter), 0);
-    if (::pread(fd, programme.data(), static_cast<std::size_t>(taille), 0) != taille) {
-      erreur = -EIO;
-    }
-  }
-  if (fd >= 0) ::close(fd);
   return erreur ? MessageSysteme("seccomp", -erreur) : std::string();
-}
-
-std::string ChargeFiltre(const std::vector<std::uint64_t>& programme) {
-  static_assert(sizeof(sock_filter) == sizeof(std::uint64_t));
-  sock_fprog fprog{static_cast<unsigned short>(programme.size()),
-                   reinterpret_cast<sock_filter*>(const_cast<std::uint64_t*>(programme.data()))};
-  if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog) != 0) {
-    return MessageSysteme("seccomp", errno);
-  }
-  return {};
 }
 
 // What the handler of a crash needs, set before any player code runs: the limit, and what the
@@ -238,7 +245,9 @@ std::string EntreDansLeBac() {
 }
 
 std::string Confine(const TConfinement& c) {
-  ::setsid();
+  // A process group of its own, so that what it signals as its group is itself and what it
+  // started (a process group spans namespaces).
+  ::setpgid(0, 0);
   // The children of a host die with it, wherever its end comes from.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (c.Espaces && ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY,
@@ -253,16 +262,17 @@ std::string Confine(const TConfinement& c) {
     const rlimit limite{total, total};
     if (::setrlimit(RLIMIT_DATA, &limite) != 0) return MessageSysteme("RLIMIT_DATA", errno);
   }
-  const rlimit zero{0, 0};
-  ::setrlimit(RLIMIT_CORE, &zero);
-  ::prctl(PR_SET_DUMPABLE, 0);
   TemoinsDeCrash(c);
-  if (std::string e = SansPrivilege(); !e.empty()) return e;
-  return c.Filtre.empty() ? std::string() : ChargeFiltre(c.Filtre);
+  return SansCapacite();
 }
 
-std::string Prepare(TConfinement& c) {
-  return Filtre(c.Filtre);
+std::string Prepare() {
+  // A session of its own, for it and its children; EntreDansLeBac made it when it ran.
+  if (::getsid(0) != ::getpid()) ::setsid();
+  Inaccessible();
+  if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
+  if (std::string e = ChargeFiltre(); !e.empty()) return e;
+  return {};
 }
 
 }  // namespace Processus

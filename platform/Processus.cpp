@@ -300,7 +300,7 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
 std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) {
   // The system's own call rather than fork(): fork() cannot put the child in new namespaces.
   // The caller has a single thread, so that nothing the C library keeps is left half-held.
-  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS | CLONE_NEWIPC : 0ul);
+  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS : 0ul);
   // The C library keeps the thread's number where the system clears it at the thread's end;
   // fork() has the child's number written there, as done here. Left stale, it names no thread
   // in the child: raise(), abort() and what asks about the calling thread would fail there.

@@ -86,8 +86,8 @@ class TProcessus {
                                          const THeritage& heritage, std::string& erreur,
                                          const std::vector<std::string>* environnement = nullptr);
   // Forks the calling process, which has a single thread. `espaces`: the child is the first
-  // process of new PID, mount and IPC namespaces, so that it sees none of the processes it did
-  // not start and all that it starts ends with it. In the child, the result is an object for
+  // process of new PID and mount namespaces, so that it sees none of the processes it did not
+  // start and all that it starts ends with it. In the child, the result is an object for
   // which EstCeluiCi() is true; nothing, with the reason, when the system refuses.
   static std::optional<TProcessus> Divise(bool espaces, std::string& erreur);
   TProcessus() = default;
@@ -180,17 +180,20 @@ struct TConfinement {
   bool Espaces = false;  // it has its namespaces of Divise: it mounts its own /proc
   // Bytes of private memory per process, over what it holds when confined; 0: no limit.
   std::uint64_t MemoireMax = 0;
-  std::vector<std::uint64_t> Filtre;  // the filter of system calls, made by Prepare
 };
-// Makes the filter of system calls once, in the parent, so that each child only loads it.
-// Empty when done; otherwise what failed.
-std::string Prepare(TConfinement& confinement);
-// Takes the child, and all it will start, out of reach of everything else for good: its own
-// session, no privilege and no way to gain one, the memory limit, and a filter of system
-// calls that refuses what would let successive games of a player share something (sockets,
-// the kernel's keyrings) or leave its session. A crash near the memory limit ends it as
-// TFin::Memoire says; the first process of namespaces, which its own signals cannot end,
-// still ends by a crash's signal as any process does. Empty when done; otherwise what failed.
+// Done once by the process that makes the children, which has a single thread, for itself and
+// all it will make (what a child inherits costs it nothing): a session of its own, no core
+// dump, no way to gain a privilege by any exec, and a filter of system calls that refuses
+// what would let successive games of a player share something (sockets, the kernel's
+// keyrings, System V and POSIX IPC) or leave its session. It keeps the capabilities it holds,
+// which making namespaces needs. Empty when done; otherwise what failed.
+std::string Prepare();
+// Takes the child, and all it will start, out of reach of everything else for good: it has a
+// process group of its own in its parent's session, dies with its parent, sees its own
+// processes in /proc, holds no capability, and has its memory
+// limit. A crash near the memory limit ends it as TFin::Memoire says; the first process of
+// namespaces, which its own signals cannot end, still ends by a crash's signal as any process
+// does. Empty when done; otherwise what failed.
 std::string Confine(const TConfinement& confinement);
 // The exit code by which a confined child says that it crashed at its memory limit.
 inline constexpr int kCodeMemoire = 251;

@@ -63,7 +63,9 @@ class TJoueur {
 
   // Waits for the runner's fresh load and says how it went.
   void RendCompte() {
-    Attends(Canal::kLibre);
+    // A spare waits for a game to start, longer than any spin: it sleeps at once.
+    while (!Canal::Attends(FZone, Canal::kLibre, {}, Montre::now() + 1h)) {
+    }
     if (Canal::EtatDe(FZone) != Canal::kRecharge) Processus::Quitte(3);
     const std::uint64_t sequence = FZone.Demande.Sequence;
     FCle = FZone.Demande.Cle;

@@ -18,7 +18,7 @@ TSouche::TSouche(TReglages reglages) : FReglages(std::move(reglages)) {
   FConfinement.Espaces = FReglages.Espaces;
   FConfinement.MemoireMax = FReglages.MemoireMax;
   std::string erreur;
-  FRefus = Processus::Prepare(FConfinement);
+  FRefus = Processus::Prepare();
   if (auto tube = Processus::Tube(erreur)) {
     FSortie = std::move(tube->Lecture);
     FSortieEnfants = std::move(tube->Ecriture);
@@ -27,7 +27,8 @@ TSouche::TSouche(TReglages reglages) : FReglages(std::move(reglages)) {
   // processor: making processes is what bounds a match, and it then takes what is idle. A
   // child's end takes the processors of the other games.
   FJeu = Processus::Affinite();
-  const std::vector<int> tous = Processus::Processeurs();
+  const std::vector<int> tous =
+      FReglages.Processeurs.empty() ? Processus::Processeurs() : FReglages.Processeurs;
   for (int c : tous) {
     if (std::find(FJeu.begin(), FJeu.end(), c) == FJeu.end()) FAilleurs.push_back(c);
   }

@@ -22,6 +22,7 @@ class TSouche {
     Hebergement::TReglages Joueur;
     std::uint64_t MemoireMax = 0;       // bytes per player process; 0: no limit
     bool Espaces = false;               // children in namespaces of their own
+    std::vector<int> Processeurs;       // those the runner may use; empty: this process's
     std::optional<std::uint64_t> Juge;  // the first child judges, with this key
     // Its children only examine these libraries as the game's discovery does, the first one
     // from the first, each other one from where a request says; no child plays, and there is

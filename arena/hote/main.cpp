@@ -3,8 +3,11 @@
 // requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
 // the children play on are 5 and after (see Canal.h).
 //
-//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--juge CLE] [--sans-bac] CHEMIN
+//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...] [--juge CLE]
+//               [--sans-bac] CHEMIN
 //   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,9 @@
 #include "Souche.h"
 
 int main(int argc, char** argv) {
+  // No fast bins: the first allocation of each new child would otherwise merge those that
+  // the host's own small allocations left, touching (and copying) the host's heap.
+  ::mallopt(M_MXFAST, 0);
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();
@@ -31,6 +37,16 @@ int main(int argc, char** argv) {
       ++i;
     } else if (option == "--memoire-max") {
       reglages.MemoireMax = std::strtoull(valeur, nullptr, 10);
+      ++i;
+    } else if (option == "--processeurs") {
+      // Those of the runner: the host itself was started pinned to those of its games.
+      for (const char* c = valeur; *c;) {
+        char* fin = nullptr;
+        const long n = std::strtol(c, &fin, 10);
+        if (fin == c) break;
+        reglages.Processeurs.push_back(static_cast<int>(n));
+        c = *fin == ',' ? fin + 1 : fin;
+      }
       ++i;
     } else if (option == "--juge") {
       reglages.Juge = std::strtoull(valeur, nullptr, 16);

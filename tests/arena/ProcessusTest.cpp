@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,8 +101,8 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
   const pid_t bac = ::fork();
   if (bac == 0) {
     if (!Processus::EntreDansLeBac().empty()) ::_exit(100);
-    Processus::TConfinement confinement{true, 0, {}};
-    if (!Processus::Prepare(confinement).empty()) ::_exit(101);
+    const Processus::TConfinement confinement{true, 0};
+    if (!Processus::Prepare().empty()) ::_exit(101);
     auto enfant = Processus::TProcessus::Divise(true, erreur);
     if (!enfant) ::_exit(102);
     if (enfant->EstCeluiCi()) {
@@ -111,7 +112,10 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
       if (::open("/tmp/vorpex-isolement", O_WRONLY | O_CREAT, 0600) >= 0 || errno != EROFS) {
         fautes |= 2;
       }
+      // Nothing that could outlive it for the next game to find: no socket, no System V IPC.
       if (::socket(AF_UNIX, SOCK_STREAM, 0) >= 0 || errno != EPERM) fautes |= 4;
+      if (::shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600) >= 0 || errno != EPERM) fautes |= 4;
+      if (::setsid() >= 0 || errno != EPERM) fautes |= 4;
       int visibles = 0;
       DIR* proc = ::opendir("/proc");
       while (const dirent* e = proc ? ::readdir(proc) : nullptr)
@@ -140,7 +144,8 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
   ::waitpid(bac, &statut, 0);
   if (WIFEXITED(statut) && WEXITSTATUS(statut) == 100) GTEST_SKIP() << "no namespaces here";
   ASSERT_TRUE(WIFEXITED(statut));
-  EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: pid, write, socket, /proc, thread";
+  EXPECT_EQ(WEXITSTATUS(statut), 0)
+      << "faults, one bit each: pid, write, socket/IPC/session, /proc, thread";
   // Its child is gone with it: nobody holds the pipe any more.
   std::string tampon;
   EXPECT_FALSE(Processus::LitDisponible(tube->Lecture.Fd(), tampon));
