@@ -3,7 +3,8 @@
 // 100 games per pairing (43,500 games), as the end of a run computes it once.
 #include <benchmark/benchmark.h>
 
-#include "BilanTournoi.h"
+#include "Bilan.h"
+#include "Sommaire.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void Comptees(benchmark::State& state) {
   const TIdentite id = Identite();
   const std::vector<TPartieJouee> parties = Parties(id);
   for (auto _ : state) {
-    TBilanTournoi bilan(kJoueurs);
+    TBilan bilan(id);
     for (const TPartieJouee& p : parties) bilan.Ajoute(p);
     benchmark::DoNotOptimize(bilan.Parties());
   }
@@ -53,13 +54,44 @@ void Comptees(benchmark::State& state) {
 }
 BENCHMARK(Comptees)->Unit(benchmark::kMillisecond);
 
+// The same number of games between two players, with an SPRT: a match's summary also keeps
+// the test's ratio and the course of its figures.
+// Its pairs in fours: one won twice by A, one by B, two shared; no bound is ever crossed.
+int Gagnant(int n) {
+  const int paire = (n - 1) / 2 % 4;
+  return paire == 0 ? kA : paire == 1 ? kB : n % 2 ? kA : kB;
+}
+
+void ComptesMatch(benchmark::State& state) {
+  TIdentite id;
+  id.Parties = kJoueurs * (kJoueurs - 1) / 2 * kParAppariement;
+  id.Sprt = Stats::TSprt{0, 5, 1e-30, 1e-30};
+  std::vector<TPartieJouee> parties;
+  for (int n = 1; n <= id.Parties; ++n) {
+    TPartieJouee p;
+    p.Numero = n;
+    p.Resultat.Gagnant = static_cast<std::uint8_t>(p.CoteDe(Gagnant(n)));
+    for (auto& r : p.Resultat.Reflexion) r.Ns = {3000, 5000, 8000, 13000};
+    parties.push_back(std::move(p));
+  }
+  for (auto _ : state) {
+    TBilan bilan(id);
+    for (const TPartieJouee& p : parties) bilan.Ajoute(p);
+    benchmark::DoNotOptimize(bilan.Parties());
+    if (bilan.Decision() != Stats::TDecision::EnCours) state.SkipWithError("decided");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(parties.size()));
+}
+BENCHMARK(ComptesMatch)->Unit(benchmark::kMillisecond);
+
 void Classement(benchmark::State& state) {
   const TIdentite id = Identite();
-  TBilanTournoi bilan(kJoueurs);
+  TBilan bilan(id);
   for (const TPartieJouee& p : Parties(id)) bilan.Ajoute(p);
+  const TDeroulement deroulement;
   for (auto _ : state) {
-    const TPalmaresTournoi palmares(bilan, id, std::nullopt);
-    benchmark::DoNotOptimize(palmares.Liste.Cotes);
+    const TSommaire sommaire(bilan, id, deroulement);
+    benchmark::DoNotOptimize(sommaire.Liste.Cotes);
   }
 }
 BENCHMARK(Classement)->Unit(benchmark::kMillisecond);
