@@ -21,12 +21,13 @@ void TBilan::Ajoute(const TPartieJouee& partie) {
   for (int j : {kA, kB}) FJoueurs[static_cast<std::size_t>(joueur(j))].Ajoute(partie, j);
   ++FParties;
   if (!Duel()) return;
+  const TTableCroisee::TCase duel = FTable.Case(kA, kB);
   if (paireFinie && FSprt && FDecision == Stats::TDecision::EnCours) {
-    FLLR = Stats::LLR(Pentanome(), FSprt->Elo0, FSprt->Elo1, FSprt->Modele);
+    FLLR = Stats::LLR(duel.Pentanome, FSprt->Elo0, FSprt->Elo1, FSprt->Modele);
     FDecision = Stats::Decide(*FSprt, FLLR);
     if (FDecision != Stats::TDecision::EnCours) FDecisive = partie.Numero;
   }
-  FCourbe.Ajoute({Trinome(), FLLR});
+  FCourbe.Ajoute({duel.Trinome, FLLR});
 }
 
 void TBilan::TJoueur::Ajoute(const TPartieJouee& partie, int j) {

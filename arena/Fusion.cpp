@@ -114,7 +114,7 @@ std::string TFusion::Ouvre() {
     const Journal::TLecteur& premier = FSources.front()->Lecteur;
     if (Match(l.Identite()) != Match(premier.Identite())) {
       return chemin + " : ce fichier est d'un autre " +
-             (premier.Identite().Tournoi ? "tournoi" : "match") + " que " + premier.Chemin() +
+             Nature(premier.Identite()) + " que " + premier.Chemin() +
              " (ils diffèrent par : " + Ecarts(Match(premier.Identite()), Match(l.Identite())) +
              ")";
     }
@@ -249,11 +249,11 @@ int TFusion::Fusionne() {
     const TTranche& t = s->Lecteur.Identite().Tranche;
     d.Fichiers.push_back(
         s->Lecteur.Chemin() + " : " +
-        (t.Entiere() ? std::string(FIdentite.Tournoi ? "le tournoi entier" : "le match entier")
+        (t.Entiere() ? "le " + std::string(Nature(FIdentite)) + " entier"
                      : "tranche " + t.Texte()) +
         ", " + std::to_string(s->Lecteur.Parties()) + " parties");
   }
-  for (const std::string& r : Remarques(d, FIdentite.Tournoi ? "tournoi" : "match")) Dit(r);
+  for (const std::string& r : Remarques(d, Nature(FIdentite))) Dit(r);
   if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);
   return Conclut(*FBilan, FIdentite, conclusion) ? kFini : kErreur;
 }

@@ -241,7 +241,7 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
     lue.Isolement = FIdentite.Isolement;
     if (Journal::Entete(lue) != entete) {
       probleme = chemin + " : ce fichier est celui d'un autre " +
-                 (lue.Tournoi ? "tournoi" : "match") +
+                 Nature(lue) +
                  " (joueurs, ouvertures, calendrier, réglages ou tranche)";
     } else if (!memeBac) {
       probleme = chemin + " : " + Quoi() +

@@ -55,6 +55,7 @@ code { font: 13px/1.4 "DejaVu Sans Mono", "Liberation Mono", monospace; overflow
 .pastille { display: inline-block; width: 11px; height: 11px; border-radius: 2px;
   margin-right: 6px; vertical-align: -1px; }
 .pastille.a { background: var(--a); } .pastille.b { background: var(--b); }
+.joueur { white-space: nowrap; }
 svg.graphique { width: 100%; height: auto; display: block; }
 svg text { font: 12px system-ui, "DejaVu Sans", "Liberation Sans", sans-serif; fill: var(--pale); }
 svg .titre-axe { font-size: 13px; fill: var(--encre); }
@@ -148,7 +149,8 @@ std::string NomHtml(const TSommaire& s, int i) {
   if (s.Tournoi()) {
     return "<span class=\"nom\">" + Echappe(s.Noms[static_cast<std::size_t>(i)]) + "</span>";
   }
-  return Pastille(i) + LettreDe(i) + " " + NomJoueur(s.Identite, i);
+  return "<span class=\"joueur\">" + Pastille(i) + LettreDe(i) + " " + NomJoueur(s.Identite, i) +
+         "</span>";
 }
 
 // "Tournoi toutes rondes entre 4 joueurs", "Match Naif contre Ferrox".

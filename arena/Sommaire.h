@@ -20,8 +20,7 @@ struct TSommaire {
   const TIdentite& Identite;
   const TDeroulement& Deroulement;
   bool Tournoi() const { return Identite.Tournoi.has_value(); }
-  // "match", "tournoi".
-  const char* Quoi() const { return Tournoi() ? "tournoi" : "match"; }
+  const char* Quoi() const { return Nature(Identite); }
 
   // How each player is called, and what tells their files apart, by index.
   std::vector<std::string> Noms, Fichiers;
