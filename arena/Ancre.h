@@ -17,5 +17,4 @@ struct TAncreDemandee {
 // nothing, with the reason, when the anchor names no player of it, or several, or the run is
 // a match.
 std::optional<TBilan> NouveauBilan(const TIdentite& identite,
-                                   const std::optional<TAncreDemandee>& ancre,
-                                   std::string& erreur);
+                                   const std::optional<TAncreDemandee>& ancre, std::string& erreur);

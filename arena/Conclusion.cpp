@@ -44,10 +44,9 @@ bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclus
   std::fflush(stdout);
   bool ecrits = true;
   if (!conclusion.BilanJson.empty()) {
-    ecrits &= Ecrit(
-        conclusion.BilanJson,
-        Json(sommaire).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-            "\n");
+    ecrits &=
+        Ecrit(conclusion.BilanJson,
+              Json(sommaire).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
   }
   if (!conclusion.Rapport.empty()) {
     ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(sommaire));

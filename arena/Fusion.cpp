@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "Bilan.h"
-#include "Sommaire.h"
 #include "Conclusion.h"
 #include "ErreurSysteme.h"
 #include "Journal.h"
 #include "Processus.h"
 #include "Progression.h"
+#include "Sommaire.h"
 
 namespace Fusion {
 
@@ -113,8 +113,8 @@ std::string TFusion::Ouvre() {
     }
     const Journal::TLecteur& premier = FSources.front()->Lecteur;
     if (Match(l.Identite()) != Match(premier.Identite())) {
-      return chemin + " : ce fichier est d'un autre " +
-             Nature(premier.Identite()) + " que " + premier.Chemin() +
+      return chemin + " : ce fichier est d'un autre " + Nature(premier.Identite()) + " que " +
+             premier.Chemin() +
              " (ils diffèrent par : " + Ecarts(Match(premier.Identite()), Match(l.Identite())) +
              ")";
     }
@@ -247,11 +247,10 @@ int TFusion::Fusionne() {
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
     const TTranche& t = s->Lecteur.Identite().Tranche;
-    d.Fichiers.push_back(
-        s->Lecteur.Chemin() + " : " +
-        (t.Entiere() ? "le " + std::string(Nature(FIdentite)) + " entier"
-                     : "tranche " + t.Texte()) +
-        ", " + std::to_string(s->Lecteur.Parties()) + " parties");
+    d.Fichiers.push_back(s->Lecteur.Chemin() + " : " +
+                         (t.Entiere() ? "le " + std::string(Nature(FIdentite)) + " entier"
+                                      : "tranche " + t.Texte()) +
+                         ", " + std::to_string(s->Lecteur.Parties()) + " parties");
   }
   for (const std::string& r : Remarques(d, Nature(FIdentite))) Dit(r);
   if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);

@@ -240,8 +240,7 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
     const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
     lue.Isolement = FIdentite.Isolement;
     if (Journal::Entete(lue) != entete) {
-      probleme = chemin + " : ce fichier est celui d'un autre " +
-                 Nature(lue) +
+      probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
                  " (joueurs, ouvertures, calendrier, réglages ou tranche)";
     } else if (!memeBac) {
       probleme = chemin + " : " + Quoi() +

@@ -188,7 +188,8 @@ std::string TexteCroise(const TDonnees& d, bool grille) {
     }
   }
   t << "Tableau croisé : victoires de la ligne contre la colonne\n" << std::string(30, ' ');
-  for (std::size_t k = 0; k < ordre.size(); ++k) t << Redaction::Cadre(std::to_string(k + 1), colonne, true);
+  for (std::size_t k = 0; k < ordre.size(); ++k)
+    t << Redaction::Cadre(std::to_string(k + 1), colonne, true);
   t << "\n";
   for (std::size_t k = 0; k < ordre.size(); ++k) {
     t << Redaction::Cadre(std::to_string(k + 1), 4, true) << "  "

@@ -363,20 +363,23 @@ std::string Defaites(const TSommaire& s) {
          "</section>";
 }
 
-// The games lost by a fault, by their numbers, with the command that replays each.
+// The games lost by a fault, by their numbers, with the command that replays each: the first
+// few of each player in a tournament, the JSON giving more.
 std::string Fautives(const TSommaire& s) {
+  const std::size_t parJoueur = s.Tournoi() ? 5 : TBilan::kFautesGardees;
   std::vector<TPartieFautive> parties;
   std::int64_t total = 0;
   for (int i : s.Ordre) {
     const TBilan::TJoueur& j = s.Bilan.Joueur(i);
     total += j.NbFautes();
-    for (const TBilan::TFaute& f : j.Fautes) {
+    for (std::size_t k = 0; k < std::min(parJoueur, j.Fautes.size()); ++k) {
+      const TBilan::TFaute& f = j.Fautes[k];
       parties.push_back({f.Numero, NomHtml(s, i), kRaisons[static_cast<int>(f.Raison)], f.Detail});
     }
   }
   std::sort(parties.begin(), parties.end(),
             [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
-  return PartiesARevoir(parties, total, s.Deroulement.FichierMatch);
+  return PartiesARevoir(parties, total, s.Deroulement.FichierMatch, s.Quoi());
 }
 
 // Per player: its thinking times per move drawn, then in figures with its reload times.
@@ -385,10 +388,9 @@ std::string Reflexion(const TSommaire& s) {
   for (int i : s.Ordre) {
     const THistogramme& h = s.Bilan.Joueur(i).Reflexion;
     html += "<figure><h3>" + NomHtml(s, i) + "</h3>" +
-            (h.Nombre() == 0
-                 ? std::string("<p>Aucun coup.</p>")
-                 : RapportGraphiques::Reflexion(h, s.Noms[static_cast<std::size_t>(i)],
-                                                s.Tournoi() || i == kA ? "a" : "b")) +
+            (h.Nombre() == 0 ? std::string("<p>Aucun coup.</p>")
+                             : RapportGraphiques::Reflexion(h, s.Noms[static_cast<std::size_t>(i)],
+                                                            s.Tournoi() || i == kA ? "a" : "b")) +
             "</figure>";
   }
   html +=
@@ -398,8 +400,8 @@ std::string Reflexion(const TSommaire& s) {
       Redaction::Pourcent(THistogramme::kPrecision, kPage) +
       " près, et jamais hors des temps mesurés.</p>";
   const std::vector<std::string> titres = {
-      "coups",        "moyenne (µs)",     "minimum (µs)", "médiane (µs)",
-      "99ᵉ centile (µs)", "maximum (µs)", "rechargement moyen (µs)"};
+      "coups",        "moyenne (µs)",           "minimum (µs)", "médiane (µs)", "99ᵉ centile (µs)",
+      "maximum (µs)", "rechargement moyen (µs)"};
   return html +
          ParJoueur(s, titres,
                    [](const TBilan::TJoueur& j) {
@@ -425,7 +427,8 @@ std::string Page(const TSommaire& s) {
       Titre(s) + "</title><style>" + kStyle + Palmares::kStyle + "</style></head><body>";
   html += Entete(s);
   if (s.Tournoi()) {
-    html += Remarques(s) + Palmares::Html(s.Donnees()) + Palmares::HtmlCroise(s.Donnees(), s.Grille());
+    html +=
+        Remarques(s) + Palmares::Html(s.Donnees()) + Palmares::HtmlCroise(s.Donnees(), s.Grille());
   } else {
     html += Cartes(s.Bilan, s.Identite) + Remarques(s) + Identite(s) + Match(s);
   }

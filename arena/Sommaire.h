@@ -28,7 +28,7 @@ struct TSommaire {
   std::string Joueur(int i) const;
   // A tournament's rating list from every game; a match has none.
   Classement::TListe Liste;
-  // The players in the order the sections list them: a tournament's list's, A then B.
+  // The players in the order the sections list them: the rating list's, in a match A then B.
   std::vector<int> Ordre;
 
   Palmares::TDonnees Donnees() const {

@@ -54,9 +54,10 @@ void Match(std::ostream& t, const TSommaire& s) {
   if (id.Sprt && !b.Sprt()) {
     t << "SPRT : décidé sur le match entier, à la fusion des tranches\n";
   } else if (const auto& sprt = b.Sprt()) {
-    t << "SPRT en " << Redaction::Unite(sprt->Modele) << " : H0 : "
-      << Redaction::H0(*sprt, kTerminal) << " ; H1 : " << Redaction::H1(*sprt, kTerminal)
-      << " ; alpha " << Redaction::Decimal(sprt->Alpha, 3, kTerminal) << ", beta "
+    t << "SPRT en " << Redaction::Unite(sprt->Modele)
+      << " : H0 : " << Redaction::H0(*sprt, kTerminal)
+      << " ; H1 : " << Redaction::H1(*sprt, kTerminal) << " ; alpha "
+      << Redaction::Decimal(sprt->Alpha, 3, kTerminal) << ", beta "
       << Redaction::Decimal(sprt->Beta, 3, kTerminal) << "\n"
       << "  LLR " << Redaction::Decimal(b.LLR(), 2, kTerminal) << " entre "
       << Redaction::Decimal(sprt->BorneBasse(), 2, kTerminal) << " et "

@@ -62,7 +62,8 @@ TEST(Bilan, AMatchCountsItsPlayersAsATournamentDoesAndAddsItsPairsCourseAndSprt)
   for (const auto& [bilan, a, b] : {std::tuple{&match, 0, 1}, std::tuple{&tournoi, 2, 0}}) {
     EXPECT_EQ(bilan->Parties(), 4);
     EXPECT_EQ(bilan->Table().Victoires(a, b), 2);
-    EXPECT_EQ(bilan->Table().Case(a, b).Pentanome.Paires, (std::array<std::int64_t, 5>{1, 0, 0, 0, 1}));
+    EXPECT_EQ(bilan->Table().Case(a, b).Pentanome.Paires,
+              (std::array<std::int64_t, 5>{1, 0, 0, 0, 1}));
     EXPECT_EQ(bilan->Joueur(b).NbFautes(), 1);
     ASSERT_EQ(bilan->Joueur(b).Fautes.size(), 1u);
     EXPECT_EQ(bilan->Joueur(b).Fautes[0].Numero, 2);
@@ -120,8 +121,9 @@ TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes
 
   const std::string texte = Tableau(s);
   for (const char* attendu :
-       {"Tableau croisé", "Défaites par raison", "Parties perdues par J1 sur une faute : 1 (plantage",
-        "Réflexion par coup", "Le tournoi a été interrompu après 6 parties sur 8.",
+       {"Tableau croisé", "Défaites par raison",
+        "Parties perdues par J1 sur une faute : 1 (plantage", "Réflexion par coup",
+        "Le tournoi a été interrompu après 6 parties sur 8.",
         "Tournoi interrompu : ces chiffres sont ceux des parties finies"}) {
     EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;
   }
@@ -136,9 +138,9 @@ TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes
   EXPECT_FALSE(json.contains("sprt"));
 
   const std::string page = RapportHtml::Page(s);
-  for (const char* attendu : {"rapport de tournoi", "Classement", "Parties perdues, par raison",
-                              "Vorpex --revoir /t/tournoi.jsonl --partie 2", "99ᵉ centile",
-                              "<h2>Le tournoi</h2>"}) {
+  for (const char* attendu :
+       {"rapport de tournoi", "Classement", "Parties perdues, par raison",
+        "Vorpex --revoir /t/tournoi.jsonl --partie 2", "99ᵉ centile", "<h2>Le tournoi</h2>"}) {
     EXPECT_NE(page.find(attendu), std::string::npos) << attendu;
   }
   EXPECT_EQ(page.find("Elo de A"), std::string::npos);

@@ -307,7 +307,6 @@ TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
   const std::string sans = Page(bilan, id, contexte);
   EXPECT_NE(sans.find("ses parties ne se revoient pas"), std::string::npos);
   EXPECT_EQ(sans.find("--revoir"), std::string::npos);
-  EXPECT_EQ(Page(TBilan(id), id).find("sur une faute"),
-            std::string::npos);
+  EXPECT_EQ(Page(TBilan(id), id).find("sur une faute"), std::string::npos);
   EXPECT_EQ(RapportHtml::CommandeRevoir("/a/m.jsonl", 7), "Vorpex --revoir /a/m.jsonl --partie 7");
 }
