@@ -334,17 +334,32 @@ std::string Match(const TSommaire& s) {
   return html + Resultats(b, s.Identite);
 }
 
-// A table of the players down, in the lists' order, and their figures across.
+// A table of each player's figures, in the lists' order: a column each when there are two,
+// narrow enough for a phone; a row each when there are more.
 template <typename F>
 std::string ParJoueur(const TSommaire& s, const std::vector<std::string>& titres, F cellules) {
-  std::string html = "<div class=\"defile\"><table class=\"chiffres\"><thead><tr><th>Joueur</th>";
-  for (const std::string& t : titres) html += "<th class=\"n\">" + t + "</th>";
-  html += "</tr></thead>";
-  for (int i : s.Ordre) {
-    html += "<tr><th>" + NomHtml(s, i) + "</th>";
-    for (const std::string& c : cellules(s.Bilan.Joueur(i))) {
-      html += "<td class=\"n\">" + c + "</td>";
+  std::vector<std::vector<std::string>> chiffres;
+  for (int i : s.Ordre) chiffres.push_back(cellules(s.Bilan.Joueur(i)));
+  const auto th = [](const std::string& t) { return "<th class=\"n\">" + t + "</th>"; };
+  const auto td = [](const std::string& t) { return "<td class=\"n\">" + t + "</td>"; };
+  std::string html = "<div class=\"defile\"><table class=\"chiffres\"><thead><tr>";
+  if (s.Ordre.size() <= 2) {
+    html += "<th></th>";
+    for (int i : s.Ordre) html += th(NomHtml(s, i));
+    html += "</tr></thead>";
+    for (std::size_t k = 0; k < titres.size(); ++k) {
+      html += "<tr><th>" + titres[k] + "</th>";
+      for (const auto& c : chiffres) html += td(c[k]);
+      html += "</tr>";
     }
+    return html + "</table></div>";
+  }
+  html += "<th>Joueur</th>";
+  for (const std::string& t : titres) html += th(t);
+  html += "</tr></thead>";
+  for (std::size_t p = 0; p < chiffres.size(); ++p) {
+    html += "<tr><th>" + NomHtml(s, s.Ordre[p]) + "</th>";
+    for (const std::string& c : chiffres[p]) html += td(c);
     html += "</tr>";
   }
   return html + "</table></div>";
@@ -420,6 +435,8 @@ std::string Reflexion(const TSommaire& s) {
 
 }  // namespace
 
+// A match's page opens on A's figures against B and what the match was, a tournament's on its
+// rating list and crosstable; then each player's losses, faults and times, for both.
 std::string Page(const TSommaire& s) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
