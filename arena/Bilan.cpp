@@ -6,7 +6,7 @@ TBilan::TBilan(const TIdentite& identite, std::optional<Classement::TAncre> ancr
     : FTable(identite.Tournoi ? static_cast<int>(identite.Tournoi->Joueurs.size()) : 2),
       FJoueurs(static_cast<std::size_t>(FTable.Joueurs())),
       FAncre(ancre),
-      FSprt(identite.Tranche.Entiere() && Duel() ? identite.Sprt : std::nullopt) {}
+      FSprt(identite.Tranche.Entiere() && !identite.Tournoi ? identite.Sprt : std::nullopt) {}
 
 std::int64_t TBilan::TJoueur::NbFautes() const {
   return std::accumulate(Defaites.begin(), Defaites.end(), std::int64_t{0}) -

@@ -20,8 +20,8 @@
 // Its space grows with the square of the players, not with the games.
 class TBilan {
  public:
-  // The summary of the run that the identity names; a shard's SPRT is decided only at the
-  // merge of all of them. `ancre`: where a tournament's rating scale is fixed.
+  // The summary of the run that the identity names. Only a match has an SPRT, and a shard's
+  // is decided at the merge of all of them. `ancre`: where a tournament's scale is fixed.
   explicit TBilan(const TIdentite& identite,
                   std::optional<Classement::TAncre> ancre = std::nullopt);
 

@@ -78,7 +78,7 @@ TEST(Bilan, AMatchCountsItsPlayersAsATournamentDoesAndAddsItsPairsCourseAndSprt)
   EXPECT_TRUE(tournoi.Courbe().Points().empty());
 }
 
-TEST(Bilan, TheSprtDecidesAtThePairThatCrossesABoundAndAShardLeavesItToTheMerge) {
+TEST(Bilan, TheSprtDecidesAtThePairThatCrossesABoundAndOnlyAWholeMatchHasOne) {
   const Stats::TSprt sprt{0, 50, 0.05, 0.05};
   TBilan entier(Match(sprt));
   TIdentite tranche = Match(sprt);
@@ -100,6 +100,10 @@ TEST(Bilan, TheSprtDecidesAtThePairThatCrossesABoundAndAShardLeavesItToTheMerge)
   EXPECT_GE(entier.LLR(), sprt.BorneHaute());
   EXPECT_FALSE(partiel.Sprt());
   EXPECT_FALSE(partiel.Decide());
+  // A tournament of two players has the same single pairing, and is never stopped by one.
+  TIdentite duel = Tournoi(2);
+  duel.Sprt = sprt;
+  EXPECT_FALSE(TBilan(duel).Sprt());
 }
 
 TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes) {
