@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Inscription.h"
+#include "Appellations.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::optional<int> Ancre(const TTournoi& t, const std::string& nom, std::string&
     fichiers.push_back(j.Fichier);
   }
   for (const std::vector<std::string>& liste :
-       {fichiers, Inscription::Appellations(noms, fichiers), noms}) {
+       {fichiers, Journal::Appellations(noms, fichiers), noms}) {
     const auto n = std::count(liste.begin(), liste.end(), nom);
     if (n == 1) return static_cast<int>(std::find(liste.begin(), liste.end(), nom) - liste.begin());
     if (n > 1) {

@@ -101,21 +101,4 @@ std::vector<TSoumission> Regroupe(const std::vector<std::string>& empreintes) {
   return soumissions;
 }
 
-std::vector<std::string> Appellations(const std::vector<std::string>& noms,
-                                      const std::vector<std::string>& etiquettes) {
-  std::map<QString, int> combien;
-  for (const std::string& nom : noms) ++combien[QString::fromStdString(nom).toCaseFolded()];
-  std::vector<std::string> appellations;
-  for (std::size_t i = 0; i < noms.size(); ++i) {
-    if (noms[i].empty()) {
-      appellations.push_back(etiquettes[i]);
-    } else if (combien[QString::fromStdString(noms[i]).toCaseFolded()] > 1) {
-      appellations.push_back(noms[i] + " (" + etiquettes[i] + ")");
-    } else {
-      appellations.push_back(noms[i]);
-    }
-  }
-  return appellations;
-}
-
 }  // namespace Inscription

@@ -7,6 +7,7 @@
 
 // The entries of a tournament, before any is judged: which files they are, what tells each
 // apart from the others in every list, and which are one submission under several names.
+// How the lists then call them is Journal::Appellations.
 namespace Inscription {
 
 // The library files of a folder: every entry whose name ends with the system's library
@@ -32,10 +33,5 @@ struct TSoumission {
   std::vector<std::size_t> Doublons;  // the same
 };
 std::vector<TSoumission> Regroupe(const std::vector<std::string>& empreintes);
-
-// How the players are called in every list: its name, or "name (label)" when another player
-// bears the same name without regard to case; the label alone for an empty name.
-std::vector<std::string> Appellations(const std::vector<std::string>& noms,
-                                      const std::vector<std::string>& etiquettes);
 
 }  // namespace Inscription

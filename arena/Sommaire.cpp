@@ -2,27 +2,21 @@
 
 #include <algorithm>
 
-#include "Inscription.h"
+#include "Appellations.h"
 
 using Redaction::TTypo;
 
 TSommaire::TSommaire(const TBilan& bilan, const TIdentite& identite,
                      const TDeroulement& deroulement)
     : Bilan(bilan), Identite(identite), Deroulement(deroulement) {
+  for (const TIdentite::TJoueur& j : Journal::Inscrits(identite)) {
+    Noms.push_back(j.Nom);
+    Fichiers.push_back(j.Fichier);
+  }
   if (!Tournoi()) {
-    for (const TIdentite::TJoueur& j : identite.Joueurs) {
-      Noms.push_back(j.Nom);
-      Fichiers.push_back(j.Fichier);
-    }
     Ordre = {kA, kB};
     return;
   }
-  std::vector<std::string> noms;
-  for (const TTournoi::TInscrit& j : identite.Tournoi->Joueurs) {
-    noms.push_back(j.Nom);
-    Fichiers.push_back(j.Fichier);
-  }
-  Noms = Inscription::Appellations(noms, Fichiers);
   const TTableCroisee& table = bilan.Table();
   const int n = table.Joueurs();
   Classement::TVictoires victoires(n);

@@ -1,11 +1,12 @@
-// The commands that read and write match files: "Revoir une partie…", "Enregistrer la
-// partie…" and the tournament window's "Enregistrer…".
+// The commands that read and write match files: "Revoir une partie…" (of a match's or a
+// tournament's file), "Enregistrer la partie…" and the tournament window's "Enregistrer…".
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "Appellations.h"
 #include "Decouverte.h"
 #include "Fichiers.h"
 #include "Revue.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const QString kFiltre = QStringLiteral("Fichiers de match (*.jsonl);;Tous les fichiers (*)");
+// How many games, or pairings, the question lists at most: a tournament's take a line each.
+constexpr std::size_t kListeMatch = 12, kListeTournoi = 8;
 
 void Dit(QWidget* parent, const QString& texte) {
   QMessageBox message(QMessageBox::NoIcon, QStringLiteral("Vorpex !"), texte, QMessageBox::Ok,
@@ -22,7 +25,62 @@ void Dit(QWidget* parent, const QString& texte) {
   message.exec();
 }
 
-// The games the file holds, the first ones lost by a fault, then the question.
+// A tournament's players as its lists call them.
+QStringList Noms(const TIdentite& identite) {
+  QStringList noms;
+  for (const TIdentite::TJoueur& j : Journal::Inscrits(identite)) {
+    noms.append(QString::fromStdString(j.Nom));
+  }
+  return noms;
+}
+
+// Which players a tournament's numbers mean: every round plays one pair of games of each
+// pairing, in the same order, so the first round tells them all.
+QString Appariements(const TIdentite& identite, const QStringList& noms) {
+  const TCalendrier calendrier = identite.Tournoi->Calendrier();
+  const std::vector<TCalendrier::TAppariement>& liste = calendrier.Appariements();
+  QString texte = QStringLiteral("\nTournoi entre %1 joueurs ; au premier tour :")
+                      .arg(identite.Tournoi->Joueurs.size());
+  for (std::size_t p = 0; p < std::min(liste.size(), kListeTournoi); ++p) {
+    texte += QStringLiteral("\n  parties %1 et %2 : %3 contre %4")
+                 .arg(QString::number(2 * p + 1), QString::number(2 * p + 2),
+                      noms[liste[p].Premier], noms[liste[p].Second]);
+  }
+  if (liste.size() > kListeTournoi) {
+    texte += QStringLiteral("\n  … (%1 appariements en tout)").arg(liste.size());
+  }
+  if (calendrier.PartiesParAppariement() > 2) {
+    texte += QStringLiteral("\nChaque tour suivant, de %1 parties, reprend cet ordre.")
+                 .arg(2 * liste.size());
+  }
+  return texte;
+}
+
+// The first games lost by a fault: their numbers for a match, with who lost them to whom
+// for a tournament.
+QString Fautes(const Journal::TSommaire& sommaire) {
+  if (sommaire.Fautes.empty()) return {};
+  if (!sommaire.Identite.Tournoi) {
+    QStringList fautes;
+    for (std::size_t i = 0; i < std::min(sommaire.Fautes.size(), kListeMatch); ++i) {
+      fautes.append(QString::number(sommaire.Fautes[i].Numero));
+    }
+    if (sommaire.Fautes.size() > kListeMatch) fautes.append(QStringLiteral("…"));
+    return QStringLiteral("\nPerdues par une faute : ") + fautes.join(QStringLiteral(", "));
+  }
+  const QStringList noms = Noms(sommaire.Identite);
+  QString texte = QStringLiteral("\nPerdues par une faute :");
+  for (std::size_t i = 0; i < std::min(sommaire.Fautes.size(), kListeTournoi); ++i) {
+    const Journal::TSommaire::TFaute& f = sommaire.Fautes[i];
+    texte += QStringLiteral("\n  %1 : %2, contre %3")
+                 .arg(QString::number(f.Numero), noms[f.Fautif], noms[f.Adversaire]);
+  }
+  if (sommaire.Fautes.size() > kListeTournoi) texte += QStringLiteral("\n  …");
+  return texte;
+}
+
+// The games the file holds, which players a number means in a tournament, the first games
+// lost by a fault, then the question.
 QString Question(const Journal::TSommaire& sommaire) {
   const auto [bas, haut] = std::minmax_element(sommaire.Numeros.begin(), sommaire.Numeros.end());
   QString texte = sommaire.Numeros.size() == 1
@@ -31,15 +89,8 @@ QString Question(const Journal::TSommaire& sommaire) {
                             .arg(sommaire.Numeros.size())
                             .arg(*bas)
                             .arg(*haut);
-  if (!sommaire.Fautes.empty()) {
-    QStringList fautes;
-    for (std::size_t i = 0; i < std::min<std::size_t>(sommaire.Fautes.size(), 12); ++i) {
-      fautes.append(QString::number(sommaire.Fautes[i]));
-    }
-    if (sommaire.Fautes.size() > 12) fautes.append(QStringLiteral("…"));
-    texte += QStringLiteral("\nPerdues par une faute : ") + fautes.join(QStringLiteral(", "));
-  }
-  return texte + QStringLiteral("\nNuméro de la partie à revoir :");
+  if (sommaire.Identite.Tournoi) texte += Appariements(sommaire.Identite, Noms(sommaire.Identite));
+  return texte + Fautes(sommaire) + QStringLiteral("\nNuméro de la partie à revoir :");
 }
 
 QString Enregistrement(QWidget* parent, const QString& titre, const QString& nom) {
@@ -85,7 +136,7 @@ void TEcrPrin::MJ_RevoirClick() {
   if (!sommaire) return Dit(this, QString::fromStdString(erreur));
   bool ok = false;
   const int premiere =
-      sommaire->Fautes.empty() ? sommaire->Numeros.front() : sommaire->Fautes.front();
+      sommaire->Fautes.empty() ? sommaire->Numeros.front() : sommaire->Fautes.front().Numero;
   const int numero = QInputDialog::getInt(this, QStringLiteral("Revoir une partie"),
                                           Question(*sommaire), premiere, 1, INT_MAX, 1, &ok);
   if (!ok) return;

@@ -4,9 +4,9 @@ QString UsageVorpex() {
   return QStringLiteral(
       "Usage : Vorpex [--revoir FICHIER.jsonl --partie N]\n"
       "  sans argument          ouvre le jeu\n"
-      "  --revoir F --partie N  revoit la partie N du fichier de match F (vorpex-arene ou\n"
-      "                         Jeu › Enregistrer la partie…) : Droite, Gauche, Début, Fin,\n"
-      "                         Espace, ou un clic sur un coup de la liste\n"
+      "  --revoir F --partie N  revoit la partie N du fichier F d'un match ou d'un tournoi\n"
+      "                         (vorpex-arene, ou Jeu › Enregistrer la partie…) : Droite,\n"
+      "                         Gauche, Début, Fin, Espace, ou un clic sur un coup de la liste\n"
       "  --aide                 affiche cette aide\n");
 }
 

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// What the program is asked on its command line: nothing, or a game of a match file to
-// replay (Vorpex --revoir F.jsonl --partie N).
+// What the program is asked on its command line: nothing, or a game of a match or tournament
+// file to replay (Vorpex --revoir F.jsonl --partie N).
 struct TLigneDeCommande {
-  QString Revoir;  // the match file; empty: play as usual
+  QString Revoir;  // the file; empty: play as usual
   int Partie = 0;
   bool Aide = false;
   QString Erreur;  // in French; the program then starts nothing

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <cstring>
 
+#include "Appellations.h"
 #include "Controles.h"
 #include "ListeCoups.h"
 #include "Recit.h"
@@ -97,7 +98,7 @@ void TRevue::NomsDesCotes() {
   for (int cote = 1; cote <= 2; ++cote) {
     QLabel* label = labels[cote - 1];
     const int j = FPartie.Partie.JoueurCote(cote);
-    const TIdentite::TJoueur& joueur = id.Joueurs[static_cast<std::size_t>(j)];
+    const TIdentite::TJoueur joueur = Journal::InscritDe(id, FPartie.Partie, j);
     const QString texte =
         QStringLiteral("%1 : %2").arg(LettreDe(j)).arg(QString::fromStdString(joueur.Nom));
     if (label->text() != texte && !label->toolTip().isEmpty()) FNoms[cote - 1] = label->text();

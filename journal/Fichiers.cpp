@@ -9,7 +9,8 @@ namespace Journal {
 
 namespace {
 
-// The reader at its first game, with the match; nothing when the file is not a match file.
+// The reader at its first game, with the match or tournament; nothing when the file is
+// neither.
 std::optional<TIdentite> Ouvre(TLecteur& lecteur, std::string& erreur) {
   const std::string& chemin = lecteur.Chemin();
   if (lecteur.Entete().is_null()) {
@@ -18,19 +19,12 @@ std::optional<TIdentite> Ouvre(TLecteur& lecteur, std::string& erreur) {
                  ? lecteur.Erreur()
                  : chemin +
                        " : ce n'est pas un fichier de match de Vorpex (sa première ligne "
-                       "n'est pas l'en-tête d'un match)";
+                       "n'est pas l'en-tête d'un match ni d'un tournoi)";
     return std::nullopt;
   }
   std::string raison;
   std::optional<TIdentite> identite = LitEntete(lecteur.Entete(), raison);
-  if (!identite) {
-    erreur = chemin + " : son en-tête de match est illisible (" + raison + ")";
-  } else if (identite->Tournoi) {
-    erreur = chemin +
-             " : c'est le fichier d'un tournoi, que vorpex-arene lit ; le jeu lit ceux "
-             "des matchs";
-    identite.reset();
-  }
+  if (!identite) erreur = chemin + " : son en-tête est illisible (" + raison + ")";
   return identite;
 }
 
@@ -48,14 +42,20 @@ std::optional<TSommaire> Sommaire(const std::string& chemin, std::string& erreur
   TSommaire sommaire{*identite, {}, {}};
   while (const std::optional<TPartieJouee> partie = lecteur.Suivante()) {
     sommaire.Numeros.push_back(partie->Numero);
-    if (partie->Resultat.Fautif) sommaire.Fautes.push_back(partie->Numero);
+    if (const int fautif = partie->Resultat.Fautif) {
+      const auto joueur = [&partie](int cote) {
+        return partie->Joueurs[static_cast<std::size_t>(partie->JoueurCote(cote))];
+      };
+      sommaire.Fautes.push_back({partie->Numero, joueur(fautif), joueur(3 - fautif)});
+    }
   }
   if (!lecteur.Erreur().empty()) {
     erreur = lecteur.Erreur();
     return std::nullopt;
   }
   if (sommaire.Numeros.empty()) {
-    erreur = chemin + " : ce fichier de match ne contient encore aucune partie";
+    erreur = chemin + (identite->Tournoi ? " : ce fichier de tournoi" : " : ce fichier de match") +
+             " ne contient encore aucune partie";
     return std::nullopt;
   }
   return sommaire;
@@ -94,8 +94,8 @@ bool EcritFichier(const std::string& chemin, const TIdentite& identite,
   const std::string temporaire = chemin + ".en-cours";
   {
     std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    sortie << Entete(identite).dump() << '\n';
-    for (const TPartieJouee& partie : parties) sortie << Ligne(partie) << '\n';
+    sortie << LigneEntete(identite) << '\n';
+    for (const TPartieJouee& partie : parties) sortie << Ligne(partie, &identite) << '\n';
     sortie.flush();
     if (!sortie) {
       erreur = chemin + " : écriture impossible";

@@ -1,5 +1,7 @@
 #include "Recit.h"
 
+#include "Appellations.h"
+
 namespace Recit {
 
 namespace {
@@ -21,8 +23,8 @@ std::string FinReglementaire(const TIdentite& id, const TPartieJouee& p,
 
 std::string Joueur(const TIdentite& id, const TPartieJouee& p, int cote) {
   const int j = p.JoueurCote(cote);
-  return id.Joueurs[static_cast<std::size_t>(j)].Nom + " (" + LettreDe(j) + ", côté " +
-         std::to_string(cote) + ")";
+  return Journal::InscritDe(id, p, j).Nom + " (" + LettreDe(j) + ", côté " + std::to_string(cote) +
+         ")";
 }
 
 std::string Fin(const TIdentite& id, const TPartieJouee& p, const Rejeu::TRejeu& d) {

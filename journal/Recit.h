@@ -9,7 +9,7 @@
 // in words, and what the file says of the failure.
 namespace Recit {
 
-// "Ferrox (A, côté 1)".
+// "Ferrox (A, côté 1)": a tournament's player as its lists call it.
 std::string Joueur(const TIdentite& identite, const TPartieJouee& partie, int cote);
 
 // One sentence per line: the winner; the reason, with the illegal move and what breaks the

@@ -1,5 +1,5 @@
-// The entries of a tournament: files found in a folder, told apart by their labels, grouped
-// by content, and named so that two players of one name stay distinct.
+// The entries of a tournament: files found in a folder, told apart by their labels, and
+// grouped by content.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,13 +33,6 @@ TEST(Inscription, FilesOfOneContentAreOneSubmission) {
   // Contents that could not be read are not taken for one another.
   EXPECT_EQ(s[2].Fichier, 3u);
   EXPECT_EQ(s[3].Fichier, 4u);
-}
-
-TEST(Inscription, PlayersOfOneNameAreToldApartByTheirFiles) {
-  EXPECT_EQ(Inscription::Appellations({"Double", "DOUBLE", "Naïf", "", "naïf ", "NAÏF"},
-                                      {"d1.so", "d2.so", "n.so", "vide.so", "n2.so", "n3.so"}),
-            (std::vector<std::string>{"Double (d1.so)", "DOUBLE (d2.so)", "Naïf (n.so)", "vide.so",
-                                      "naïf ", "NAÏF (n3.so)"}));
 }
 
 TEST(Inscription, AFoldersLibrariesAreFoundHashedAndNamedOnce) {

@@ -1,5 +1,5 @@
-// Recorded games in the main window: arena games replayed, the window's own games saved and
-// replayed, and everything that must be refused.
+// Recorded games in the main window: games of the arena's matches and tournaments replayed,
+// the window's own games saved and replayed, and everything that must be refused.
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "Carnet.h"
@@ -35,25 +36,53 @@ QTemporaryDir& Dossier() {
   return dossier;
 }
 
-// A match file that vorpex-arene writes between two fixture players, once per run.
-QString Match(const QString& nom, const QString& a, const QString& b, int parties = 2) {
+// A file that vorpex-arene writes with these arguments, once per run.
+QString Arene(const QString& nom, QStringList arguments) {
   const QString chemin = Dossier().filePath(nom);
   if (!QFile::exists(chemin)) {
     QProcess arene;
     arene.setStandardOutputFile(QProcess::nullDevice());
-    arene.start(VORPEX_ARENE, {kFixtures + a, kFixtures + b, "--parties", QString::number(parties),
-                               "--sortie", chemin, "--silencieux"});
+    arguments << "--sortie" << chemin << "--silencieux";
+    arene.start(VORPEX_ARENE, arguments);
     EXPECT_TRUE(arene.waitForFinished(60000));
     EXPECT_EQ(arene.exitCode(), 0)
         << nom.toStdString() << arene.readAllStandardError().toStdString();
   }
   return chemin;
 }
+// A match file between two fixture players.
+QString Match(const QString& nom, const QString& a, const QString& b, int parties = 2) {
+  return Arene(nom, {kFixtures + a, kFixtures + b, "--parties", QString::number(parties)});
+}
 QString FerroxNaif() {
   return Match("ferrox-naif.jsonl", "ferrox/Ferrox.so", "ferrox/naif.so");
 }
 QString FerroxIllegal() {
   return Match("ferrox-illegal.jsonl", "ferrox/Ferrox.so", "arene/illegal.so");
+}
+// A round robin of two rounds among a cheater and two players of one name. The circle method
+// pairs the last two first: games 1, 2, 7 and 8 are Double against DOUBLE; the cheater loses
+// all of its own.
+QString Tournoi() {
+  return Arene("tournoi.jsonl",
+               {"tournoi", kFixtures + "arene/illegal.so", kFixtures + "divers/double1.so",
+                kFixtures + "divers/double2.so", "--parties", "4"});
+}
+
+// A copy of the file with its first game changed.
+QString Altere(const QString& fichier, const QString& nom,
+               const std::function<void(json&)>& change) {
+  const QString copie = Dossier().filePath(nom);
+  std::ifstream entree(fichier.toStdString());
+  std::ofstream sortie(copie.toStdString());
+  std::string l;
+  std::getline(entree, l);
+  sortie << l << '\n';
+  std::getline(entree, l);
+  json partie = json::parse(l);
+  change(partie);
+  sortie << partie.dump() << '\n';
+  return copie;
 }
 
 json LigneDuFichier(const QString& chemin, int numero) {
@@ -223,6 +252,81 @@ TEST_F(Revue, AnArenaGamePlaysToTheRulesFinalPositionWithoutRunningAPlayer) {
   EXPECT_FALSE(Joueurs[1].EstVirtuel() || Joueurs[2].EstVirtuel());
 }
 
+TEST_F(Revue, ATournamentsGameIsReplayedBetweenItsOwnPlayers) {
+  Ouvre("comptage");
+  const QString fichier = Tournoi();
+  // The second round's pair of the first pairing: its second game has B on side 1.
+  const json ligne = LigneDuFichier(fichier, 8);
+  ASSERT_EQ(ligne["joueurs"], json({{"A", "double1.so"}, {"B", "double2.so"}}));
+  FermeModales modales;
+  TRevue* revue = Revoit(fichier, 8);
+  ASSERT_NE(revue, nullptr);
+  EXPECT_EQ(Ecr().windowTitle(), "Vorpex ! – tournoi.jsonl, partie 8");
+  EXPECT_EQ(Ecr().lblJ1->text(), "B : DOUBLE (double2.so)");
+  EXPECT_EQ(Ecr().lblJ2->text(), "A : Double (double1.so)");
+  EXPECT_EQ(Ecr().lblJ1->toolTip(), "DOUBLE (double2.so) (B, côté 1), fichier double2.so");
+  Joue(revue);
+  Montre(Attendu(ligne));
+  ASSERT_EQ(modales.Textes.size(), 1);
+  EXPECT_TRUE(modales.Textes[0].startsWith(ligne["gagnant"] == "A"
+                                               ? "Double (double1.so) (A, côté 2) gagne."
+                                               : "DOUBLE (double2.so) (B, côté 1) gagne."))
+      << modales.Textes[0].toStdString();
+
+  // Saved while replayed: the tournament's first line and the game's line, as the arena wrote
+  // them; and that file replays the game again.
+  const QString copie = Dossier().filePath("copie-tournoi.jsonl");
+  QString erreur;
+  ASSERT_TRUE(Ecr().EnregistrePartie(copie, erreur)) << erreur.toStdString();
+  const QStringList lignes = Texte(fichier).split('\n');
+  EXPECT_EQ(Texte(copie).split('\n'), (QStringList{lignes[0], lignes[8], ""}));
+  std::string raison;
+  const auto relue = Journal::PartieDuFichier(copie.toStdString(), 8, raison);
+  ASSERT_TRUE(relue) << raison;
+  EXPECT_EQ(relue->Partie.Joueurs, (std::array<int, 2>{1, 2}));
+
+  EXPECT_TRUE(HotesEnfants().empty());
+  EXPECT_FALSE(Joueurs[1].EstVirtuel() || Joueurs[2].EstVirtuel());
+}
+
+TEST_F(Revue, TheMenuSaysWhichPlayersATournamentsNumbersMean) {
+  Ouvre("ferrox");
+  const QString fichier = Tournoi();
+  Dialogues dialogues(fichier, 3);
+  Ecr().MJ_RevoirClick();
+  EXPECT_EQ(dialogues.Question,
+            "Le fichier contient 12 parties, numérotées de 1 à 12.\n"
+            "Tournoi entre 3 joueurs ; au premier tour :\n"
+            "  parties 1 et 2 : Double (double1.so) contre DOUBLE (double2.so)\n"
+            "  parties 3 et 4 : Illegal contre DOUBLE (double2.so)\n"
+            "  parties 5 et 6 : Illegal contre Double (double1.so)\n"
+            "Chaque tour suivant, de 6 parties, reprend cet ordre.\n"
+            "Perdues par une faute :\n"
+            "  3 : Illegal, contre DOUBLE (double2.so)\n"
+            "  4 : Illegal, contre DOUBLE (double2.so)\n"
+            "  5 : Illegal, contre Double (double1.so)\n"
+            "  6 : Illegal, contre Double (double1.so)\n"
+            "  9 : Illegal, contre DOUBLE (double2.so)\n"
+            "  10 : Illegal, contre DOUBLE (double2.so)\n"
+            "  11 : Illegal, contre Double (double1.so)\n"
+            "  12 : Illegal, contre Double (double1.so)\n"
+            "Numéro de la partie à revoir :");
+  EXPECT_EQ(dialogues.Propose, 3);
+  TRevue* revue = Ecr().Revue();
+  ASSERT_NE(revue, nullptr);
+  EXPECT_EQ(Ecr().lblJ1->text(), "A : Illegal");
+  EXPECT_EQ(Ecr().lblJ2->text(), "B : DOUBLE (double2.so)");
+  Joue(revue);
+  // The cheater's move in red, and the end told with it.
+  const json ligne = LigneDuFichier(fichier, 3);
+  Montre(Attendu(ligne));
+  ASSERT_EQ(dialogues.Textes.size(), 1);
+  EXPECT_TRUE(dialogues.Textes[0].startsWith(
+      "DOUBLE (double2.so) (B, côté 2) gagne.\nIllegal (A, côté 1) a joué un coup illégal, " +
+      QString::fromStdString(ligne["detail"].get<std::string>())))
+      << dialogues.Textes[0].toStdString();
+}
+
 TEST_F(Revue, KeysAndTheMoveListMoveThroughTheGame) {
   Ouvre("ferrox");
   const QString fichier = FerroxNaif();
@@ -317,19 +421,13 @@ TEST_F(Revue, AnIllegalMoveIsMarkedUntilANewGameTakesTheBoard) {
 TEST_F(Revue, TheMenuRefusesInWordsAndChangesNothing) {
   Ouvre("ferrox");
   const QString fichier = FerroxIllegal();
-  // Game 1 with a move of side 1 made illegal.
-  const QString triche = Dossier().filePath("triche.jsonl");
-  {
-    std::ifstream entree(fichier.toStdString());
-    std::ofstream sortie(triche.toStdString());
-    std::string l;
-    std::getline(entree, l);
-    sortie << l << '\n';
-    std::getline(entree, l);
-    json partie = json::parse(l);
-    partie["coups"][0] = "A1->D4";
-    sortie << partie.dump() << '\n';
-  }
+  // Game 1 with a move of side 1 made illegal, in a match and in a tournament; a tournament's
+  // game that names players the schedule does not put there.
+  const auto triche = [](json& partie) { partie["coups"][0] = "A1->D4"; };
+  const QString trichematch = Altere(fichier, "triche.jsonl", triche);
+  const QString trichetournoi = Altere(Tournoi(), "triche-tournoi.jsonl", triche);
+  const QString intrus = Altere(Tournoi(), "intrus.jsonl",
+                                [](json& partie) { partie["joueurs"]["A"] = "illegal.so"; });
   const QString texte = Dossier().filePath("texte.jsonl");
   std::ofstream(texte.toStdString()) << "{\"bonjour\":1}\n";
   const struct {
@@ -340,7 +438,13 @@ TEST_F(Revue, TheMenuRefusesInWordsAndChangesNothing) {
       {texte, 1, "texte.jsonl : ce n'est pas un fichier de match de Vorpex"},
       {fichier, 9,
        "ferrox-illegal.jsonl : la partie 9 n'est pas dans ce fichier, qui en contient 2 autres"},
-      {triche, 1, "triche.jsonl, ligne 2 : la partie 1 ne se rejoue pas : le coup 5 (A1->D4)"},
+      {trichematch, 1, "triche.jsonl, ligne 2 : la partie 1 ne se rejoue pas : le coup 5 (A1->D4)"},
+      {Tournoi(), 13,
+       "tournoi.jsonl : la partie 13 n'est pas dans ce fichier, qui en contient 12 autres"},
+      {trichetournoi, 1,
+       "triche-tournoi.jsonl, ligne 2 : la partie 1 ne se rejoue pas : le coup 5 (A1->D4)"},
+      {intrus, 1,
+       "intrus.jsonl, ligne 2 : ce n'est pas une partie : « joueurs.A » n'est pas double1.so"},
   };
   for (const auto& c : cas) {
     Dialogues dialogues(c.fichier, c.numero);

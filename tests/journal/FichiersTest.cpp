@@ -10,6 +10,7 @@
 
 #include "Journal.h"
 #include "Parties.h"
+#include "Recit.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
   const auto sommaire = Journal::Sommaire(Ici("m.jsonl"), erreur);
   ASSERT_TRUE(sommaire) << erreur;
   EXPECT_EQ(sommaire->Numeros, (std::vector<int>{2, 5, 6}));
-  EXPECT_EQ(sommaire->Fautes, std::vector<int>{5});
+  // Game 5, odd, has A on side 1; its fault falls at ply 8, side 1's.
+  EXPECT_EQ(sommaire->Fautes, (std::vector<Journal::TSommaire::TFaute>{{5, kA, kB}}));
   EXPECT_EQ(sommaire->Identite.Joueurs[kB].Nom, "Bêta");
 
   const auto lue = Journal::PartieDuFichier(Ici("m.jsonl"), 5, erreur);
@@ -114,4 +116,47 @@ TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {
   EXPECT_NE(erreur.find("ne contient encore aucune partie"), std::string::npos) << erreur;
   EXPECT_FALSE(Journal::EcritFichier(Ici("nulle-part/m.jsonl"), FIdentite, jouees, erreur));
   EXPECT_NE(erreur.find("écriture impossible"), std::string::npos) << erreur;
+}
+
+TEST_F(Fichiers, ATournamentsGamesAreReadWithTheirOwnPlayers) {
+  // Three players, two of one name; the round robin's first pairing is the last two players.
+  TIdentite id = FIdentite;
+  TTournoi t;
+  t.Joueurs = {{"a.so", "Alpha", ""}, {"d1.so", "Double", ""}, {"d2.so", "DOUBLE", ""}};
+  t.PartiesParAppariement = 4;
+  id.Tournoi = t;
+  id.Parties = 12;
+  std::string erreur;
+  ASSERT_TRUE(Journal::EcritFichier(Ici("vide.jsonl"), id, {}, erreur)) << erreur;
+  EXPECT_FALSE(Journal::Sommaire(Ici("vide.jsonl"), erreur));
+  EXPECT_NE(erreur.find("ce fichier de tournoi ne contient encore aucune partie"),
+            std::string::npos)
+      << erreur;
+
+  // Game 7, the first of that pairing's second round: side 1, its A, faults at once.
+  TPartieJouee septieme = parties::Joue(7, "", 1, 0);
+  septieme.Joueurs = {1, 2};
+  septieme.Tour = 1;
+  TPartieJouee cinquieme = parties::Joue(5, "", 2);  // Alpha against d1.so's Double
+  cinquieme.Joueurs = {0, 1};
+  cinquieme.Tour = 0;
+  ASSERT_TRUE(Journal::EcritFichier(Ici("t.jsonl"), id, {cinquieme, septieme}, erreur)) << erreur;
+  const auto sommaire = Journal::Sommaire(Ici("t.jsonl"), erreur);
+  ASSERT_TRUE(sommaire) << erreur;
+  EXPECT_EQ(sommaire->Numeros, (std::vector<int>{5, 7}));
+  EXPECT_EQ(sommaire->Fautes, (std::vector<Journal::TSommaire::TFaute>{{7, 1, 2}}));
+
+  const auto lue = Journal::PartieDuFichier(Ici("t.jsonl"), 7, erreur);
+  ASSERT_TRUE(lue) << erreur;
+  EXPECT_EQ(Journal::Ligne(lue->Partie, &lue->Identite), Journal::Ligne(septieme, &id));
+  EXPECT_EQ(Journal::Entete(lue->Identite), Journal::Entete(id));
+  EXPECT_EQ(Recit::Joueur(lue->Identite, lue->Partie, 1), "Double (d1.so) (A, côté 1)");
+  EXPECT_EQ(Recit::Fin(lue->Identite, lue->Partie, lue->Rejouee),
+            "DOUBLE (d2.so) (B, côté 2) gagne.\nDouble (d1.so) (A, côté 1) a planté.\n0 coups.");
+
+  // A game that the schedule gives to other players is not taken for one of the file.
+  cinquieme.Joueurs = {1, 2};
+  ASSERT_TRUE(Journal::EcritFichier(Ici("autres.jsonl"), id, {cinquieme}, erreur));
+  EXPECT_FALSE(Journal::PartieDuFichier(Ici("autres.jsonl"), 5, erreur));
+  EXPECT_NE(erreur.find("n'est pas a.so, que le calendrier y met"), std::string::npos) << erreur;
 }
