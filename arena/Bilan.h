@@ -2,24 +2,28 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Classement.h"
 #include "Courbe.h"
 #include "Enregistrement.h"
 #include "Histogramme.h"
-#include "Redaction.h"
 #include "Stats.h"
+#include "TableCroisee.h"
 
-// The running summary of a match, fed the games in the order of their numbers: the
-// results, the pairs and the SPRT on them, per player how it lost and how long it thought,
-// and how the figures moved along the way. Its space does not grow with the number of games.
+// The running summary of a run, fed its games in the order of their numbers. A match is the
+// smallest tournament and is counted the same way: per player how it lost and how long it
+// thought, per pairing its wins and its pairs by points. A run between two players also keeps
+// what only one pairing has: the SPRT on its pairs, and how its figures moved along the way.
+// Its space grows with the square of the players, not with the games.
 class TBilan {
  public:
-  explicit TBilan(std::optional<Stats::TSprt> sprt) : FSprt(sprt) {}
+  // The summary of the run that the identity names. Only a match has an SPRT, and a shard's
+  // is decided at the merge of all of them. `ancre`: where a tournament's scale is fixed.
+  explicit TBilan(const TIdentite& identite,
+                  std::optional<Classement::TAncre> ancre = std::nullopt);
 
   void Ajoute(const TPartieJouee& partie);
 
@@ -42,26 +46,34 @@ class TBilan {
     void Ajoute(const TPartieJouee& partie, int j);
   };
 
-  std::int64_t Parties() const { return FTrinome.Parties(); }
-  const Stats::TTrinome& Trinome() const { return FTrinome; }
-  const Stats::TPentanome& Pentanome() const { return FPentanome; }
+  std::int64_t Parties() const { return FParties; }
+  int Joueurs() const { return FTable.Joueurs(); }
+  const TJoueur& Joueur(int i) const { return FJoueurs[static_cast<std::size_t>(i)]; }
+  const TTableCroisee& Table() const { return FTable; }
+  const std::optional<Classement::TAncre>& Ancre() const { return FAncre; }
+
+  // Between two players, the first's (A's) results against the second; none with more.
+  Stats::TTrinome Trinome() const;
+  Stats::TPentanome Pentanome() const;
   const std::optional<Stats::TSprt>& Sprt() const { return FSprt; }
   double LLR() const { return FLLR; }
   // Decided at the first pair that crosses a bound, and kept.
   Stats::TDecision Decision() const { return FDecision; }
+  bool Decide() const { return FDecision != Stats::TDecision::EnCours; }
   int Decisive() const { return FDecisive; }  // the game that decided it, 0 before
-  const TJoueur& Joueur(int j) const { return FJoueurs[static_cast<std::size_t>(j)]; }
   const TCourbe& Courbe() const { return FCourbe; }
 
  private:
+  bool Duel() const { return FTable.Joueurs() == 2; }
+
+  TTableCroisee FTable;
+  std::vector<TJoueur> FJoueurs;
+  std::int64_t FParties = 0;
+  std::optional<Classement::TAncre> FAncre;
   std::optional<Stats::TSprt> FSprt;
-  Stats::TTrinome FTrinome;
-  Stats::TPentanome FPentanome;
-  std::map<int, double> FPairesEntamees;  // pair → A's score in its first game
   double FLLR = 0;
   Stats::TDecision FDecision = Stats::TDecision::EnCours;
   int FDecisive = 0;
-  std::array<TJoueur, 2> FJoueurs;
   TCourbe FCourbe;
 };
 
@@ -79,22 +91,6 @@ struct TDeroulement {
   int PremiereManquante = 0;
   std::int64_t Ecartees = 0;  // games the shards played after the SPRT's decision
 };
-
-// Why the match stopped where it did, in one sentence.
-std::string Arret(const TBilan& bilan, const TIdentite& identite, const TDeroulement& d,
-                  Redaction::TTypo typo);
-// What the reader must know before the figures: an interrupted run, missing games.
-std::vector<std::string> Remarques(const TDeroulement& d);
-// The games a merge left out after the SPRT's decision; empty when there are none. Not part
-// of the summary, which is the one a single run gives.
-std::string Ecartees(const TBilan& bilan, const TDeroulement& d);
-// The games of the player lost by its fault: "3 (plantage : signal 11), 8 (temps …)…".
-std::string Fautes(const TBilan::TJoueur& joueur, Redaction::TTypo typo,
-                   std::size_t max = TBilan::kFautesGardees);
-
-// The summary for people, and the same for programs.
-std::string Tableau(const TBilan& bilan, const TIdentite& identite, const TDeroulement& d);
-nlohmann::ordered_json Json(const TBilan& bilan, const TIdentite& identite, const TDeroulement& d);
 
 // "H0", "H1", "en cours".
 const char* NomDecision(Stats::TDecision d);

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "ErreurSysteme.h"
+#include "RapportHtml.h"
+#include "Sommaire.h"
 
 namespace {
 
@@ -34,20 +36,20 @@ bool Ecrit(const std::string& chemin, const std::string& contenu) {
 
 }  // namespace
 
-bool Conclut(const TCompte& compte, const TIdentite& identite, TConclusion conclusion) {
+bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion) {
   TDeroulement& d = conclusion.Deroulement;
   d.Date = Maintenant();
-  std::fputs(compte.Texte(identite, d).c_str(), stdout);
+  const TSommaire sommaire(bilan, identite, d);
+  std::fputs(Tableau(sommaire).c_str(), stdout);
   std::fflush(stdout);
   bool ecrits = true;
   if (!conclusion.BilanJson.empty()) {
-    ecrits &= Ecrit(
-        conclusion.BilanJson,
-        compte.Json(identite, d).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-            "\n");
+    ecrits &=
+        Ecrit(conclusion.BilanJson,
+              Json(sommaire).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
   }
   if (!conclusion.Rapport.empty()) {
-    ecrits &= Ecrit(conclusion.Rapport, compte.Page(identite, d));
+    ecrits &= Ecrit(conclusion.Rapport, RapportHtml::Page(sommaire));
   }
   return ecrits;
 }

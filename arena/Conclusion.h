@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Compte.h"
+#include "Bilan.h"
 #include "Enregistrement.h"
 
 // What a run and a merge end with, made the same way for both: the summary on standard
@@ -13,4 +13,4 @@ struct TConclusion {
 };
 
 // False when a file could not be written, which is said on standard error.
-bool Conclut(const TCompte& compte, const TIdentite& identite, TConclusion conclusion);
+bool Conclut(const TBilan& bilan, const TIdentite& identite, TConclusion conclusion);

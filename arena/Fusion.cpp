@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "Bilan.h"
-#include "Compte.h"
 #include "Conclusion.h"
 #include "ErreurSysteme.h"
 #include "Journal.h"
 #include "Processus.h"
 #include "Progression.h"
+#include "Sommaire.h"
 
 namespace Fusion {
 
@@ -80,7 +80,7 @@ class TFusion {
   const TConfiguration& FConfig;
   std::vector<std::unique_ptr<TSource>> FSources;
   TIdentite FIdentite;
-  std::unique_ptr<TCompte> FCompte;
+  std::optional<TBilan> FBilan;
   TDeroulement FDeroulement;
   Journal::TFichier FSortie;
   std::string FTemporaire;
@@ -113,8 +113,8 @@ std::string TFusion::Ouvre() {
     }
     const Journal::TLecteur& premier = FSources.front()->Lecteur;
     if (Match(l.Identite()) != Match(premier.Identite())) {
-      return chemin + " : ce fichier est d'un autre " +
-             (premier.Identite().Tournoi ? "tournoi" : "match") + " que " + premier.Chemin() +
+      return chemin + " : ce fichier est d'un autre " + Nature(premier.Identite()) + " que " +
+             premier.Chemin() +
              " (ils diffèrent par : " + Ecarts(Match(premier.Identite()), Match(l.Identite())) +
              ")";
     }
@@ -126,8 +126,8 @@ std::string TFusion::Ouvre() {
     if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
   }
   std::string erreur;
-  FCompte = NouveauCompte(FIdentite, FConfig.Ancre, erreur);
-  if (!FCompte) return erreur;
+  FBilan = NouveauBilan(FIdentite, FConfig.Ancre, erreur);
+  if (!FBilan) return erreur;
   for (auto& s : FSources) {
     if (std::string erreur = Avance(*s); !erreur.empty()) return erreur;
   }
@@ -153,7 +153,7 @@ std::string TFusion::Avance(TSource& s) {
 // Counts the game as a single run would: in the order of the numbers, up to the pair that
 // decides the SPRT.
 std::string TFusion::Compte(TPartieJouee&& partie) {
-  if (FCompte->Decide()) {
+  if (FBilan->Decide()) {
     ++FDeroulement.Ecartees;
     return {};
   }
@@ -162,7 +162,7 @@ std::string TFusion::Compte(TPartieJouee&& partie) {
     FDeroulement.Manquantes += partie.Numero - FAttendue;
   }
   FAttendue = partie.Numero + 1;
-  FCompte->Ajoute(partie);
+  FBilan->Ajoute(partie);
   if (!FTemporaire.empty() && !FSortie.Ecrit(Journal::Ligne(partie, &FIdentite))) {
     return FTemporaire + " : écriture impossible";
   }
@@ -189,11 +189,11 @@ std::string TFusion::Reunit() {
     etat.Total = etat.AJouerIci = FIdentite.Parties;
     etat.Secondes =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - FDebut).count();
-    etat.Trinome = FCompte->Trinome();
+    etat.Trinome = FBilan->Trinome();
     FProgression.Montre(etat);
   }
   FProgression.Termine();
-  if (!FCompte->Decide() && FAttendue <= FIdentite.Parties) {
+  if (!FBilan->Decide() && FAttendue <= FIdentite.Parties) {
     if (!FDeroulement.PremiereManquante) FDeroulement.PremiereManquante = FAttendue;
     FDeroulement.Manquantes += FIdentite.Parties - FAttendue + 1;
   }
@@ -247,15 +247,14 @@ int TFusion::Fusionne() {
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
     const TTranche& t = s->Lecteur.Identite().Tranche;
-    d.Fichiers.push_back(
-        s->Lecteur.Chemin() + " : " +
-        (t.Entiere() ? std::string(FIdentite.Tournoi ? "le tournoi entier" : "le match entier")
-                     : "tranche " + t.Texte()) +
-        ", " + std::to_string(s->Lecteur.Parties()) + " parties");
+    d.Fichiers.push_back(s->Lecteur.Chemin() + " : " +
+                         (t.Entiere() ? "le " + std::string(Nature(FIdentite)) + " entier"
+                                      : "tranche " + t.Texte()) +
+                         ", " + std::to_string(s->Lecteur.Parties()) + " parties");
   }
-  for (const std::string& r : Remarques(d)) Dit(r);
-  if (const std::string e = FCompte->Ecartees(d); !e.empty()) Dit(e);
-  return Conclut(*FCompte, FIdentite, conclusion) ? kFini : kErreur;
+  for (const std::string& r : Remarques(d, Nature(FIdentite))) Dit(r);
+  if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);
+  return Conclut(*FBilan, FIdentite, conclusion) ? kFini : kErreur;
 }
 
 }  // namespace

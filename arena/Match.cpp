@@ -81,7 +81,7 @@ class TMatch {
   // Shared by the workers, under FVerrou.
   std::mutex FVerrou;
   std::condition_variable FChangement;
-  std::unique_ptr<TCompte> FCompte;
+  std::optional<TBilan> FBilan;
   Journal::TFichier FFichier;
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
@@ -132,8 +132,8 @@ int TMatch::Prepare() {
   if (FIdentite.Tournoi) FIdentite.Tournoi->PartiesParAppariement = parties;
   FIci = FConfig.Tranche.NbParties(FParties);
   std::string erreur;
-  FCompte = NouveauCompte(FIdentite, FConfig.Ancre, erreur);
-  if (!FCompte) {
+  FBilan = NouveauBilan(FIdentite, FConfig.Ancre, erreur);
+  if (!FBilan) {
     Dit(erreur);
     return kMauvaiseCommande;
   }
@@ -240,8 +240,7 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
     const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
     lue.Isolement = FIdentite.Isolement;
     if (Journal::Entete(lue) != entete) {
-      probleme = chemin + " : ce fichier est celui d'un autre " +
-                 (lue.Tournoi ? "tournoi" : "match") +
+      probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
                  " (joueurs, ouvertures, calendrier, réglages ou tranche)";
     } else if (!memeBac) {
       probleme = chemin + " : " + Quoi() +
@@ -288,7 +287,7 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
 // before it, so that the file and the SPRT's stopping point do not depend on which game
 // ended first.
 void TMatch::Avance() {
-  for (auto it = FEnAttente.find(FSuivante); it != FEnAttente.end() && !FCompte->Decide();
+  for (auto it = FEnAttente.find(FSuivante); it != FEnAttente.end() && !FBilan->Decide();
        it = FEnAttente.find(FSuivante)) {
     const std::uint8_t deja = FDejaLue[static_cast<std::size_t>(FSuivante)];
     if (deja != kDansLeFichier && FAvecFichier && !FEchecEcriture &&
@@ -297,11 +296,11 @@ void TMatch::Avance() {
       FEchecEcriture = FArret = true;
     }
     if (deja == kAJouer) ++FJouees;
-    FCompte->Ajoute(it->second);
+    FBilan->Ajoute(it->second);
     FEnAttente.erase(it);
     ++FSuivante;
   }
-  if (FCompte->Decide()) {
+  if (FBilan->Decide()) {
     // The games after the deciding pair are not part of the match: they are given up.
     FArret = true;
     FAbandon = true;
@@ -403,12 +402,12 @@ void TMatch::Travaille(int processeur) {
 
 TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
   TProgression::TEtat etat;
-  etat.Faites = FCompte->Parties();
+  etat.Faites = FBilan->Parties();
   etat.Total = FIci;
   etat.JoueesIci = FJouees;
   etat.AJouerIci = FAJouer;
   etat.Secondes = std::chrono::duration<double>(Horloge::now() - debut).count();
-  etat.Trinome = FCompte->Trinome();
+  etat.Trinome = FBilan->Trinome();
   return etat;
 }
 
@@ -425,7 +424,7 @@ int TMatch::Joue() {
   bool interrompu = false;
   {
     std::unique_lock verrou(FVerrou);
-    if (FCompte->Decide()) FArret = true;
+    if (FBilan->Decide()) FArret = true;
     FActifs = FArret ? 0 : travailleurs;
     FHotesGardes = std::max<std::size_t>(
         2, kHotesEnTout / static_cast<std::size_t>(std::max(1, travailleurs)));
@@ -462,7 +461,7 @@ int TMatch::Joue() {
   }
   conclusion.Deroulement.Interrompu = interrompu;
   int code = FEchecEcriture ? kMauvaisFichier : kFini;
-  if (!Conclut(*FCompte, FIdentite, conclusion)) code = kMauvaisFichier;
+  if (!Conclut(*FBilan, FIdentite, conclusion)) code = kMauvaisFichier;
   if (interrompu) {
     Dit(std::string("interrompu ; --reprendre continue ") + Quoi());
     return kInterrompu;

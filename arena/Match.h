@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "Compte.h"
+#include "Ancre.h"
 #include "Enregistrement.h"
 #include "Stats.h"
 

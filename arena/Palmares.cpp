@@ -17,26 +17,6 @@ using Graphique::Echappe;
 using nlohmann::ordered_json;
 using Redaction::TTypo;
 
-// The characters of a UTF-8 text, as a terminal lines them up.
-std::size_t Largeur(const std::string& texte) {
-  return static_cast<std::size_t>(
-      std::count_if(texte.begin(), texte.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// The text cut to `largeur` characters, then padded with spaces on the right, or on the left
-// when `aDroite`.
-std::string Cadre(std::string texte, std::size_t largeur, bool aDroite = false) {
-  while (Largeur(texte) > largeur) {
-    do texte.pop_back();
-    while (!texte.empty() && (texte.back() & 0xC0) == 0x80);
-    if (!texte.empty() && (static_cast<unsigned char>(texte.back()) & 0xC0) == 0xC0) {
-      texte.pop_back();
-    }
-  }
-  const std::string blanc(largeur - Largeur(texte), ' ');
-  return aDroite ? blanc + texte : texte + blanc;
-}
-
 const Classement::TJoueur& Joueur(const TDonnees& d, int i) {
   return d.Liste.Joueurs[static_cast<std::size_t>(i)];
 }
@@ -154,14 +134,14 @@ std::vector<std::string> Notes(const TDonnees& d, TTypo typo) {
 
 std::string Texte(const TDonnees& d) {
   std::size_t large = 6;
-  for (const std::string& nom : d.Noms) large = std::max(large, Largeur(nom));
+  for (const std::string& nom : d.Noms) large = std::max(large, Redaction::Largeur(nom));
   large = std::min<std::size_t>(large, 40);
   // Columns right-aligned after the name; a missing rating spans those of the Elo and its
   // interval.
   const auto ligne = [&](const std::string& rang, const std::string& nom,
                          const std::vector<std::pair<std::string, std::size_t>>& colonnes) {
-    std::string l = Cadre(rang, 4, true) + "  " + Cadre(nom, large);
-    for (const auto& [texte, largeur] : colonnes) l += Cadre(texte, largeur, true);
+    std::string l = Redaction::Cadre(rang, 4, true) + "  " + Redaction::Cadre(nom, large);
+    for (const auto& [texte, largeur] : colonnes) l += Redaction::Cadre(texte, largeur, true);
     return l.substr(0, l.find_last_not_of(' ') + 1) + "\n";
   };
   std::string t = ligne("Rang", "Joueur",
@@ -208,18 +188,19 @@ std::string TexteCroise(const TDonnees& d, bool grille) {
     }
   }
   t << "Tableau croisé : victoires de la ligne contre la colonne\n" << std::string(30, ' ');
-  for (std::size_t k = 0; k < ordre.size(); ++k) t << Cadre(std::to_string(k + 1), colonne, true);
+  for (std::size_t k = 0; k < ordre.size(); ++k)
+    t << Redaction::Cadre(std::to_string(k + 1), colonne, true);
   t << "\n";
   for (std::size_t k = 0; k < ordre.size(); ++k) {
-    t << Cadre(std::to_string(k + 1), 4, true) << "  "
-      << Cadre(d.Noms[static_cast<std::size_t>(ordre[k])], 24);
+    t << Redaction::Cadre(std::to_string(k + 1), 4, true) << "  "
+      << Redaction::Cadre(d.Noms[static_cast<std::size_t>(ordre[k])], 24);
     for (int adversaire : ordre) {
       std::string cellule = "·";
       if (adversaire != ordre[k]) {
         const TTableCroisee::TCase c = d.Table.Case(ordre[k], adversaire);
         cellule = c.Trinome.Parties() ? std::to_string(c.Trinome.Victoires) : "";
       }
-      t << Cadre(cellule, colonne, true);
+      t << Redaction::Cadre(cellule, colonne, true);
     }
     t << "\n";
   }

@@ -25,14 +25,13 @@ std::string CommandeRevoir(const std::string& fichier, int numero) {
 }
 
 std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int64_t total,
-                           const std::string& fichier) {
+                           const std::string& fichier, const std::string& quoi) {
   if (parties.empty()) return {};
   using Graphique::Echappe;
   std::string html =
       "<section><h2>Parties perdues sur une faute</h2><p class=\"legende\">" +
       (fichier.empty()
-           ? std::string("Ce match n'a pas écrit de fichier (--sortie) : ses parties ne se "
-                         "revoient pas.")
+           ? "Ce " + quoi + " n'a pas écrit de fichier (--sortie) : ses parties ne se revoient pas."
            : "Chacune se revoit coup par coup dans la fenêtre du jeu, par la commande donnée.") +
       "</p><table class=\"revoir\"><thead><tr><th class=\"n\">partie</th><th>perdue "
       "par</th><th>raison</th>"
@@ -49,7 +48,7 @@ std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int6
   if (total > static_cast<std::int64_t>(parties.size())) {
     html += "<p class=\"legende\">… et " +
             std::to_string(total - static_cast<std::int64_t>(parties.size())) +
-            " autres, que le fichier du match donne.</p>";
+            " autres, que le fichier du " + quoi + " donne.</p>";
   }
   return html + "</section>";
 }

@@ -16,9 +16,10 @@ struct TPartieFautive {
 };
 
 // A section of the page; empty when no game was lost by a fault. `total`: how many were,
-// of which `parties` are the first; `fichier`: the match file, empty when the run wrote none.
+// of which `parties` are listed; `fichier`: the match file, empty when the run wrote none;
+// `quoi`: "match", "tournoi".
 std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int64_t total,
-                           const std::string& fichier);
+                           const std::string& fichier, const std::string& quoi);
 
 // The command that replays a game of a match file: Vorpex --revoir F --partie N, the file's
 // name quoted for a shell where it needs to be.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Bilan.h"
+#include "Redaction.h"
 
 namespace {
 

@@ -55,6 +55,7 @@ code { font: 13px/1.4 "DejaVu Sans Mono", "Liberation Mono", monospace; overflow
 .pastille { display: inline-block; width: 11px; height: 11px; border-radius: 2px;
   margin-right: 6px; vertical-align: -1px; }
 .pastille.a { background: var(--a); } .pastille.b { background: var(--b); }
+.joueur { white-space: nowrap; }
 svg.graphique { width: 100%; height: auto; display: block; }
 svg text { font: 12px system-ui, "DejaVu Sans", "Liberation Sans", sans-serif; fill: var(--pale); }
 svg .titre-axe { font-size: 13px; fill: var(--encre); }
@@ -143,11 +144,33 @@ std::string Pastille(int j) {
   return std::string("<span class=\"pastille ") + (j == kA ? "a" : "b") + "\"></span>";
 }
 
-std::string Entete(const TIdentite& id, const TDeroulement& d) {
-  return "<header><p class=\"surtitre\">vorpex-arene · rapport de match</p><h1><span "
-         "class=\"a\">" +
-         NomJoueur(id, kA) + "</span> <span class=\"contre\">contre</span> <span class=\"b\">" +
-         NomJoueur(id, kB) + "</span></h1><p class=\"date\">" + Echappe(d.Date) + "</p></header>";
+// A player as the per-player sections name it: a match's with its colour and letter.
+std::string NomHtml(const TSommaire& s, int i) {
+  if (s.Tournoi()) {
+    return "<span class=\"nom\">" + Echappe(s.Noms[static_cast<std::size_t>(i)]) + "</span>";
+  }
+  return "<span class=\"joueur\">" + Pastille(i) + LettreDe(i) + " " + NomJoueur(s.Identite, i) +
+         "</span>";
+}
+
+// "Tournoi toutes rondes entre 4 joueurs", "Match Naif contre Ferrox".
+std::string Titre(const TSommaire& s) {
+  const TIdentite& id = s.Identite;
+  if (!s.Tournoi()) return "Match " + NomJoueur(id, kA) + " contre " + NomJoueur(id, kB);
+  return Echappe(std::string("Tournoi ") + NomFormat(id.Tournoi->Format) + " entre " +
+                 std::to_string(id.Tournoi->Joueurs.size()) + " joueurs");
+}
+
+std::string Entete(const TSommaire& s) {
+  const TIdentite& id = s.Identite;
+  const std::string titre =
+      s.Tournoi() ? Titre(s)
+                  : "<span class=\"a\">" + NomJoueur(id, kA) +
+                        "</span> <span class=\"contre\">contre</span> <span class=\"b\">" +
+                        NomJoueur(id, kB) + "</span>";
+  return std::string("<header><p class=\"surtitre\">vorpex-arene · rapport de ") + s.Quoi() +
+         "</p><h1>" + titre + "</h1><p class=\"date\">" + Echappe(s.Deroulement.Date) +
+         "</p></header>";
 }
 
 std::string CarteElo(const Stats::TEstimation& e) {
@@ -175,56 +198,89 @@ std::string Cartes(const TBilan& b, const TIdentite& id) {
           Redaction::Entier(b.Parties(), kPage) + "\u00A0/\u00A0" + Redaction::Entier(total, kPage),
           "Parties");
   if (b.Sprt()) {
-    const Stats::TDecision d = b.Decision();
     const std::string libelle = "SPRT en " + std::string(Redaction::Unite(b.Sprt()->Modele)) +
                                 ", LLR " + Redaction::Decimal(b.LLR(), 2, kPage);
-    html += d == Stats::TDecision::EnCours
-                ? Carte("en cours", libelle)
-                : Carte(std::string(NomDecision(d)) + "\u00A0acceptée", libelle,
-                        d == Stats::TDecision::H1 ? "h1" : "h0");
+    html += b.Decide() ? Carte(std::string(NomDecision(b.Decision())) + "\u00A0acceptée", libelle,
+                               b.Decision() == Stats::TDecision::H1 ? "h1" : "h0")
+                       : Carte("en cours", libelle);
   }
   return html + "</section>";
 }
 
-std::string Remarques(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
-  std::string html = "<p class=\"arret\">" + Echappe(Arret(b, id, d, kPage)) + "</p>";
-  std::vector<std::string> remarques = ::Remarques(d);
-  if (const std::string e = Ecartees(b, d); !e.empty()) remarques.push_back(e);
+std::string Remarques(const TSommaire& s) {
+  std::string html = "<p class=\"arret\">" + Echappe(Arret(s, kPage)) + "</p>";
+  std::vector<std::string> remarques = ::Remarques(s.Deroulement, s.Quoi());
+  if (const std::string e = Ecartees(s.Bilan, s.Deroulement); !e.empty()) remarques.push_back(e);
   if (remarques.empty()) return html;
   html += "<div class=\"remarques\">";
   for (const std::string& r : remarques) html += "<p>" + Echappe(r) + "</p>";
   return html + "</div>";
 }
 
-std::string Identite(const TIdentite& id, const TDeroulement& d) {
-  using Redaction::Entier;
-  std::string html = "<section><h2>Le match</h2><table class=\"identite\">";
-  for (int j : {kA, kB}) {
-    const auto& joueur = id.Joueurs[static_cast<std::size_t>(j)];
-    html += Ligne(Pastille(j) + "Joueur " + LettreDe(j), "<strong>" + Echappe(joueur.Nom) +
-                                                             "</strong> <span class=\"fichier\">" +
-                                                             Echappe(joueur.Fichier) + "</span>");
+// Who played: a match's two players, a tournament's with their libraries' fingerprints.
+std::string Inscrits(const TSommaire& s) {
+  const TIdentite& id = s.Identite;
+  if (!s.Tournoi()) {
+    std::string html;
+    for (int j : {kA, kB}) {
+      const auto& joueur = id.Joueurs[static_cast<std::size_t>(j)];
+      html += Ligne(Pastille(j) + "Joueur " + LettreDe(j),
+                    "<strong>" + Echappe(joueur.Nom) + "</strong> <span class=\"fichier\">" +
+                        Echappe(joueur.Fichier) + "</span>");
+    }
+    return html + Ligne("Parties", Redaction::Entier(id.Parties, kPage) +
+                                       ", en paires : chaque ouverture jouée une fois avec "
+                                       "chaque couleur ; pas de nulle, à égalité de pions le "
+                                       "camp 2 gagne");
   }
+  std::string joueurs;
+  for (std::size_t i = 0; i < id.Tournoi->Joueurs.size(); ++i) {
+    const TTournoi::TInscrit& j = id.Tournoi->Joueurs[i];
+    joueurs += (i ? "<br>" : "") + Echappe(s.Noms[i]) + " <span class=\"fichier\">" +
+               Echappe(j.Fichier) + " · SHA-256 <code>" + Echappe(j.Empreinte) + "</code></span>";
+  }
+  return Ligne("Joueurs", joueurs) +
+         Ligne("Calendrier",
+               std::string(NomFormat(id.Tournoi->Format)) + ", " +
+                   Redaction::Accorde(id.Tournoi->PartiesParAppariement, "partie", kPage) +
+                   " par appariement, les appariements entrelacés, chaque ouverture jouée une "
+                   "fois avec chaque couleur ; " +
+                   Redaction::Entier(s.Bilan.Parties(), kPage) + " jouées sur " +
+                   Redaction::Entier(id.Tranche.NbParties(id.Parties), kPage));
+}
+
+std::string Identite(const TSommaire& s) {
+  using Redaction::Entier;
+  const TIdentite& id = s.Identite;
+  const TDeroulement& d = s.Deroulement;
+  std::string html = std::string("<section><h2>Le ") + s.Quoi() + "</h2><table class=\"identite\">";
+  html += Inscrits(s);
   html += Ligne("Ouvertures", id.FichierOuvertures.empty()
                                   ? Redaction::Accorde(id.PlisOuverture, "coup", kPage) +
                                         " au hasard, graine " + std::to_string(id.Graine)
                                   : Entier(id.NbOuvertures, kPage) + " lues dans " +
                                         Echappe(id.FichierOuvertures));
-  html += Ligne("Parties", Entier(id.Parties, kPage) + ", en paires : chaque ouverture jouée " +
-                               "une fois avec chaque couleur ; pas de nulle, à égalité de pions " +
-                               "le camp 2 gagne");
   if (!id.Tranche.Entiere()) {
     html += Ligne("Tranche", id.Tranche.Texte() + " : " +
                                  Entier(id.Tranche.NbParties(id.Parties), kPage) + " parties");
   }
   html += Ligne("Limites", Entier(id.CoupsMax, kPage) + " coups par partie, " +
                                Entier(id.TempsMaxMs, kPage) + "\u00A0ms par coup");
+  html += Ligne("Isolement",
+                id.Isolement.empty()
+                    ? "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau"
+                    : "chaque joueur dans un processus neuf à chaque partie, sans l'isolement du "
+                      "noyau, que le système refuse (" +
+                          Echappe(id.Isolement) + ")");
+  if (id.MemoireMaxMo > 0) {
+    html += Ligne("Mémoire", Entier(id.MemoireMaxMo, kPage) + "\u00A0Mo par joueur");
+  }
   if (id.Sprt) {
-    const Stats::TSprt& s = *id.Sprt;
-    html += Ligne("SPRT", "en " + std::string(Redaction::Unite(s.Modele)) + " ; H0 : " +
-                              Redaction::H0(s, kPage) + " ; H1 : " + Redaction::H1(s, kPage) +
-                              " ; risques alpha " + Redaction::Pourcent(s.Alpha, kPage) +
-                              ", beta " + Redaction::Pourcent(s.Beta, kPage));
+    const Stats::TSprt& sprt = *id.Sprt;
+    html += Ligne("SPRT", "en " + std::string(Redaction::Unite(sprt.Modele)) + " ; H0 : " +
+                              Redaction::H0(sprt, kPage) + " ; H1 : " + Redaction::H1(sprt, kPage) +
+                              " ; risques alpha " + Redaction::Pourcent(sprt.Alpha, kPage) +
+                              ", beta " + Redaction::Pourcent(sprt.Beta, kPage));
   }
   if (!d.Fichiers.empty()) {
     std::string fichiers;
@@ -239,7 +295,8 @@ std::string Identite(const TIdentite& id, const TDeroulement& d) {
 
 std::string Resultats(const TBilan& b, const TIdentite& id) {
   using Redaction::Accorde;
-  const Stats::TTrinome& t = b.Trinome();
+  const Stats::TTrinome t = b.Trinome();
+  const Stats::TPentanome p = b.Pentanome();
   const Stats::TEstimation e = Stats::Estime(t);
   std::string html = "<section><h2>Bilan, du point de vue de A</h2><table>";
   html +=
@@ -249,71 +306,106 @@ std::string Resultats(const TBilan& b, const TIdentite& id) {
   html += Ligne("Elo logistique", Echappe(Redaction::Estimation(e, false, kPage)));
   html +=
       Ligne("Probabilité que A soit meilleur (LOS)", Echappe(Redaction::Los(Stats::LOS(t), kPage)));
-  html += Ligne("Paires par points", Redaction::Paires(b.Pentanome(), kPage));
+  html += Ligne("Paires par points", Redaction::Paires(p, kPage));
   html += Ligne("Elo logistique par paires",
-                Echappe(Redaction::Estimation(Stats::Estime(b.Pentanome()), true, kPage)));
+                Echappe(Redaction::Estimation(Stats::Estime(p), true, kPage)));
   if (id.Sprt && id.Sprt->Modele == Stats::TModele::Normalise) {
-    html +=
-        Ligne("Elo normalisé par paires",
-              Echappe(Redaction::Estimation(Stats::EstimeNormalise(b.Pentanome()), true, kPage)));
+    html += Ligne("Elo normalisé par paires",
+                  Echappe(Redaction::Estimation(Stats::EstimeNormalise(p), true, kPage)));
   }
   if (const auto& s = b.Sprt()) {
     html += Ligne("SPRT", "logarithme du rapport de vraisemblance (LLR) " +
                               Redaction::Decimal(b.LLR(), 2, kPage) + ", entre les bornes " +
                               Redaction::Decimal(s->BorneBasse(), 2, kPage) + " et " +
-                              Redaction::Decimal(s->BorneHaute(), 2, kPage) + " ; " +
-                              (b.Decision() == Stats::TDecision::EnCours
-                                   ? std::string("en cours")
-                                   : std::string(NomDecision(b.Decision())) + " acceptée"));
+                              Redaction::Decimal(s->BorneHaute(), 2, kPage) + " ; " + Decision(b));
   }
   return html + "</table></section>";
 }
 
-// Reasons down, players across: narrow enough for a phone.
-std::string Fins(const TBilan& b, const TIdentite& id) {
-  std::string html =
-      "<section><h2>Parties perdues, par raison</h2><table class=\"chiffres\"><thead><tr><th></th>";
-  for (int j : {kA, kB}) {
-    html += "<th class=\"n\">" + Pastille(j) + LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
+// A's figures against B: their course game after game, then the table.
+std::string Match(const TSommaire& s) {
+  const TBilan& b = s.Bilan;
+  std::string html;
+  const std::vector<TCourbe::TPoint> points = b.Courbe().Points();
+  if (!points.empty()) {
+    html += RapportGraphiques::Elo(points);
+    if (b.Sprt()) html += RapportGraphiques::Sprt(points, *b.Sprt());
   }
-  html += "</tr></thead>";
-  for (int r = 0; r < Partie::kNbRaisons; ++r) {
-    html += std::string("<tr><th>") + kRaisons[r] + "</th>";
-    for (int j : {kA, kB}) {
-      html += "<td class=\"n\">" +
-              Redaction::Entier(b.Joueur(j).Defaites[static_cast<std::size_t>(r)], kPage) + "</td>";
+  return html + Resultats(b, s.Identite);
+}
+
+// A table of each player's figures, in the lists' order: a column each when there are two,
+// narrow enough for a phone; a row each when there are more.
+template <typename F>
+std::string ParJoueur(const TSommaire& s, const std::vector<std::string>& titres, F cellules) {
+  std::vector<std::vector<std::string>> chiffres;
+  for (int i : s.Ordre) chiffres.push_back(cellules(s.Bilan.Joueur(i)));
+  const auto th = [](const std::string& t) { return "<th class=\"n\">" + t + "</th>"; };
+  const auto td = [](const std::string& t) { return "<td class=\"n\">" + t + "</td>"; };
+  std::string html = "<div class=\"defile\"><table class=\"chiffres\"><thead><tr>";
+  if (s.Ordre.size() <= 2) {
+    html += "<th></th>";
+    for (int i : s.Ordre) html += th(NomHtml(s, i));
+    html += "</tr></thead>";
+    for (std::size_t k = 0; k < titres.size(); ++k) {
+      html += "<tr><th>" + titres[k] + "</th>";
+      for (const auto& c : chiffres) html += td(c[k]);
+      html += "</tr>";
     }
+    return html + "</table></div>";
+  }
+  html += "<th>Joueur</th>";
+  for (const std::string& t : titres) html += th(t);
+  html += "</tr></thead>";
+  for (std::size_t p = 0; p < chiffres.size(); ++p) {
+    html += "<tr><th>" + NomHtml(s, s.Ordre[p]) + "</th>";
+    for (const std::string& c : chiffres[p]) html += td(c);
     html += "</tr>";
   }
-  return html + "</table></section>";
+  return html + "</table></div>";
 }
 
-// The games lost by a fault, A's then B's by their numbers, with the command that replays each.
-std::string Fautives(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
+// Per player: its losses by reason.
+std::string Defaites(const TSommaire& s) {
+  std::vector<std::string> titres(kRaisons, kRaisons + Partie::kNbRaisons);
+  return "<section><h2>Parties perdues, par raison</h2>" +
+         ParJoueur(s, titres,
+                   [](const TBilan::TJoueur& j) {
+                     std::vector<std::string> c;
+                     for (std::int64_t n : j.Defaites) c.push_back(Redaction::Entier(n, kPage));
+                     return c;
+                   }) +
+         "</section>";
+}
+
+// The games lost by a fault, by their numbers, with the command that replays each: the first
+// few of each player in a tournament, the JSON giving more.
+std::string Fautives(const TSommaire& s) {
+  const std::size_t parJoueur = s.Tournoi() ? 5 : TBilan::kFautesGardees;
   std::vector<TPartieFautive> parties;
   std::int64_t total = 0;
-  for (int j : {kA, kB}) {
-    total += b.Joueur(j).NbFautes();
-    for (const TBilan::TFaute& f : b.Joueur(j).Fautes) {
-      parties.push_back({f.Numero, std::string(1, LettreDe(j)) + " " + NomJoueur(id, j),
-                         kRaisons[static_cast<int>(f.Raison)], f.Detail});
+  for (int i : s.Ordre) {
+    const TBilan::TJoueur& j = s.Bilan.Joueur(i);
+    total += j.NbFautes();
+    for (std::size_t k = 0; k < std::min(parJoueur, j.Fautes.size()); ++k) {
+      const TBilan::TFaute& f = j.Fautes[k];
+      parties.push_back({f.Numero, NomHtml(s, i), kRaisons[static_cast<int>(f.Raison)], f.Detail});
     }
   }
   std::sort(parties.begin(), parties.end(),
             [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
-  return PartiesARevoir(parties, total, d.FichierMatch);
+  return PartiesARevoir(parties, total, s.Deroulement.FichierMatch, s.Quoi());
 }
 
-std::string Reflexion(const TBilan& b, const TIdentite& id) {
+// Per player: its thinking times per move drawn, then in figures with its reload times.
+std::string Reflexion(const TSommaire& s) {
   std::string html = "<section><h2>Temps de réflexion par coup</h2><div class=\"deux\">";
-  for (int j : {kA, kB}) {
-    const THistogramme& h = b.Joueur(j).Reflexion;
-    const std::string titre = std::string(1, LettreDe(j)) + " " + NomJoueur(id, j);
-    html += "<figure><h3>" + titre + "</h3>" +
-            (h.Nombre() == 0
-                 ? std::string("<p>Aucun coup.</p>")
-                 : RapportGraphiques::Reflexion(h, id.Joueurs[static_cast<std::size_t>(j)].Nom,
-                                                j == kA ? "a" : "b")) +
+  for (int i : s.Ordre) {
+    const THistogramme& h = s.Bilan.Joueur(i).Reflexion;
+    html += "<figure><h3>" + NomHtml(s, i) + "</h3>" +
+            (h.Nombre() == 0 ? std::string("<p>Aucun coup.</p>")
+                             : RapportGraphiques::Reflexion(h, s.Noms[static_cast<std::size_t>(i)],
+                                                            s.Tournoi() || i == kA ? "a" : "b")) +
             "</figure>";
   }
   html +=
@@ -321,49 +413,45 @@ std::string Reflexion(const TBilan& b, const TIdentite& id) {
       "99ᵉ centile : 1 coup sur 100 a pris plus longtemps. Médiane et centile sont lus dans "
       "des classes de valeurs, à " +
       Redaction::Pourcent(THistogramme::kPrecision, kPage) +
-      " près, et jamais hors des temps mesurés.</p><table class=\"chiffres\"><thead><tr><th>"
-      "</th>";
-  for (int j : {kA, kB}) {
-    html += "<th class=\"n\">" + Pastille(j) + LettreDe(j) + " " + NomJoueur(id, j) + "</th>";
-  }
-  html += "</tr></thead>";
-  const auto rangee = [&](const std::string& titre, const auto& valeur) {
-    html += "<tr><th>" + titre + "</th>";
-    for (int j : {kA, kB}) html += "<td class=\"n\">" + valeur(b.Joueur(j)) + "</td>";
-    html += "</tr>";
-  };
-  using TJ = TBilan::TJoueur;
-  rangee("coups", [](const TJ& j) {
-    return Redaction::Entier(static_cast<std::int64_t>(j.Reflexion.Nombre()), kPage);
-  });
-  rangee("moyenne (µs)", [](const TJ& j) { return Micro(j.Reflexion.Moyenne()); });
-  rangee("minimum (µs)", [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Min())); });
-  rangee("médiane (µs)",
-         [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Quantile(0.5))); });
-  rangee("99ᵉ centile (µs)",
-         [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Quantile(0.99))); });
-  rangee("maximum (µs)", [](const TJ& j) { return Micro(static_cast<double>(j.Reflexion.Max())); });
-  rangee("rechargement moyen (µs)", [](const TJ& j) { return Micro(j.Rechargement.Moyenne()); });
-  return html + "</table></section>";
+      " près, et jamais hors des temps mesurés.</p>";
+  const std::vector<std::string> titres = {
+      "coups",        "moyenne (µs)",           "minimum (µs)", "médiane (µs)", "99ᵉ centile (µs)",
+      "maximum (µs)", "rechargement moyen (µs)"};
+  return html +
+         ParJoueur(s, titres,
+                   [](const TBilan::TJoueur& j) {
+                     const THistogramme& h = j.Reflexion;
+                     return std::vector<std::string>{
+                         Redaction::Entier(static_cast<std::int64_t>(h.Nombre()), kPage),
+                         Micro(h.Moyenne()),
+                         Micro(static_cast<double>(h.Min())),
+                         Micro(static_cast<double>(h.Quantile(0.5))),
+                         Micro(static_cast<double>(h.Quantile(0.99))),
+                         Micro(static_cast<double>(h.Max())),
+                         Micro(j.Rechargement.Moyenne())};
+                   }) +
+         "</section>";
 }
 
 }  // namespace
 
-std::string Page(const TBilan& b, const TIdentite& id, const TDeroulement& d) {
+// A match's page opens on A's figures against B and what the match was, a tournament's on its
+// rating list and crosstable; then each player's losses, faults and times, for both.
+std::string Page(const TSommaire& s) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-      "<title>Match " +
-      NomJoueur(id, kA) + " contre " + NomJoueur(id, kB) + "</title><style>" + kStyle +
-      "</style></head><body>";
-  html += Entete(id, d) + Cartes(b, id) + Remarques(b, id, d) + Identite(id, d);
-  const std::vector<TCourbe::TPoint> points = b.Courbe().Points();
-  if (!points.empty()) {
-    html += RapportGraphiques::Elo(points);
-    if (b.Sprt()) html += RapportGraphiques::Sprt(points, *b.Sprt());
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+      Titre(s) + "</title><style>" + kStyle + Palmares::kStyle + "</style></head><body>";
+  html += Entete(s);
+  if (s.Tournoi()) {
+    html +=
+        Remarques(s) + Palmares::Html(s.Donnees()) + Palmares::HtmlCroise(s.Donnees(), s.Grille());
+  } else {
+    html += Cartes(s.Bilan, s.Identite) + Remarques(s) + Identite(s) + Match(s);
   }
-  html += Resultats(b, id) + Fins(b, id) + Fautives(b, id, d) + Reflexion(b, id);
-  html += "<footer>Rapport produit par vorpex-arene, " + Echappe(d.Date) + ".</footer>";
+  html += Defaites(s) + Fautives(s) + Reflexion(s);
+  if (s.Tournoi()) html += Identite(s);
+  html += "<footer>Rapport produit par vorpex-arene, " + Echappe(s.Deroulement.Date) + ".</footer>";
   return html + "</body></html>\n";
 }
 

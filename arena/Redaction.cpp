@@ -1,5 +1,6 @@
 #include "Redaction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,23 @@ std::string H1(const Stats::TSprt& s, TTypo typo) {
   if (s.Elo1 > 0) return "A est plus fort que B d'au moins " + x;
   if (s.Elo1 < 0) return "A n'est pas plus faible que B de plus de " + x;
   return "A est au moins aussi fort que B";
+}
+
+std::size_t Largeur(const std::string& texte) {
+  return static_cast<std::size_t>(
+      std::count_if(texte.begin(), texte.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string Cadre(std::string texte, std::size_t largeur, bool aDroite) {
+  while (Largeur(texte) > largeur) {
+    do texte.pop_back();
+    while (!texte.empty() && (texte.back() & 0xC0) == 0x80);
+    if (!texte.empty() && (static_cast<unsigned char>(texte.back()) & 0xC0) == 0xC0) {
+      texte.pop_back();
+    }
+  }
+  const std::string blanc(largeur - Largeur(texte), ' ');
+  return aDroite ? blanc + texte : texte + blanc;
 }
 
 }  // namespace Redaction

@@ -44,4 +44,9 @@ std::string H1(const Stats::TSprt& sprt, TTypo typo);
 // The same word in the singular or the plural: Accorde(2, "paire") is "2 paires".
 std::string Accorde(std::int64_t n, const std::string& mot, TTypo typo);
 
+// Text lined up on a terminal: the characters of a UTF-8 text, and the text cut to `largeur`
+// characters, then padded with spaces on the right, or on the left when `aDroite`.
+std::size_t Largeur(const std::string& texte);
+std::string Cadre(std::string texte, std::size_t largeur, bool aDroite = false);
+
 }  // namespace Redaction

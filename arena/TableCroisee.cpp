@@ -12,18 +12,19 @@ std::size_t TTableCroisee::Indice(int i, int j) const {
          static_cast<std::size_t>(std::max(i, j));
 }
 
-void TTableCroisee::Ajoute(int paire, int gagnant, int perdant) {
+bool TTableCroisee::Ajoute(int paire, int gagnant, int perdant) {
   TCellule& c = FCellules[Indice(gagnant, perdant)];
   const bool basGagne = gagnant < perdant;
   ++c.Victoires[basGagne ? 0 : 1];
   const auto entamee = FEntamees.find(paire);
   if (entamee == FEntamees.end()) {
     FEntamees.emplace(paire, basGagne);
-    return;
+    return false;
   }
   // Both games of a pair are won outright: the lower index scores 0, 1 or 2 points.
   ++c.Pentanome.Paires[static_cast<std::size_t>(2 * (entamee->second + basGagne))];
   FEntamees.erase(entamee);
+  return true;
 }
 
 TTableCroisee::TCase TTableCroisee::Case(int i, int j) const {

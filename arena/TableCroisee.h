@@ -15,8 +15,9 @@ class TTableCroisee {
  public:
   explicit TTableCroisee(int joueurs);
 
-  // A game of the pair numbered `paire` (unique in the run) won by `gagnant`.
-  void Ajoute(int paire, int gagnant, int perdant);
+  // A game of the pair numbered `paire` (unique in the run) won by `gagnant`; true when it
+  // is the pair's second.
+  bool Ajoute(int paire, int gagnant, int perdant);
 
   // The pairing of i and j as i sees it: i's wins, draws and losses, and the pairs by i's
   // points (0, ½, 1, 1½, 2).

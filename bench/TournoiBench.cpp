@@ -1,9 +1,11 @@
-// What a tournament's summary costs beside its games: each game counted into the crosstable
-// and the players' figures, and the rating list computed from a 30-player round robin of
-// 100 games per pairing (43,500 games), as the end of a run computes it once.
+// What a run's summary costs beside its games: each game counted into the crosstable and the
+// players' figures, and the rating list computed from a 30-player round robin of 100 games
+// per pairing (43,500 games), as the end of a run computes it once; and as many games of a
+// match, counted by the same summary with its SPRT.
 #include <benchmark/benchmark.h>
 
-#include "BilanTournoi.h"
+#include "Bilan.h"
+#include "Sommaire.h"
 
 namespace {
 
@@ -23,43 +25,70 @@ TIdentite Identite() {
   return id;
 }
 
-// The schedule's games with a few moves' thinking times; the lower index wins 60 % of them.
+// A game with a few moves' thinking times.
+TPartieJouee Partie(int numero, std::array<int, 2> joueurs, int gagnant) {
+  TPartieJouee p;
+  p.Numero = numero;
+  p.Joueurs = joueurs;
+  p.Resultat.Gagnant = static_cast<std::uint8_t>(p.CoteDe(gagnant));
+  for (auto& r : p.Resultat.Reflexion) r.Ns = {3000, 5000, 8000, 13000};
+  return p;
+}
+
+// The schedule's games; the lower index wins 60 % of them.
 std::vector<TPartieJouee> Parties(const TIdentite& id) {
   const TCalendrier calendrier = id.Tournoi->Calendrier();
   std::vector<TPartieJouee> parties;
   for (int n = 1; n <= id.Parties; ++n) {
-    TPartieJouee p;
-    p.Numero = n;
     const TCalendrier::TPlace place = calendrier.Place(n);
     const auto& a = calendrier.Appariements()[static_cast<std::size_t>(place.Appariement)];
-    p.Joueurs = {a.Premier, a.Second};
-    p.Tour = place.Tour;
-    p.Resultat.Gagnant = static_cast<std::uint8_t>(p.CoteDe(n % 5 < 3 ? kA : kB));
-    for (auto& r : p.Resultat.Reflexion) r.Ns = {3000, 5000, 8000, 13000};
-    parties.push_back(std::move(p));
+    parties.push_back(Partie(n, {a.Premier, a.Second}, n % 5 < 3 ? kA : kB));
+    parties.back().Tour = place.Tour;
   }
   return parties;
 }
 
-void Comptees(benchmark::State& state) {
-  const TIdentite id = Identite();
-  const std::vector<TPartieJouee> parties = Parties(id);
+void Compte(benchmark::State& state, const TIdentite& id,
+            const std::vector<TPartieJouee>& parties) {
   for (auto _ : state) {
-    TBilanTournoi bilan(kJoueurs);
+    TBilan bilan(id);
     for (const TPartieJouee& p : parties) bilan.Ajoute(p);
     benchmark::DoNotOptimize(bilan.Parties());
+    if (bilan.Decide()) state.SkipWithError("the SPRT decided");
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(parties.size()));
 }
+
+void Comptees(benchmark::State& state) {
+  const TIdentite id = Identite();
+  Compte(state, id, Parties(id));
+}
 BENCHMARK(Comptees)->Unit(benchmark::kMillisecond);
+
+// As many games between two players, with an SPRT: a match's summary also keeps the test's
+// ratio and the course of its figures. Its pairs go by fours: one won twice by A, one by B,
+// two shared, so that no bound is ever crossed.
+void ComptesMatch(benchmark::State& state) {
+  TIdentite id;
+  id.Parties = kJoueurs * (kJoueurs - 1) / 2 * kParAppariement;
+  id.Sprt = Stats::TSprt{0, 5, 1e-30, 1e-30};
+  std::vector<TPartieJouee> parties;
+  for (int n = 1; n <= id.Parties; ++n) {
+    const int paire = (n - 1) / 2 % 4;
+    parties.push_back(Partie(n, {kA, kB}, paire == 0 ? kA : paire == 1 ? kB : n % 2 ? kA : kB));
+  }
+  Compte(state, id, parties);
+}
+BENCHMARK(ComptesMatch)->Unit(benchmark::kMillisecond);
 
 void Classement(benchmark::State& state) {
   const TIdentite id = Identite();
-  TBilanTournoi bilan(kJoueurs);
+  TBilan bilan(id);
   for (const TPartieJouee& p : Parties(id)) bilan.Ajoute(p);
+  const TDeroulement deroulement;
   for (auto _ : state) {
-    const TPalmaresTournoi palmares(bilan, id, std::nullopt);
-    benchmark::DoNotOptimize(palmares.Liste.Cotes);
+    const TSommaire sommaire(bilan, id, deroulement);
+    benchmark::DoNotOptimize(sommaire.Liste.Cotes);
   }
 }
 BENCHMARK(Classement)->Unit(benchmark::kMillisecond);

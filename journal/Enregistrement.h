@@ -91,6 +91,11 @@ struct TIdentite {
   std::string Isolement;
 };
 
+// What the run is: "match", "tournoi".
+inline const char* Nature(const TIdentite& identite) {
+  return identite.Tournoi ? "tournoi" : "match";
+}
+
 // Game 2p - 1 of pair p has A on side 1, game 2p has B there; both start from the pair's
 // opening.
 struct TPartieJouee {

@@ -12,6 +12,7 @@
 #include "PartiesARevoir.h"
 #include "RapportHtml.h"
 #include "Redaction.h"
+#include "Sommaire.h"
 
 namespace {
 
@@ -24,12 +25,17 @@ TPartieJouee Jeu(int numero, bool gagneA, std::uint64_t ns = 1000) {
   return p;
 }
 
-TIdentite Identite() {
+TIdentite Identite(std::optional<Stats::TSprt> sprt = std::nullopt) {
   TIdentite id;
   id.Joueurs[kA] = {"a<b>.so", "Tom & \"Jerry\" <script>alert(1)</script>"};
   id.Joueurs[kB] = {"b'.so", "Naïf"};
   id.Parties = 400;
+  id.Sprt = sprt;
   return id;
+}
+
+std::string Page(const TBilan& bilan, const TIdentite& id, const TDeroulement& d = {}) {
+  return RapportHtml::Page(TSommaire(bilan, id, d));
 }
 
 // The numbers of the plots' paths.
@@ -175,13 +181,14 @@ TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
 }
 
 TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
-  TBilan bilan(Stats::TSprt{-50, 50, 0.01, 0.01});
+  const TIdentite id = Identite(Stats::TSprt{-50, 50, 0.01, 0.01});
+  TBilan bilan(id);
   for (int n = 1; n <= 60; ++n) bilan.Ajoute(Jeu(n, n % 3 != 0, 1000 + 37 * n));
   TDeroulement deroulement;
   deroulement.Date = "2024-05-17 14:03";
   deroulement.Commande = "vorpex-arene 'a<b>.so' b.so --x=\"&\"";
   deroulement.Fichiers = {"</td><td>tranche-0.jsonl"};
-  const std::string page = RapportHtml::Page(bilan, Identite(), deroulement);
+  const std::string page = Page(bilan, id, deroulement);
 
   for (const char* dehors : {"<script", "src=", "href=", "url(", "@import", "http"}) {
     EXPECT_EQ(page.find(dehors), std::string::npos) << dehors;
@@ -208,7 +215,8 @@ TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
 }
 
 TEST(RapportHtml, FiguresReadInFrenchWithTheirUnitsAndWhyTheMatchStopped) {
-  TBilan bilan(Stats::TSprt{0, 50, 0.05, 0.05});
+  const TIdentite id = Identite(Stats::TSprt{0, 50, 0.05, 0.05});
+  TBilan bilan(id);
   // Pairs of one win and one loss, then A wins until H1 is accepted; B crashes in game 7.
   int n = 0;
   while (bilan.Decision() == Stats::TDecision::EnCours) {
@@ -221,9 +229,7 @@ TEST(RapportHtml, FiguresReadInFrenchWithTheirUnitsAndWhyTheMatchStopped) {
     }
     bilan.Ajoute(p);
   }
-  TIdentite id = Identite();
-  id.Sprt = bilan.Sprt();
-  const std::string page = SansEntites(RapportHtml::Page(bilan, id, {}));
+  const std::string page = SansEntites(Page(bilan, id));
   const std::string ici = "\u00A0", fine = "\u202F";
   for (const std::string& attendu : std::vector<std::string>{
            "16" + ici + "paires à 1 point",
@@ -249,15 +255,15 @@ TEST(RapportHtml, FiguresReadInFrenchWithTheirUnitsAndWhyTheMatchStopped) {
 
 TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
   const TIdentite id = Identite();
-  TBilan vide(std::nullopt);
-  const std::string rien = RapportHtml::Page(vide, id, {});
+  TBilan vide(id);
+  const std::string rien = Page(vide, id);
   EXPECT_EQ(rien.find("<svg"), std::string::npos);
   EXPECT_NE(rien.find("Aucun coup."), std::string::npos);
 
   // A wins every game: its Elo is infinite and drawn at the plot's edge.
-  TBilan gagne(std::nullopt);
+  TBilan gagne(id);
   for (int n = 1; n <= 40; ++n) gagne.Ajoute(Jeu(n, true));
-  const std::string page = RapportHtml::Page(gagne, id, {});
+  const std::string page = Page(gagne, id);
   EXPECT_EQ(page.find("SPRT"), std::string::npos);
   const auto chemins = Chemins(page);
   // No band without an interval; the line along the top edge, on both sizes of the plot,
@@ -275,7 +281,8 @@ TEST(RapportHtml, WithoutSprtOrGamesOrLossesThePlotsStayFiniteOrAbsent) {
 }
 
 TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
-  TBilan bilan(std::nullopt);
+  const TIdentite id = Identite();
+  TBilan bilan(id);
   for (int n = 1; n <= 30; ++n) {
     TPartieJouee p = Jeu(n, n % 2 == 0);
     if (n % 2 == 1) {  // B wins; A's faults on odd games
@@ -289,7 +296,7 @@ TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
   EXPECT_EQ(bilan.Joueur(kB).NbFautes(), 0);
   TDeroulement contexte;
   contexte.FichierMatch = "/tmp/l'équipe/match 1.jsonl";
-  const std::string page = RapportHtml::Page(bilan, Identite(), contexte);
+  const std::string page = Page(bilan, id, contexte);
   EXPECT_NE(page.find("Parties perdues sur une faute"), std::string::npos);
   EXPECT_NE(page.find("<td>Plantage</td><td>signal &lt;11&gt;</td>"), std::string::npos);
   EXPECT_NE(page.find("<code>Vorpex --revoir &#39;/tmp/l&#39;\\&#39;&#39;équipe/match 1.jsonl&#39; "
@@ -297,10 +304,9 @@ TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
             std::string::npos);
 
   contexte.FichierMatch.clear();
-  const std::string sans = RapportHtml::Page(bilan, Identite(), contexte);
+  const std::string sans = Page(bilan, id, contexte);
   EXPECT_NE(sans.find("ses parties ne se revoient pas"), std::string::npos);
   EXPECT_EQ(sans.find("--revoir"), std::string::npos);
-  EXPECT_EQ(RapportHtml::Page(TBilan(std::nullopt), Identite(), {}).find("sur une faute"),
-            std::string::npos);
+  EXPECT_EQ(Page(TBilan(id), id).find("sur une faute"), std::string::npos);
   EXPECT_EQ(RapportHtml::CommandeRevoir("/a/m.jsonl", 7), "Vorpex --revoir /a/m.jsonl --partie 7");
 }
