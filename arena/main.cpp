@@ -122,9 +122,8 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->needs(sortie);
   app.add_flag("--silencieux", m.Silencieux, "N'affiche pas l'avancement");
   app.add_option("--attente-active", c.AttenteUs,
-                 "Microsecondes pendant lesquelles l'arène guette la réponse d'un joueur, et "
-                 "un joueur la demande suivante, avant de s'endormir (réglage fin, de 0 à "
-                 "1000000)")
+                 "Microsecondes pendant lesquelles l'arène guette la réponse d'un joueur avant "
+                 "de s'endormir (réglage fin, de 0 à 1000000)")
       ->type_name("US")
       ->check(Reel(0, 1e6))
       ->capture_default_str();
