@@ -238,10 +238,7 @@ std::string EntreDansLeBac() {
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     return MessageSysteme("mount /", errno);
   }
-  if (const std::string e = ToutEnLectureSeule(); !e.empty()) return e;
-  ::setsid();
-  Inaccessible();
-  return {};
+  return ToutEnLectureSeule();
 }
 
 std::string Confine(const TConfinement& c) {
@@ -267,8 +264,8 @@ std::string Confine(const TConfinement& c) {
 }
 
 std::string Prepare() {
-  // A session of its own, for it and its children; EntreDansLeBac made it when it ran.
-  if (::getsid(0) != ::getpid()) ::setsid();
+  // A session of its own, for it and its children: one that Lance started has it already.
+  if (::getsid(0) != ::getpid() && ::setsid() < 0) return MessageSysteme("setsid", errno);
   Inaccessible();
   if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
   if (std::string e = ChargeFiltre(); !e.empty()) return e;

@@ -270,9 +270,10 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
   for (int s : {SIGINT, SIGTERM, SIGPIPE}) sigaddset(&defaut, s);
   posix_spawnattr_setsigmask(&prep.Attributs, &vide);
   posix_spawnattr_setsigdefault(&prep.Attributs, &defaut);
-  posix_spawnattr_setpgroup(&prep.Attributs, 0);
+  // A process group alone would leave the child in our session: with our terminal, and in the
+  // scheduler's share of our session.
   posix_spawnattr_setflags(&prep.Attributs,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(programme.c_str()));

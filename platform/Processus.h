@@ -71,9 +71,9 @@ struct TFin {
   std::string Texte() const;
 };
 
-// A running child. It is started in a process group of its own, so that the terminal's
-// Ctrl+C reaches only its parent, which decides when it ends; it is killed and reaped at the
-// latest when this object goes.
+// A running child. It is started in a session of its own, without a terminal, so that the
+// terminal's Ctrl+C reaches only its parent, which decides when it ends; it is killed and reaped at
+// the latest when this object goes.
 class TProcessus {
  public:
   // The descriptors the child gets, each as (its number in the child, our descriptor). Those
@@ -171,8 +171,7 @@ std::vector<std::string> Environnement();
 
 // Shuts the calling process, which has a single thread, into user, mount, network and IPC
 // namespaces of its own: it is the superuser there and nobody outside, has no network, and
-// sees every file read-only; it leaves no core dump and starts a session of its own. Empty
-// when done; otherwise why the system refuses, in its words.
+// sees every file read-only. Empty when done; otherwise why the system refuses, in its words.
 std::string EntreDansLeBac();
 
 // What a child of Divise does to itself before it runs code it does not trust.

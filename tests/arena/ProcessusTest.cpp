@@ -48,6 +48,26 @@ TEST(Processus, AChildGetsTheDescriptorsHandedOverUnderTheirNumbersAndNoOther) {
   EXPECT_EQ(Processus::LitLigne(tube->Lecture.Fd(), tampon, 1s), std::nullopt);
 }
 
+// Out of our session: our terminal is not its terminal, and the scheduler shares the
+// processor between its session and ours.
+TEST(Processus, AChildLeadsASessionOfItsOwn) {
+  std::string erreur;
+  auto tube = Processus::Tube(erreur);
+  ASSERT_TRUE(tube) << erreur;
+  auto enfant = Shell(
+      "read -r pid comm etat parent groupe session reste < /proc/self/stat; "
+      "echo \"$pid $session\" >&5",
+      {{5, tube->Ecriture.Fd()}});
+  ASSERT_TRUE(enfant.Attends(10s));
+  tube->Ecriture.Ferme();
+  std::string tampon;
+  const auto ligne = Processus::LitLigne(tube->Lecture.Fd(), tampon, 10s);
+  ASSERT_TRUE(ligne);
+  const std::string pid = ligne->substr(0, ligne->find(' '));
+  EXPECT_EQ(*ligne, pid + " " + pid);
+  EXPECT_NE(pid, std::to_string(::getsid(0)));
+}
+
 TEST(Processus, TellsHowAChildEnded) {
   const struct {
     const char* script;
