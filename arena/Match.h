@@ -39,8 +39,9 @@ struct TConfiguration {
   std::string Commande;    // the command line, as the report shows it
   bool Reprendre = false;  // go on with the games that Sortie lacks
   bool Silencieux = false;
-  // How long the runner spins on a reply before it sleeps, and a host on a request.
-  std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
+  // How long the runner spins on a reply before it sleeps. A game's player plays on the
+  // runner's processor, in a session of its own, which a spin does not yield to: none.
+  std::chrono::nanoseconds AttenteActive{0};
 };
 
 // The exit codes: 1 a file that cannot be read or written or is not what it should be (the
