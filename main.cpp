@@ -2,14 +2,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "Fichiers.h"
-#include "LigneDeCommande.h"
-#include "Programme.h"
+#include "game/Arguments.h"
+#include "game/Programme.h"
+#include "journal/Fichiers.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InitialiseApplication();
-  const TLigneDeCommande ligne = LitLigneDeCommande(QCoreApplication::arguments().mid(1));
+  const TArguments ligne = LitArguments(QCoreApplication::arguments().mid(1));
   if (ligne.Aide) {
     std::fputs(UsageVorpex().toStdString().c_str(), stdout);
     return 0;

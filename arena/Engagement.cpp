@@ -1,10 +1,10 @@
-#include "Engagement.h"
+#include "arena/Engagement.h"
 
 #include <QString>
 #include <cstdio>
 
-#include "Ansi.h"
-#include "Inscription.h"
+#include "arena/Inscription.h"
+#include "platform/Ansi.h"
 
 namespace Engagement {
 

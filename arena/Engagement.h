@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
-#include "Hote.h"
+#include "hote/Hote.h"
+#include "journal/Enregistrement.h"
 
 // The players of a tournament as the command line gives them: library paths, and every
 // library of some folders. Each is judged by the host as the game judges it; a refused one is

@@ -1,17 +1,17 @@
-#include "Fusion.h"
+#include "arena/Fusion.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "Bilan.h"
-#include "Conclusion.h"
-#include "ErreurSysteme.h"
-#include "Journal.h"
-#include "Processus.h"
-#include "Progression.h"
-#include "Sommaire.h"
+#include "arena/Progression.h"
+#include "arena/Publication.h"
+#include "journal/Journal.h"
+#include "platform/ErreurSysteme.h"
+#include "platform/Processus.h"
+#include "rapport/Bilan.h"
+#include "rapport/Sommaire.h"
 
 namespace Fusion {
 
@@ -241,8 +241,8 @@ int TFusion::Fusionne() {
     Dit(erreur);
     return kErreur;
   }
-  TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, FDeroulement};
-  TDeroulement& d = conclusion.Deroulement;
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FDeroulement};
+  TDeroulement& d = publication.Deroulement;
   d.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();
   for (const auto& s : FSources) {
@@ -254,7 +254,7 @@ int TFusion::Fusionne() {
   }
   for (const std::string& r : Remarques(d, Nature(FIdentite))) Dit(r);
   if (const std::string e = Ecartees(*FBilan, d); !e.empty()) Dit(e);
-  return Conclut(*FBilan, FIdentite, conclusion) ? kFini : kErreur;
+  return Publie(*FBilan, FIdentite, publication) ? kFini : kErreur;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "Inscription.h"
+#include "arena/Inscription.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "Bibliotheque.h"
+#include "platform/Bibliotheque.h"
 
 namespace Inscription {
 

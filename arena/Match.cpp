@@ -1,4 +1,4 @@
-#include "Match.h"
+#include "arena/Match.h"
 
 #include <algorithm>
 #include <array>
@@ -14,17 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "Ansi.h"
-#include "Bilan.h"
-#include "Conclusion.h"
-#include "Engagement.h"
-#include "ErreurSysteme.h"
-#include "Hote.h"
-#include "Journal.h"
-#include "Ouvertures.h"
-#include "Partie.h"
-#include "Processus.h"
-#include "Progression.h"
+#include "arena/Engagement.h"
+#include "arena/Partie.h"
+#include "arena/Progression.h"
+#include "arena/Publication.h"
+#include "hote/Hote.h"
+#include "journal/Journal.h"
+#include "platform/Ansi.h"
+#include "platform/ErreurSysteme.h"
+#include "platform/Processus.h"
+#include "rapport/Bilan.h"
+#include "regles/Ouvertures.h"
 
 namespace Match {
 
@@ -456,14 +456,14 @@ int TMatch::Joue() {
   for (std::thread& f : fils) f.join();
   progression.Termine();
 
-  TConclusion conclusion{FConfig.BilanJson, FConfig.Rapport, {}};
-  conclusion.Deroulement.Commande = FConfig.Commande;
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, {}};
+  publication.Deroulement.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) {
-    conclusion.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+    publication.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
   }
-  conclusion.Deroulement.Interrompu = interrompu;
+  publication.Deroulement.Interrompu = interrompu;
   int code = FEchecEcriture ? kMauvaisFichier : kFini;
-  if (!Conclut(*FBilan, FIdentite, conclusion)) code = kMauvaisFichier;
+  if (!Publie(*FBilan, FIdentite, publication)) code = kMauvaisFichier;
   if (interrompu) {
     Dit(std::string("interrompu ; --reprendre continue ") + Quoi());
     return kInterrompu;

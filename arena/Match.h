@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "Ancre.h"
-#include "Enregistrement.h"
-#include "Stats.h"
+#include "journal/Enregistrement.h"
+#include "rapport/Ancre.h"
+#include "stats/Stats.h"
 
 // A whole match between two player libraries, or a tournament among many, as the command
 // line asks for it. A match is the smallest tournament: one pairing, A against B, played by

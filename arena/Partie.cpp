@@ -1,4 +1,4 @@
-#include "Partie.h"
+#include "arena/Partie.h"
 
 #include <algorithm>
 #include <cstring>

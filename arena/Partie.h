@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "Hote.h"
-#include "Ouvertures.h"
-#include "Regles.h"
-#include "Resultat.h"
+#include "hote/Hote.h"
+#include "regles/Ouvertures.h"
+#include "regles/Regles.h"
+#include "regles/Resultat.h"
 
 // One game between two players from a position, under the game's rules: the pass rule,
 // the end, and the winner rule (a tie goes to side 2). The runner is the only judge: a

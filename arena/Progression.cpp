@@ -1,8 +1,8 @@
-#include "Progression.h"
+#include "arena/Progression.h"
 
 #include <cmath>
 
-#include "Redaction.h"
+#include "rapport/Typographie.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string TProgression::Ligne(const TEtat& e) {
     char score[64];
     std::snprintf(score, sizeof score, ", score %.1f %%", 100 * est.Score);
     ligne += score;
-    ligne += ", Elo " + Redaction::Elo(est.Elo, Redaction::TTypo::Terminal);
+    ligne += ", Elo " + Typographie::Elo(est.Elo, Typographie::TTypo::Terminal);
     if (std::isfinite(est.Marge())) {
       char marge[32];
       std::snprintf(marge, sizeof marge, " ± %.1f", est.Marge());

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Stats.h"
+#include "stats/Stats.h"
 
 // Where a match stands, for the person who waits for it: one line rewritten in place on a
 // terminal, at most a few times a second; elsewhere a plain line every few seconds.

@@ -6,9 +6,9 @@
 #include <regex>
 #include <thread>
 
-#include "Fusion.h"
-#include "LigneDeCommande.h"
-#include "Match.h"
+#include "arena/Fusion.h"
+#include "arena/Match.h"
+#include "platform/LigneDeCommande.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-#include "Bibliotheque.h"
-#include "Hote.h"
-#include "Ouvertures.h"
-#include "Partie.h"
-#include "Processus.h"
+#include "arena/Partie.h"
+#include "hote/Hote.h"
+#include "platform/Bibliotheque.h"
+#include "platform/Processus.h"
+#include "regles/Ouvertures.h"
 
 namespace {
 

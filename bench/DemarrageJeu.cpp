@@ -4,8 +4,8 @@
 //   cd dossier && QT_QPA_PLATFORM=offscreen /usr/bin/time -v build/bench/demarrage_jeu
 #include <QApplication>
 
-#include "HoteJoueur.h"
-#include "Programme.h"
+#include "game/Programme.h"
+#include "players/HoteJoueur.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "Oracle.h"
-#include "Player.h"
-#include "Positions.h"
+#include "refplayer/Player.h"
+#include "refplayer/oracle/Oracle.h"
+#include "refplayer/oracle/Positions.h"
 
 namespace {
 

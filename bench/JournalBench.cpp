@@ -10,10 +10,10 @@
 #include <memory>
 #include <sstream>
 
-#include "Journal.h"
-#include "Partie.h"
-#include "Regles.h"
-#include "Rejeu.h"
+#include "arena/Partie.h"
+#include "journal/Journal.h"
+#include "journal/Rejeu.h"
+#include "regles/Regles.h"
 
 namespace {
 

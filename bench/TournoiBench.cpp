@@ -4,8 +4,8 @@
 // match, counted by the same summary with its SPRT.
 #include <benchmark/benchmark.h>
 
-#include "Bilan.h"
-#include "Sommaire.h"
+#include "rapport/Bilan.h"
+#include "rapport/Sommaire.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "RowGridLayout.h"
+#include "rowgrid/RowGridLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FormStream.h"
+#include "platform/FormStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const QByteArray binary(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));

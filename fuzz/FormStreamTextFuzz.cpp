@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FormStream.h"
+#include "platform/FormStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const QString text =

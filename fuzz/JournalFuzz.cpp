@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "Journal.h"
-#include "Rejeu.h"
+#include "journal/Journal.h"
+#include "journal/Rejeu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string texte(reinterpret_cast<const char*>(Data), Size);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Ouvertures.h"
-#include "Regles.h"
+#include "regles/Ouvertures.h"
+#include "regles/Regles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const std::string texte(reinterpret_cast<const char*>(Data), Size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "Ouvertures.h"
+#include "regles/Ouvertures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   std::istringstream entree(std::string(reinterpret_cast<const char*>(Data), Size));

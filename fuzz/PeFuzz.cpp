@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ControlesPe.h"
-#include "PeFile.h"
+#include "verif/ControlesPe.h"
+#include "verif/PeFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const PeFile image(std::vector<std::uint8_t>(Data, Data + Size));

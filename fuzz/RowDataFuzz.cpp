@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "RowGridRowData.h"
+#include "rowgrid/RowGridRowData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Carnet.h"
+#include "game/Carnet.h"
 
 #include <algorithm>
 #include <climits>

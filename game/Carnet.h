@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
+#include "journal/Enregistrement.h"
 
 // The desktop game's games as a match file records them: the moves, each side's thinking
 // per move and how the game ended, so that a game played in the window can be saved,

@@ -1,8 +1,8 @@
-#include "Controles.h"
+#include "game/Controles.h"
 
 #include <QPainter>
 
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 void TForme::SetBrushColor(const QColor& couleur) {
   if (couleur == FBrushColor) return;

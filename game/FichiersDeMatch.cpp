@@ -6,12 +6,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "Appellations.h"
-#include "Decouverte.h"
-#include "Fichiers.h"
-#include "Revue.h"
-#include "UF_Tournoi.h"
-#include "UF_Vorpex.h"
+#include "game/Revue.h"
+#include "game/UF_Vorpex.h"
+#include "journal/Appellations.h"
+#include "journal/Fichiers.h"
+#include "players/Decouverte.h"
+#include "windows/UF_Tournoi.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <cstring>
 
-#include "Application.h"
-#include "Controles.h"
-#include "Horloge.h"
-#include "UF_Vorpex.h"
+#include "game/Controles.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Application.h"
+#include "platform/Horloge.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The move list: rows in the colour of the side that played them.
-#include "ListeCoups.h"
+#include "game/ListeCoups.h"
 
 #include <QListWidget>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "Ansi.h"
-#include "Couleurs.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Ansi.h"
+#include "platform/Couleurs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 class QListWidget;
 class QWidget;

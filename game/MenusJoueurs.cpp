@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "Decouverte.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
+#include "players/Decouverte.h"
 
 QAction* TEcrPrin::AjouteJoueurMenu(QMenu* menu, const QString& caption) {
   auto* groupe = menu->findChild<QActionGroup*>();

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "TDrawGrid.h"
+#include "platform/TDrawGrid.h"
 
 // Gives the board a click handler for as long as it lives, then gives back the one before:
 // what a click on the board does follows the command that runs.

@@ -1,8 +1,8 @@
-#include "Programme.h"
+#include "game/Programme.h"
 
 #include <QApplication>
 
-#include "Application.h"
+#include "platform/Application.h"
 
 TProgramme::TProgramme() {
   Application::ResetTerminated();

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "UF_APropos.h"
-#include "UF_Result.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Result.h"
+#include "game/UF_Vorpex.h"
+#include "windows/UF_APropos.h"
 
 // The program's windows, created in their order at start (the main window first, then the
 // about and result windows) and destroyed in the reverse order at the end.

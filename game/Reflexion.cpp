@@ -2,9 +2,9 @@
 // that shows the wait.
 #include <QTimer>
 
-#include "Application.h"
-#include "TDrawGrid.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Application.h"
+#include "platform/TDrawGrid.h"
 
 namespace {
 

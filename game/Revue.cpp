@@ -1,5 +1,5 @@
 // A recorded game replayed on the main window.
-#include "Revue.h"
+#include "game/Revue.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -11,11 +11,11 @@
 #include <QMessageBox>
 #include <cstring>
 
-#include "Appellations.h"
-#include "Controles.h"
-#include "ListeCoups.h"
-#include "Recit.h"
-#include "UF_Vorpex.h"
+#include "game/Controles.h"
+#include "game/ListeCoups.h"
+#include "game/UF_Vorpex.h"
+#include "journal/Appellations.h"
+#include "journal/Recit.h"
 
 TRevue::TRevue(TEcrPrin& ecr, const QString& chemin, Journal::TPartieLue partie)
     : FEcr(ecr),

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "Fichiers.h"
-#include "ModeClic.h"
+#include "game/ModeClic.h"
+#include "journal/Fichiers.h"
 
 class TEcrPrin;
 

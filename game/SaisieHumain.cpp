@@ -1,5 +1,5 @@
 // Human moves with the mouse: the cursor tells what a press would do, clicks build the move.
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
 
 namespace {
 

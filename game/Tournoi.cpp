@@ -1,21 +1,14 @@
 // The tournament: ten games between a tested player and a reference player, five with
 // each colour, written into the tournament window's grid after each game.
-#include "Tournoi.h"
-
 #include <QComboBox>
 #include <QPushButton>
 
-#include "Application.h"
-#include "ModeClic.h"
-#include "UC_RowGrid.h"
-#include "UF_Tournoi.h"
-#include "UF_Vorpex.h"
-
-QString TexteMcycles(std::int64_t cycles, const QLocale& locale) {
-  QLocale format = locale;
-  format.setNumberOptions(QLocale::OmitGroupSeparator);
-  return format.toString(static_cast<double>(cycles) * 0.000001, 'f', 2);
-}
+#include "game/Mcycles.h"
+#include "game/ModeClic.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Application.h"
+#include "rowgrid/UC_RowGrid.h"
+#include "windows/UF_Tournoi.h"
 
 void TEcrPrin::LancerTournoi() {
   CommandeDeJeu([this] {

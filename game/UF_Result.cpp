@@ -1,12 +1,12 @@
-#include "UF_Result.h"
+#include "game/UF_Result.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
-#include "Ansi.h"
-#include "Apparence.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Ansi.h"
+#include "platform/Apparence.h"
 
 TEcrResultat* EcrResultat = nullptr;
 

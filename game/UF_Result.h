@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogueFixe.h"
+#include "windows/DialogueFixe.h"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,16 +8,16 @@
 #include <QTime>
 #include <cstdlib>
 
-#include "Apparence.h"
-#include "Application.h"
-#include "Controles.h"
-#include "Couleurs.h"
-#include "ListeCoups.h"
-#include "ModeClic.h"
-#include "Revue.h"
-#include "UF_APropos.h"
-#include "UF_Result.h"
-#include "UF_Tournoi.h"
+#include "game/Controles.h"
+#include "game/ListeCoups.h"
+#include "game/ModeClic.h"
+#include "game/Revue.h"
+#include "game/UF_Result.h"
+#include "platform/Apparence.h"
+#include "platform/Application.h"
+#include "platform/Couleurs.h"
+#include "windows/UF_APropos.h"
+#include "windows/UF_Tournoi.h"
 
 TPlateau Damier;
 std::uint8_t JoueurCourant;

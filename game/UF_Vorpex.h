@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "Carnet.h"
-#include "HoteJoueur.h"
-#include "Joueur.h"
-#include "Regles.h"
-#include "TDrawGrid.h"
+#include "game/Carnet.h"
+#include "platform/TDrawGrid.h"
+#include "players/HoteJoueur.h"
+#include "players/Joueur.h"
+#include "regles/Regles.h"
 
 class QAction;
 class QLabel;

@@ -1,9 +1,9 @@
 // The board view: the squares and headers of the grid, and the animation of a move.
 #include <cstring>
 
-#include "Couleurs.h"
-#include "Horloge.h"
-#include "UF_Vorpex.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Couleurs.h"
+#include "platform/Horloge.h"
 
 namespace {
 

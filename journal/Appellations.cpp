@@ -1,4 +1,4 @@
-#include "Appellations.h"
+#include "journal/Appellations.h"
 
 #include <QString>
 #include <map>

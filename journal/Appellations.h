@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
+#include "journal/Enregistrement.h"
 
 // How players are called wherever they are listed, by the arena's summaries and pages and by
 // the game's replay: by the name each gives, told apart by its file when names meet.

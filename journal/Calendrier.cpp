@@ -1,4 +1,4 @@
-#include "Calendrier.h"
+#include "journal/Calendrier.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "Champs.h"
+#include "journal/Champs.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Calendrier.h"
-#include "Resultat.h"
-#include "Stats.h"
+#include "journal/Calendrier.h"
+#include "regles/Resultat.h"
+#include "stats/Stats.h"
 
 // What a match file records: the match it belongs to, then one game per line.
 

@@ -1,9 +1,9 @@
-#include "Fichiers.h"
+#include "journal/Fichiers.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "Journal.h"
+#include "journal/Journal.h"
 
 namespace Journal {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
-#include "Rejeu.h"
+#include "journal/Enregistrement.h"
+#include "journal/Rejeu.h"
 
 // Whole files of a match or of a tournament at once, for the desktop game: what a file holds,
 // one of its games played again under the rules, and a small file written in one go. Every

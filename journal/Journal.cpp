@@ -1,4 +1,4 @@
-#include "Journal.h"
+#include "journal/Journal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Champs.h"
-#include "ErreurSysteme.h"
-#include "Ouvertures.h"
-#include "Regles.h"
-#include "Rejeu.h"
+#include "journal/Champs.h"
+#include "journal/Rejeu.h"
+#include "platform/ErreurSysteme.h"
+#include "regles/Ouvertures.h"
+#include "regles/Regles.h"
 
 namespace Journal {
 

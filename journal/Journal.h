@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
+#include "journal/Enregistrement.h"
 
 // The match file: a first line that names the match, then one JSON object per game, each
 // written and flushed as the game is recorded. In a game's line everything before the key

@@ -1,6 +1,6 @@
-#include "Recit.h"
+#include "journal/Recit.h"
 
-#include "Appellations.h"
+#include "journal/Appellations.h"
 
 namespace Recit {
 

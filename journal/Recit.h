@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Enregistrement.h"
-#include "Rejeu.h"
+#include "journal/Enregistrement.h"
+#include "journal/Rejeu.h"
 
 // How a recorded game ended, told in French for the people who watch it again: who won, why
 // in words, and what the file says of the failure.

@@ -1,10 +1,10 @@
-#include "Rejeu.h"
+#include "journal/Rejeu.h"
 
 #include <array>
 #include <cstring>
 #include <sstream>
 
-#include "Ouvertures.h"
+#include "regles/Ouvertures.h"
 
 namespace Rejeu {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Enregistrement.h"
-#include "Regles.h"
+#include "journal/Enregistrement.h"
+#include "regles/Regles.h"
 
 // A recorded game played again under the rules, ply by ply from the start position: the
 // opening's plies, then the players' moves. Only a game whose every ply is legal and whose

@@ -1,4 +1,4 @@
-#include "Apparence.h"
+#include "platform/Apparence.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "Bibliotheque.h"
+#include "platform/Bibliotheque.h"
 
 #include <utility>
 

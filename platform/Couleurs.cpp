@@ -1,4 +1,4 @@
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "ErreurSysteme.h"
+#include "platform/ErreurSysteme.h"
 
 #include <cerrno>
 

@@ -1,11 +1,11 @@
-#include "FormStream.h"
+#include "platform/FormStream.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <limits>
 #include <string>
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 void TWriter::WriteListBegin() {
   WriteByte(static_cast<uint8_t>(TValueType::vaList));

@@ -1,4 +1,4 @@
-#include "Horloge.h"
+#include "platform/Horloge.h"
 
 #include <chrono>
 #include <thread>

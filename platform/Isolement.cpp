@@ -19,7 +19,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Processus.h"
+#include "platform/Processus.h"
 
 namespace Processus {
 

@@ -1,4 +1,4 @@
-#include "LigneDeCommande.h"
+#include "platform/LigneDeCommande.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "Partage.h"
+#include "platform/Partage.h"
 
 #include <linux/futex.h>
 #include <sched.h>

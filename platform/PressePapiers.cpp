@@ -1,4 +1,4 @@
-#include "PressePapiers.h"
+#include "platform/PressePapiers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Processus.h"
+#include "platform/Processus.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,10 +1,10 @@
-#include "TCanvas.h"
+#include "platform/TCanvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdlib>
 
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 void TCanvas::Changed(const QRect& area) {
   if (OnChanged && !area.isEmpty()) OnChanged(area.intersected(FSurface.rect()));

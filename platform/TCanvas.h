@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "TRect.h"
+#include "platform/TRect.h"
 
 enum class TPenMode { Copy, Not };
 enum class TBrushStyle { Solid, Clear };

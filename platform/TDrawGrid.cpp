@@ -1,9 +1,9 @@
-#include "TDrawGrid.h"
+#include "platform/TDrawGrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 TDrawGrid::TDrawGrid(QWidget* parent) : TSurface(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "TSurface.h"
+#include "platform/TSurface.h"
 
 // A grid of cells that draws nothing by itself: every cell is painted by OnDrawCell on the
 // grid's own surface. The first FixedCols columns and FixedRows rows are header strips.

@@ -1,9 +1,9 @@
-#include "TSurface.h"
+#include "platform/TSurface.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 TSurface::TSurface(QWidget* parent) : QFrame(parent), FCanvas(FImage) {
   setAttribute(Qt::WA_OpaquePaintEvent);

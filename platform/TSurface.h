@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QImage>
 
-#include "TCanvas.h"
+#include "platform/TCanvas.h"
 
 // A control that paints itself at once onto an image of its client area (the frame's
 // contents rectangle) through its Canvas; painting the widget only copies that image to the

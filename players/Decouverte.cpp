@@ -1,4 +1,4 @@
-#include "Decouverte.h"
+#include "players/Decouverte.h"
 
 #include <QCollator>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "Ansi.h"
-#include "HoteJoueur.h"
+#include "platform/Ansi.h"
+#include "players/HoteJoueur.h"
 
 namespace Decouverte {
 

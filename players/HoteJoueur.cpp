@@ -1,4 +1,4 @@
-#include "HoteJoueur.h"
+#include "players/HoteJoueur.h"
 
 #include <algorithm>
 #include <cstring>

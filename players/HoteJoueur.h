@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "Hote.h"
-#include "vorpex_joueur.h"
+#include "hote/Hote.h"
+#include "sdk/vorpex_joueur.h"
 
 // The game's player libraries, each in a host of its own (vorpex-hote), whose sandboxed
 // process loads it with the game's loading code: whatever the library does there costs at

@@ -1,9 +1,9 @@
-#include "Joueur.h"
+#include "players/Joueur.h"
 
 #include <QFile>
 #include <iostream>
 
-#include "HoteJoueur.h"
+#include "players/HoteJoueur.h"
 
 void TJoueur::Libere() {
   HLib.reset();

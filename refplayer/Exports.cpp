@@ -1,8 +1,8 @@
 // The three exports of the player; everything else in the library stays hidden.
 #include <cstring>
 
-#include "Player.h"
-#include "vorpex_joueur.h"
+#include "refplayer/Player.h"
+#include "sdk/vorpex_joueur.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Player.h"
+#include "refplayer/Player.h"
 
-#include "Search.h"
+#include "refplayer/Search.h"
 
 namespace Ferrox {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 namespace Ferrox {
 

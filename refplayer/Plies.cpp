@@ -1,4 +1,4 @@
-#include "Plies.h"
+#include "refplayer/Plies.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bitboard.h"
+#include "refplayer/Bitboard.h"
 
 // The two plies below the top, on sets of squares: `mover` is the side to move, `other` its
 // opponent, `empty` the free squares (anything else blocks).

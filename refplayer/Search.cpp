@@ -1,10 +1,10 @@
-#include "Search.h"
+#include "refplayer/Search.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "Bitboard.h"
-#include "Plies.h"
+#include "refplayer/Bitboard.h"
+#include "refplayer/Plies.h"
 
 namespace Ferrox {
 

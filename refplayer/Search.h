@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 namespace Ferrox {
 

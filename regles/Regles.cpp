@@ -1,4 +1,4 @@
-#include "Regles.h"
+#include "regles/Regles.h"
 
 #include <cstdlib>
 

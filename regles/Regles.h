@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 // The rules of the game on a board, with no state of their own.
 namespace Regles {

@@ -1,4 +1,4 @@
-#include "ColNameStrings.h"
+#include "rowgrid/ColNameStrings.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 class ERowGridColNamesError : public std::exception {
  public:

@@ -2,9 +2,9 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include "PressePapiers.h"
-#include "RowGridRowData.h"
-#include "UC_RowGrid.h"
+#include "platform/PressePapiers.h"
+#include "rowgrid/RowGridRowData.h"
+#include "rowgrid/UC_RowGrid.h"
 
 const QString& RowDataClipboardFormat() {
   static const QString format = PressePapiers::FormatEnregistre(RowDataFormatName);

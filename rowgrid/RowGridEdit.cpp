@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <climits>
 
-#include "UC_RowGrid.h"
+#include "rowgrid/UC_RowGrid.h"
 
 TRowGridEdit::TRowGridEdit(TRowGrid* Grid) : QLineEdit(Grid), FOwnerGrid(Grid) {
   QPalette colours = palette();

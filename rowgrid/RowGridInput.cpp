@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "Ansi.h"
-#include "UC_RowGrid.h"
+#include "platform/Ansi.h"
+#include "rowgrid/UC_RowGrid.h"
 
 void TRowGrid::MouseToCell(int X, int Y, int32_t& Col, int32_t& Row) const {
   Row = RowAt(Y, FDefaultRowHeight, FTopRow);

@@ -1,4 +1,4 @@
-#include "RowGridLayout.h"
+#include "rowgrid/RowGridLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 // Geometry of the row grid, apart from any widget: column edges from shares, hit testing,
 // scrolling and border dragging.

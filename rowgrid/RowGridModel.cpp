@@ -1,4 +1,4 @@
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 #include <algorithm>
 #include <cassert>

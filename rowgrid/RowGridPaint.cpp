@@ -6,8 +6,8 @@
 #include <QWheelEvent>
 #include <climits>
 
-#include "Couleurs.h"
-#include "UC_RowGrid.h"
+#include "platform/Couleurs.h"
+#include "rowgrid/UC_RowGrid.h"
 
 void TRowGrid::resizeEvent(QResizeEvent* event) {
   TSurface::resizeEvent(event);

@@ -1,4 +1,4 @@
-#include "RowGridQuickSort.h"
+#include "rowgrid/RowGridQuickSort.h"
 
 #include <utility>
 

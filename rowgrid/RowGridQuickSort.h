@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 // The key record of a sort. KeyText and KeyNum are the row's key; by default the sorted
 // column's text and the row's position before the sort. Row is the row itself.

@@ -1,10 +1,10 @@
-#include "RowGridRowData.h"
+#include "rowgrid/RowGridRowData.h"
 
 #include <QStringList>
 #include <cstring>
 #include <string>
 
-#include "Ansi.h"
+#include "platform/Ansi.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 // The two forms in which marked rows go to the clipboard.
 //

@@ -1,7 +1,7 @@
 // Sorting the data rows by a column, with the comparison that the application supplies.
 #include <QGuiApplication>
 
-#include "UC_RowGrid.h"
+#include "rowgrid/UC_RowGrid.h"
 
 namespace {
 

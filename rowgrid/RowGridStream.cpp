@@ -1,5 +1,5 @@
 // The column widths in the stored form of the grid's window.
-#include "UC_RowGrid.h"
+#include "rowgrid/UC_RowGrid.h"
 
 void TRowGrid::DefineProperties(TFiler& Filer) {
   TPersistent::DefineProperties(Filer);

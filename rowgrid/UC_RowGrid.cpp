@@ -1,9 +1,9 @@
-#include "UC_RowGrid.h"
+#include "rowgrid/UC_RowGrid.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 
-#include "Couleurs.h"
+#include "platform/Couleurs.h"
 
 TRowGrid::TRowGrid(QWidget* parent)
     : TSurface(parent),

@@ -10,12 +10,12 @@
 #include <memory>
 #include <optional>
 
-#include "ColNameStrings.h"
-#include "FormStream.h"
-#include "RowGridLayout.h"
-#include "RowGridModel.h"
-#include "RowGridQuickSort.h"
-#include "TSurface.h"
+#include "platform/FormStream.h"
+#include "platform/TSurface.h"
+#include "rowgrid/ColNameStrings.h"
+#include "rowgrid/RowGridLayout.h"
+#include "rowgrid/RowGridModel.h"
+#include "rowgrid/RowGridQuickSort.h"
 
 class QScrollBar;
 class TRowGrid;

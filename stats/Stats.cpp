@@ -1,4 +1,4 @@
-#include "Stats.h"
+#include "stats/Stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "ControlesJeu.h"
+#include "verif/ControlesJeu.h"
 
 #include <cstdio>
 
-#include "ControlesNatifs.h"
-#include "Histogramme.h"
-#include "Regles.h"
+#include "regles/Regles.h"
+#include "stats/Histogramme.h"
+#include "verif/ControlesNatifs.h"
 
 namespace Verif {
 

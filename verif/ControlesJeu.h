@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "Hote.h"
-#include "PositionsFixes.h"
-#include "Rapport.h"
+#include "hote/Hote.h"
+#include "verif/PositionsFixes.h"
+#include "verif/Rapport.h"
 
 // A player's play on the fixed positions, in its host, and what the checker makes of it.
 namespace Verif {

@@ -1,11 +1,11 @@
-#include "ControlesNatifs.h"
+#include "verif/ControlesNatifs.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Ansi.h"
-#include "Canal.h"
-#include "Contrat.h"
+#include "hote/Protocole.h"
+#include "platform/Ansi.h"
+#include "verif/Contrat.h"
 
 namespace Verif {
 
@@ -18,10 +18,10 @@ struct TAppel {
 };
 
 constexpr TAppel Appels[] = {
-    {Canal::kChargement, "chargement", "le chargement de la bibliothèque"},
+    {Protocole::kChargement, "chargement", "le chargement de la bibliothèque"},
     {"GetBoardSize", "taille", "GetBoardSize"},
     {"GetPlayerName", "nom", "GetPlayerName"},
-    {Canal::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
+    {Protocole::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
 };
 
 TConstat Chargement(const Examen::TExamen& examen) {

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <vector>
 
-#include "Examen.h"
-#include "Hote.h"
-#include "Rapport.h"
+#include "hote/Examen.h"
+#include "hote/Hote.h"
+#include "verif/Rapport.h"
 
 // The checks of a library as the game's discovery and a side's choice see it, from what the
 // examination found.

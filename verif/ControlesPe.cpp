@@ -1,12 +1,12 @@
-#include "ControlesPe.h"
+#include "verif/ControlesPe.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <regex>
 
-#include "Contrat.h"
-#include "X86.h"
+#include "verif/Contrat.h"
+#include "verif/X86.h"
 
 namespace Verif {
 

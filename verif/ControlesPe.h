@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "PeFile.h"
-#include "Rapport.h"
+#include "verif/PeFile.h"
+#include "verif/Rapport.h"
 
 // The checks of a 32-bit Windows DLL read from disk, without running any of it: what the
 // system's loader and the game's binding by name will make of it.

@@ -1,4 +1,4 @@
-#include "PeFile.h"
+#include "verif/PeFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "PositionsFixes.h"
+#include "verif/PositionsFixes.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Regles.h"
+#include "regles/Regles.h"
 
 namespace Verif {
 

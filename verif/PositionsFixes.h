@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 // The positions a player is checked on, always the same ones in the same order, and the
 // signature of its play on them. Everything here is written out, the random generator

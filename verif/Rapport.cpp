@@ -1,8 +1,8 @@
-#include "Rapport.h"
+#include "verif/Rapport.h"
 
 #include <algorithm>
 
-#include "PositionsFixes.h"
+#include "verif/PositionsFixes.h"
 
 namespace Verif {
 

@@ -1,13 +1,13 @@
-#include "Verification.h"
+#include "verif/Verification.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "ControlesJeu.h"
-#include "ControlesNatifs.h"
-#include "ControlesPe.h"
-#include "Hote.h"
-#include "PeFile.h"
+#include "hote/Hote.h"
+#include "verif/ControlesJeu.h"
+#include "verif/ControlesNatifs.h"
+#include "verif/ControlesPe.h"
+#include "verif/PeFile.h"
 
 namespace Verif {
 

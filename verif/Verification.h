@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Rapport.h"
+#include "verif/Rapport.h"
 
 // The checker's run over one file: a list of steps, each adding its lines to the report.
 namespace Verif {

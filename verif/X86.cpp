@@ -1,10 +1,10 @@
-#include "X86.h"
+#include "verif/X86.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
-#include "PeFile.h"
+#include "verif/PeFile.h"
 
 namespace X86 {
 

@@ -2,10 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "Hote.h"
-#include "LigneDeCommande.h"
-#include "Processus.h"
-#include "Verification.h"
+#include "hote/Hote.h"
+#include "platform/LigneDeCommande.h"
+#include "platform/Processus.h"
+#include "verif/Verification.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 
-#include "Apparence.h"
+#include "platform/Apparence.h"
 
 // A fixed-size dialog that only its own controls and the title bar's close button end:
 // Escape, which a dialog would take for cancel, does nothing.

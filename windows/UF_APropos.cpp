@@ -1,11 +1,11 @@
-#include "UF_APropos.h"
+#include "windows/UF_APropos.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QTextEdit>
 
-#include "Apparence.h"
-#include "Couleurs.h"
+#include "platform/Apparence.h"
+#include "platform/Couleurs.h"
 
 TEcrApropos* EcrApropos = nullptr;
 

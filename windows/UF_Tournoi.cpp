@@ -1,12 +1,12 @@
-#include "UF_Tournoi.h"
+#include "windows/UF_Tournoi.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Apparence.h"
-#include "UC_RowGrid.h"
+#include "platform/Apparence.h"
+#include "rowgrid/UC_RowGrid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Oracle.h"
+#include "refplayer/oracle/Oracle.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 // The move search written plainly, one board copy per move and ply, kept as the reference
 // that the player's fast search must match move for move.

@@ -1,10 +1,10 @@
-#include "Positions.h"
+#include "refplayer/oracle/Positions.h"
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
-#include "Regles.h"
+#include "regles/Regles.h"
 
 namespace Positions {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <random>
 
-#include "vorpex_joueur.h"
+#include "sdk/vorpex_joueur.h"
 
 // Boards for the player's tests and benchmark, drawn from a seeded generator so that every
 // run sees the same ones.

@@ -1,5 +1,5 @@
 // vorpex-arene as people run it: real libraries, real host processes, real files and signals.
-#include "Arene.h"
+#include "tests/common/Arene.h"
 
 using namespace arene;
 

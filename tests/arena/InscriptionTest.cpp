@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Inscription.h"
+#include "arena/Inscription.h"
 
 namespace fs = std::filesystem;
 

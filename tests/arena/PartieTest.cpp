@@ -1,7 +1,7 @@
 // The game driver with players that answer at once: how each kind of game ends and who wins.
 #include <gtest/gtest.h>
 
-#include "Partie.h"
+#include "arena/Partie.h"
 
 namespace {
 

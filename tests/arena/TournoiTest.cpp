@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "Arene.h"
+#include "tests/common/Arene.h"
 
 using namespace arene;
 

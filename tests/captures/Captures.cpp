@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "Horloge.h"
-#include "HoteJoueur.h"
-#include "Programme.h"
-#include "UF_Tournoi.h"
+#include "game/Programme.h"
+#include "platform/Horloge.h"
+#include "players/HoteJoueur.h"
+#include "windows/UF_Tournoi.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Fichiers.h"
+#include "journal/Fichiers.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

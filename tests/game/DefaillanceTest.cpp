@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "Fenetres.h"
-#include "UF_Result.h"
+#include "game/UF_Result.h"
+#include "tests/game/Fenetres.h"
 
 namespace {
 

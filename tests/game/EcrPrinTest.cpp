@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "Controles.h"
-#include "Couleurs.h"
-#include "Fenetres.h"
+#include "game/Controles.h"
+#include "platform/Couleurs.h"
+#include "tests/game/Fenetres.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <memory>
 #include <ostream>
 
-#include "Application.h"
-#include "Enfants.h"
-#include "Horloge.h"
-#include "HoteJoueur.h"
-#include "Programme.h"
-#include "TDrawGrid.h"
-#include "UF_Vorpex.h"
+#include "game/Programme.h"
+#include "game/UF_Vorpex.h"
+#include "platform/Application.h"
+#include "platform/Horloge.h"
+#include "platform/TDrawGrid.h"
+#include "players/HoteJoueur.h"
+#include "tests/common/Enfants.h"
 
 // Geometry in failure messages as numbers, not bytes.
 inline void PrintTo(const QRect& r, std::ostream* os) {

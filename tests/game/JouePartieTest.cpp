@@ -4,11 +4,11 @@
 #include <QListWidget>
 #include <QMenu>
 
-#include "Ansi.h"
-#include "Controles.h"
-#include "Fenetres.h"
-#include "FixtureNoms.h"
-#include "UF_Result.h"
+#include "game/Controles.h"
+#include "game/UF_Result.h"
+#include "platform/Ansi.h"
+#include "tests/game/Fenetres.h"
+#include "tests/plugins/FixtureNoms.h"
 
 namespace {
 

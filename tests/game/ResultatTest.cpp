@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QTextEdit>
 
-#include "Couleurs.h"
-#include "Fenetres.h"
+#include "platform/Couleurs.h"
+#include "tests/game/Fenetres.h"
 
 using Resultat = FenetresTest;
 

@@ -13,17 +13,17 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "Carnet.h"
-#include "Controles.h"
-#include "Couleurs.h"
-#include "Fenetres.h"
-#include "Fichiers.h"
-#include "Journal.h"
-#include "LigneDeCommande.h"
-#include "ListeCoups.h"
-#include "Revue.h"
-#include "UC_RowGrid.h"
-#include "UF_Tournoi.h"
+#include "game/Arguments.h"
+#include "game/Carnet.h"
+#include "game/Controles.h"
+#include "game/ListeCoups.h"
+#include "game/Revue.h"
+#include "journal/Fichiers.h"
+#include "journal/Journal.h"
+#include "platform/Couleurs.h"
+#include "rowgrid/UC_RowGrid.h"
+#include "tests/game/Fenetres.h"
+#include "windows/UF_Tournoi.h"
 
 namespace {
 
@@ -622,7 +622,7 @@ TEST(LigneDeCommande, ReadsTheReplayOptions) {
       {{"m.jsonl"}, "", 0, "argument inconnu « m.jsonl »"},
   };
   for (const auto& c : cas) {
-    const TLigneDeCommande ligne = LitLigneDeCommande(c.arguments);
+    const TArguments ligne = LitArguments(c.arguments);
     EXPECT_EQ(ligne.Revoir, c.revoir) << c.arguments.join(' ').toStdString();
     if (c.erreur.isEmpty()) {
       EXPECT_EQ(ligne.Partie, c.partie);

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "Fenetres.h"
-#include "Tournoi.h"
-#include "UC_RowGrid.h"
-#include "UF_Tournoi.h"
+#include "game/Mcycles.h"
+#include "rowgrid/UC_RowGrid.h"
+#include "tests/game/Fenetres.h"
+#include "windows/UF_Tournoi.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <random>
 
-#include "Couleurs.h"
-#include "Fenetres.h"
-#include "ListeCoups.h"
+#include "game/ListeCoups.h"
+#include "platform/Couleurs.h"
+#include "tests/game/Fenetres.h"
 
 namespace {
 

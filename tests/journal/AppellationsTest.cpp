@@ -1,5 +1,5 @@
 // How the lists call players: two players of one name stay distinct.
-#include "Appellations.h"
+#include "journal/Appellations.h"
 
 #include <gtest/gtest.h>
 

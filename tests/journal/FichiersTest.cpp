@@ -1,6 +1,6 @@
 // Whole match files for the desktop game: written in one go, summed up, one game found and
 // played again, and every file that is not one refused in words.
-#include "Fichiers.h"
+#include "journal/Fichiers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Journal.h"
-#include "Parties.h"
-#include "Recit.h"
+#include "journal/Journal.h"
+#include "journal/Recit.h"
+#include "tests/journal/Parties.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "Enregistrement.h"
-#include "Regles.h"
+#include "journal/Enregistrement.h"
+#include "regles/Regles.h"
 
 namespace parties {
 

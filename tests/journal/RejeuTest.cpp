@@ -1,11 +1,11 @@
 // A recorded game played again under the rules: the positions it goes through, and every
 // way a file can disagree with its own moves.
-#include "Rejeu.h"
+#include "journal/Rejeu.h"
 
 #include <gtest/gtest.h>
 
-#include "Parties.h"
-#include "Recit.h"
+#include "journal/Recit.h"
+#include "tests/journal/Parties.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "FormStream.h"
+#include "platform/FormStream.h"
 
 namespace {
 

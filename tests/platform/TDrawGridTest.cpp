@@ -1,5 +1,5 @@
 // The board's draw grid: which presses, drags and keys raise a click, and on which cell.
-#include "TDrawGrid.h"
+#include "platform/TDrawGrid.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <sstream>
 
-#include "Ansi.h"
-#include "Decouverte.h"
-#include "Enfants.h"
-#include "Examen.h"
-#include "FixtureNoms.h"
-#include "HoteJoueur.h"
+#include "hote/Examen.h"
+#include "platform/Ansi.h"
+#include "players/Decouverte.h"
+#include "players/HoteJoueur.h"
+#include "tests/common/Enfants.h"
+#include "tests/plugins/FixtureNoms.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Oracle.h"
-#include "Player.h"
-#include "Positions.h"
-#include "Search.h"
+#include "refplayer/Player.h"
+#include "refplayer/Search.h"
+#include "refplayer/oracle/Oracle.h"
+#include "refplayer/oracle/Positions.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "Bibliotheque.h"
-#include "vorpex_joueur.h"
+#include "platform/Bibliotheque.h"
+#include "sdk/vorpex_joueur.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Oracle.h"
-#include "Regles.h"
-#include "Search.h"
+#include "refplayer/Search.h"
+#include "refplayer/oracle/Oracle.h"
+#include "regles/Regles.h"
 
 namespace {
 

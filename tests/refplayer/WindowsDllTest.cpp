@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "PeFile.h"
+#include "verif/PeFile.h"
 
 namespace {
 

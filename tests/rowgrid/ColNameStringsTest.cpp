@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ColNameStrings.h"
+#include "rowgrid/ColNameStrings.h"
 
 namespace {
 

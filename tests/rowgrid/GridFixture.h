@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "UC_RowGrid.h"
+#include "rowgrid/UC_RowGrid.h"
 
 inline void PrintTo(const QColor& c, std::ostream* os) {
   *os << c.name().toStdString();

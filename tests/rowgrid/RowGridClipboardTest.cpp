@@ -5,8 +5,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "GridFixture.h"
-#include "RowBytes.h"
+#include "tests/rowgrid/GridFixture.h"
+#include "tests/rowgrid/RowBytes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "Application.h"
-#include "UC_RowGrid.h"
+#include "platform/Application.h"
+#include "rowgrid/UC_RowGrid.h"
 
 namespace {
 

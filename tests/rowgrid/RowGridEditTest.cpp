@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "GridFixture.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

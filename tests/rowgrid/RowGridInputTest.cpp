@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
-#include "Couleurs.h"
-#include "GridFixture.h"
+#include "platform/Couleurs.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "RowGridLayout.h"
+#include "rowgrid/RowGridLayout.h"
 
 namespace {
 

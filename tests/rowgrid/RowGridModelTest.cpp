@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "RowGridModel.h"
+#include "rowgrid/RowGridModel.h"
 
 namespace {
 

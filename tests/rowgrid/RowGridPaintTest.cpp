@@ -2,8 +2,8 @@
 #include <QScrollBar>
 #include <stdexcept>
 
-#include "Couleurs.h"
-#include "GridFixture.h"
+#include "platform/Couleurs.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RowGridQuickSort.h"
+#include "rowgrid/RowGridQuickSort.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "RowBytes.h"
-#include "RowGridRowData.h"
+#include "rowgrid/RowGridRowData.h"
+#include "tests/rowgrid/RowBytes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "GridFixture.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <QGuiApplication>
 #include <stdexcept>
 
-#include "GridFixture.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

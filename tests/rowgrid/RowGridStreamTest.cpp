@@ -1,5 +1,5 @@
 // The column widths in the stored form of a grid's window.
-#include "GridFixture.h"
+#include "tests/rowgrid/GridFixture.h"
 
 namespace {
 

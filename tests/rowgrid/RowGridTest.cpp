@@ -1,7 +1,7 @@
 // Rows, cells and change notification of the grid as a widget.
 #include <stdexcept>
 
-#include "GridFixture.h"
+#include "tests/rowgrid/GridFixture.h"
 
 TEST_F(GridTest, newGridHasOneBlankRowOneUnnamedColumnAndTheUsualSize) {
   const TRowGrid fresh;

@@ -12,9 +12,9 @@
 #include <set>
 #include <sstream>
 
-#include "Bibliotheque.h"
-#include "Positions.h"
-#include "Regles.h"
+#include "platform/Bibliotheque.h"
+#include "refplayer/oracle/Positions.h"
+#include "regles/Regles.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 #include <random>
 #include <string>
 
-#include "ControlesPe.h"
-#include "PeFabrique.h"
-#include "PeFile.h"
-#include "X86.h"
+#include "tests/verif/PeFabrique.h"
+#include "verif/ControlesPe.h"
+#include "verif/PeFile.h"
+#include "verif/X86.h"
 
 namespace {
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Bibliotheque.h"
+#include "sdk/vorpex_joueur.h"
+
+// A player library as discovery judges it: loaded, asked its board size and then its name,
+// found usable or refused for one reason, told in words.
+namespace Examen {
+
+// What GetPlayerName wrote into a guarded buffer.
+struct TNomEcrit {
+  std::string Nom;              // the counted string's characters, in Windows-1252
+  bool AuDelaDuCompte = false;  // it changed bytes after the counted name, within the 256
+  bool AuDelaDes256 = false;    // it changed bytes past the 256: a host's buffer would break
+};
+
+// Calls GetPlayerName with a buffer much larger than the 256 bytes it may use: those are
+// filled with `fond`, the rest with a guard pattern, so that writes past either limit show.
+TNomEcrit LitNom(TGetPlayerName getPlayerName, unsigned char fond = 0);
+
+enum class TVerdict {
+  Utilisable,
+  NeSeChargePas,
+  SansExport,  // GetPlayerName or GetBoardSize is missing
+  MauvaiseTaille,
+  NomDebordant,
+};
+
+struct TExamen {
+  TVerdict Verdict = TVerdict::NeSeChargePas;
+  std::string Detail;         // the loader's message, or the missing exports
+  std::int32_t Taille = 0;    // what GetBoardSize returned, when it was called
+  TNomEcrit Nom;              // when GetPlayerName was called
+  bool AComputeMove = false;  // looked up only: discovery does not need it, a side does
+
+  bool Utilisable() const { return Verdict == TVerdict::Utilisable; }
+  // Why the library is refused, in French; empty when it is usable.
+  std::string Raison() const;
+};
+
+// Told the name of each function of the library just before it is called.
+using TAnnonce = std::function<void(const char* fonction)>;
+
+// Judges a loaded library; the caller keeps it.
+TExamen Examine(const Bibliotheque& lib, const TAnnonce& annonce = {});
+// Loads the file, judges it and releases it.
+TExamen Examine(const std::string& chemin);
+
+}  // namespace Examen

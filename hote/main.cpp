@@ -1,0 +1,72 @@
+// vorpex-hote: the host of one player library. It never runs the library itself: each game's
+// player is a child of its own (Serveur.h, ProcessusJoueur.h), in a sandbox (Processus.h). Control
+// requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
+// the children play on are 5 and after (see Protocole.h).
+//
+//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...] [--juge CLE]
+//               [--sans-bac] CHEMIN
+//   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hote/Serveur.h"
+#include "platform/Processus.h"
+
+int main(int argc, char** argv) {
+  // No fast bins: the first allocation of each new child would otherwise merge those that
+  // the host's own small allocations left, touching (and copying) the host's heap.
+  ::mallopt(M_MXFAST, 0);
+  // Only the runner decides when a host stops: a signal for the whole batch job is its to
+  // take, and it kills its hosts.
+  Processus::IgnoreInterruptions();
+  Processus::MeursAvecLeParent();
+  Processus::SortieVersErreurs();
+
+  TServeur::TReglages reglages;
+  reglages.Joueur.AttenteActive = std::chrono::nanoseconds(0);
+  bool bac = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char* valeur = i + 1 < argc ? argv[i + 1] : "0";
+    if (option == "--attente-active") {
+      reglages.Joueur.AttenteActive = std::chrono::nanoseconds(std::strtoll(valeur, nullptr, 10));
+      ++i;
+    } else if (option == "--memoire-max") {
+      reglages.MemoireMax = std::strtoull(valeur, nullptr, 10);
+      ++i;
+    } else if (option == "--processeurs") {
+      // Those of the runner: the host itself was started pinned to those of its games.
+      for (const char* c = valeur; *c;) {
+        char* fin = nullptr;
+        const long n = std::strtol(c, &fin, 10);
+        if (fin == c) break;
+        reglages.Processeurs.push_back(static_cast<int>(n));
+        c = *fin == ',' ? fin + 1 : fin;
+      }
+      ++i;
+    } else if (option == "--juge") {
+      reglages.Juge = std::strtoull(valeur, nullptr, 16);
+      ++i;
+    } else if (option == "--examine") {
+      // The libraries to examine, all the words after it.
+      reglages.Examens.assign(argv + i + 1, argv + argc);
+      break;
+    } else if (option == "--sans-bac") {
+      bac = false;
+    } else {
+      reglages.Joueur.Chemin = option;
+    }
+  }
+
+  std::string refus = bac ? Processus::EntreDansLeBac() : "demandé";
+  reglages.Espaces = refus.empty();
+  TServeur souche(std::move(reglages));
+  if (refus.empty()) refus = souche.Refus();
+  const std::string premiere = refus.empty() ? "bac\n" : "sans-bac " + refus + "\n";
+  if (!Processus::EcritTout(Protocole::kFdReponses, premiere)) return 0;
+  return souche.Sers();
+}

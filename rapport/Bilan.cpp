@@ -1,0 +1,64 @@
+#include "rapport/Bilan.h"
+
+#include <numeric>
+
+TBilan::TBilan(const TIdentite& identite, std::optional<Classement::TAncre> ancre)
+    : FTable(identite.Tournoi ? static_cast<int>(identite.Tournoi->Joueurs.size()) : 2),
+      FJoueurs(static_cast<std::size_t>(FTable.Joueurs())),
+      FAncre(ancre),
+      FSprt(identite.Tranche.Entiere() && !identite.Tournoi ? identite.Sprt : std::nullopt) {}
+
+std::int64_t TBilan::TJoueur::NbFautes() const {
+  return std::accumulate(Defaites.begin(), Defaites.end(), std::int64_t{0}) -
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Fin)] -
+         Defaites[static_cast<std::size_t>(Partie::TRaison::Limite)];
+}
+
+void TBilan::Ajoute(const TPartieJouee& partie) {
+  const auto joueur = [&partie](int j) { return partie.Joueurs[static_cast<std::size_t>(j)]; };
+  const int gagnant = partie.JoueurCote(partie.Resultat.Gagnant);
+  const bool paireFinie = FTable.Ajoute(partie.Paire(), joueur(gagnant), joueur(1 - gagnant));
+  for (int j : {kA, kB}) FJoueurs[static_cast<std::size_t>(joueur(j))].Ajoute(partie, j);
+  ++FParties;
+  if (!Duel()) return;
+  const TTableCroisee::TCase duel = FTable.Case(kA, kB);
+  if (paireFinie && FSprt && FDecision == Stats::TDecision::EnCours) {
+    FLLR = Stats::LLR(duel.Pentanome, FSprt->Elo0, FSprt->Elo1, FSprt->Modele);
+    FDecision = Stats::Decide(*FSprt, FLLR);
+    if (FDecision != Stats::TDecision::EnCours) FDecisive = partie.Numero;
+  }
+  FCourbe.Ajoute({duel.Trinome, FLLR});
+}
+
+void TBilan::TJoueur::Ajoute(const TPartieJouee& partie, int j) {
+  const Partie::TResultat& r = partie.Resultat;
+  if (partie.JoueurCote(r.Gagnant) != j) {
+    Defaites[static_cast<std::size_t>(r.Raison)] += 1;
+    if (r.Fautif && Fautes.size() < kFautesGardees) {
+      Fautes.push_back({partie.Numero, r.Raison, r.Detail});
+    }
+  }
+  const Partie::TReflexion& reflexion = partie.Reflexion(j);
+  for (std::uint64_t ns : reflexion.Ns) Reflexion.Ajoute(ns);
+  Cycles += reflexion.CyclesTotal;
+  Rechargement.Ajoute(partie.RechargementNs[static_cast<std::size_t>(j)]);
+}
+
+Stats::TTrinome TBilan::Trinome() const {
+  return Duel() ? FTable.Case(kA, kB).Trinome : Stats::TTrinome{};
+}
+
+Stats::TPentanome TBilan::Pentanome() const {
+  return Duel() ? FTable.Case(kA, kB).Pentanome : Stats::TPentanome{};
+}
+
+const char* NomDecision(Stats::TDecision d) {
+  switch (d) {
+    case Stats::TDecision::H0:
+      return "H0";
+    case Stats::TDecision::H1:
+      return "H1";
+    default:
+      return "en cours";
+  }
+}

@@ -1,0 +1,130 @@
+// Hostile players against the sandbox, in matches run as people run them. Apart from its
+// attack each one plays as the naive player does: whatever it tries, its games are the naive
+// player's games, or it loses its own; its opponent's games do not change and nothing it
+// started outlives the run.
+#include "tests/common/Arene.h"
+
+using namespace arene;
+
+namespace {
+
+std::string Hostile(const std::string& nom) {
+  return Fixture("hostiles/" + nom + ".so");
+}
+
+// The games of a file, without what was measured.
+std::vector<std::string> Parties(const fs::path& fichier) {
+  auto lignes = SansMesures(Lignes(fichier));
+  if (!lignes.empty()) lignes.erase(lignes.begin());
+  return lignes;
+}
+
+}  // namespace
+
+class Isolement : public Arene {
+ protected:
+  void SetUp() override {
+    if (!BacDisponible()) GTEST_SKIP() << "the kernel gives no namespaces here";
+    Arene::SetUp();
+  }
+
+  // The match of `joueur` against `adversaire` that the tests compare.
+  TExecution Match(const std::string& joueur, const std::string& fichier,
+                   const std::string& adversaire = kFerrox, std::vector<std::string> plus = {}) {
+    std::vector<std::string> arguments = {joueur,          adversaire, "--parties", "4",
+                                          "--concurrence", "2",        "--sortie",  Ici(fichier)};
+    arguments.insert(arguments.end(), plus.begin(), plus.end());
+    return Execute(arguments);
+  }
+};
+
+TEST_F(Isolement, AHostilePlayerGainsNothingAndItsOpponentsGamesDoNotChange) {
+  ASSERT_EQ(Match(kNaif, "naif.jsonl").Code, 0);
+  const auto attendues = Parties(Ici("naif.jsonl"));
+  ASSERT_EQ(attendues.size(), 4u);
+  // Kill every host it can see, write into every page of the channel it can reach, kill its
+  // parent, fork a child that sleeps, spin a thread for ever, leak memory, flood its output.
+  for (const char* attaque :
+       {"tueur", "ecrivain", "parricide", "fourche", "toupie", "fuite", "bavard"}) {
+    const std::string fichier = std::string(attaque) + ".jsonl";
+    const TExecution e = Match(Hostile(attaque), fichier);
+    EXPECT_EQ(e.Code, 0) << attaque << e.Erreurs;
+    EXPECT_EQ(Parties(Ici(fichier)), attendues) << attaque;
+  }
+  EXPECT_EQ(Nombre("vx-dormeur"), 0) << "a child of the player outlived its game";
+}
+
+// The loss stays a loss: a player that raises SIGTERM on itself does not pass for a stop of
+// the run, which would leave its game out of the file.
+TEST_F(Isolement, APlayerThatRaisesSigtermOnItselfLosesEachGame) {
+  const TExecution e = Match(Hostile("terme"), "terme.jsonl", kNaif);
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const auto lignes = Lignes(Ici("terme.jsonl"));
+  ASSERT_EQ(lignes.size(), 5u);
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    const json partie = json::parse(lignes[n]);
+    EXPECT_EQ(partie["raison"], "plantage") << lignes[n];
+    EXPECT_EQ(partie["fautif"], "A") << lignes[n];
+    EXPECT_EQ(partie["detail"], "l'hôte s'est arrêté (signal 15 (SIGTERM))") << lignes[n];
+  }
+}
+
+// Each game starts the player in a process that never ran it: libc's generator starts from
+// its default seed each time, whichever games a process played before.
+TEST_F(Isolement, APlayerOfLibcsRandPlaysTheSameGamesAtAnyConcurrency) {
+  std::vector<std::vector<std::string>> parties;
+  for (const char* concurrence : {"1", "2"}) {
+    const std::string fichier = std::string("k") + concurrence + ".jsonl";
+    const TExecution e = Execute({Hostile("hasard"), kNaif, "--parties", "20", "--concurrence",
+                                  concurrence, "--sortie", Ici(fichier)});
+    ASSERT_EQ(e.Code, 0) << e.Erreurs;
+    parties.push_back(Parties(Ici(fichier)));
+  }
+  ASSERT_EQ(parties[0].size(), 20u);
+  EXPECT_EQ(parties[0], parties[1]);
+}
+
+TEST_F(Isolement, APlayerOverItsMemoryLimitLosesWithThatReason) {
+  const TExecution e = Match(Hostile("fuite"), "fuite.jsonl", kNaif, {"--memoire-max", "20"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const auto lignes = Lignes(Ici("fuite.jsonl"));
+  ASSERT_EQ(lignes.size(), 5u);
+  EXPECT_EQ(json::parse(lignes[0])["match"]["memoire_max_mo"], 20);
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    const json partie = json::parse(lignes[n]);
+    EXPECT_EQ(partie["raison"], "memoire") << lignes[n];
+    EXPECT_EQ(partie["fautif"], "A") << lignes[n];
+  }
+}
+
+// Where the kernel refuses namespaces, the run says so once, writes it in the file, and
+// plays the same games.
+TEST_F(Arene, WithoutNamespacesTheRunSaysSoOnceRecordsItAndPlaysTheSameGames) {
+  const std::vector<std::string> match = {kNaif,           kFerrox, "--parties", "4",
+                                          "--concurrence", "2",     "--sortie"};
+  auto avec = match;
+  avec.push_back(Ici("avec.jsonl"));
+  ASSERT_EQ(Execute(avec).Code, 0);
+  auto sans = match;
+  sans.push_back(Ici("sans.jsonl"));
+  const TExecution e = Execute(SansEspaces(VORPEX_ARENE, sans), "/usr/bin/unshare");
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const std::string message = "vorpex-arene : le système refuse les espaces de noms du noyau (";
+  const auto premier = e.Erreurs.find(message);
+  ASSERT_NE(premier, std::string::npos) << e.Erreurs;
+  EXPECT_EQ(e.Erreurs.find(message, premier + 1), std::string::npos) << e.Erreurs;
+  const std::string isolement = json::parse(Lignes(Ici("sans.jsonl"))[0])["isolement"];
+  EXPECT_TRUE(isolement.starts_with("aucun : unshare : ")) << isolement;
+  EXPECT_EQ(Parties(Ici("sans.jsonl")), Parties(Ici("avec.jsonl")));
+  EXPECT_FALSE(json::parse(Lignes(Ici("avec.jsonl"))[0]).contains("isolement"));
+
+  // A file says how its games were played: it is not completed another way.
+  const std::string avant = Contenu(Ici("sans.jsonl"));
+  sans.push_back("--reprendre");
+  const TExecution reprise = Execute(sans);
+  EXPECT_EQ(reprise.Code, 1);
+  EXPECT_NE(reprise.Erreurs.find("ce match a été commencé sans l'isolement du noyau"),
+            std::string::npos)
+      << reprise.Erreurs;
+  EXPECT_EQ(Contenu(Ici("sans.jsonl")), avant);
+}

@@ -1,0 +1,165 @@
+// The rating list and the crosstable against values worked out apart from this code: the
+// expected ratings, intervals and likelihoods of superiority below were computed by
+// classement_reference.py beside this file (Newton's method in Python, the zero-mean
+// covariance from a basis of the zero-sum ratings, the maximum checked by Zermelo's
+// iteration).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "stats/Classement.h"
+#include "stats/TableCroisee.h"
+
+namespace {
+
+using Classement::TStatut;
+
+constexpr double kPrecision = 1e-6;
+
+struct TAttendu {
+  int joueur;
+  double elo, marge;
+};
+
+void Resultat(Classement::TVictoires& v, int i, int j, int gi, int gj) {
+  v(i, j) = gi;
+  v(j, i) = gj;
+}
+
+// Player 0 wins every game; 1 to 4 win and lose among themselves; 5 loses every game; 6
+// plays none.
+Classement::TVictoires Table() {
+  Classement::TVictoires v(7);
+  Resultat(v, 0, 1, 6, 0), Resultat(v, 0, 2, 4, 0), Resultat(v, 0, 3, 2, 0);
+  Resultat(v, 0, 4, 2, 0), Resultat(v, 0, 5, 2, 0);
+  Resultat(v, 1, 2, 7, 3), Resultat(v, 1, 3, 5, 5), Resultat(v, 1, 4, 8, 2);
+  Resultat(v, 1, 5, 4, 0);
+  Resultat(v, 2, 3, 6, 4), Resultat(v, 2, 4, 3, 5), Resultat(v, 2, 5, 4, 0);
+  Resultat(v, 3, 4, 9, 1), Resultat(v, 3, 5, 2, 0);
+  Resultat(v, 4, 5, 2, 0);
+  return v;
+}
+
+void Verifie(const Classement::TListe& liste, const std::vector<TAttendu>& attendus) {
+  for (const TAttendu& a : attendus) {
+    const Classement::TJoueur& j = liste.Joueurs[static_cast<std::size_t>(a.joueur)];
+    EXPECT_EQ(j.Statut, TStatut::Cote) << a.joueur;
+    EXPECT_NEAR(j.Elo, a.elo, kPrecision) << a.joueur;
+    EXPECT_NEAR(j.Marge, a.marge, kPrecision) << a.joueur;
+  }
+}
+
+void VerifieLOS(const Classement::TListe& liste, const std::vector<std::optional<double>>& los) {
+  ASSERT_EQ(liste.LOS.size(), los.size());
+  for (std::size_t k = 0; k < los.size(); ++k) {
+    EXPECT_EQ(liste.LOS[k].has_value(), los[k].has_value()) << k;
+    if (los[k] && liste.LOS[k]) {
+      EXPECT_NEAR(*liste.LOS[k], *los[k], kPrecision) << k;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Classement, APerfectScoreIsSaidInfiniteAndTheOthersAreRatedAmongThemselves) {
+  const Classement::TListe liste = Classement::Calcule(Table());
+  EXPECT_EQ(liste.Ordre, (std::vector<int>{0, 1, 3, 2, 4, 5, 6}));
+  EXPECT_EQ(liste.Cotes, 4);
+  EXPECT_FALSE(liste.Ancre);
+  Verifie(liste, {{1, 93.912604501795, 100.958313730725},
+                  {3, 55.820364861966, 98.175145052302},
+                  {2, -31.858550928446, 100.828432742219},
+                  {4, -117.874418435314, 107.844407881225}});
+  const auto& j = liste.Joueurs;
+  EXPECT_EQ(j[0].Statut, TStatut::PlusInfini);
+  EXPECT_EQ(j[5].Statut, TStatut::MoinsInfini);
+  EXPECT_EQ(j[6].Statut, TStatut::SansPartie);
+  EXPECT_EQ(j[0].Parties, 16);
+  EXPECT_EQ(j[0].Victoires, 16);
+  EXPECT_EQ(j[1].Parties, 40);
+  EXPECT_EQ(j[1].Victoires, 24);
+  EXPECT_EQ(j[6].Parties, 0);
+  VerifieLOS(liste, {std::nullopt, 0.679728271254, 0.857107945120, 0.836853833483, std::nullopt,
+                     std::nullopt});
+}
+
+TEST(Classement, AnAnchorFixesItsPlayersRatingAndWidensTheOthersIntervals) {
+  const Classement::TListe liste = Classement::Calcule(Table(), Classement::TAncre{2, 1500});
+  ASSERT_TRUE(liste.Ancre);
+  EXPECT_EQ(liste.Ancre->Joueur, 2);
+  Verifie(liste, {{1, 1625.771155430241, 163.942945678959},
+                  {3, 1587.678915790412, 160.993976878947},
+                  {2, 1500, 0},
+                  {4, 1413.984132493132, 171.746530520159}});
+  // The likelihood of superiority depends on differences only.
+  VerifieLOS(liste, {std::nullopt, 0.679728271254, 0.857107945120, 0.836853833483, std::nullopt,
+                     std::nullopt});
+
+  // An anchor without a finite rating cannot hold: the mean is 0 instead.
+  for (int sansCote : {0, 5, 6}) {
+    const Classement::TListe moyenne =
+        Classement::Calcule(Table(), Classement::TAncre{sansCote, 0});
+    EXPECT_FALSE(moyenne.Ancre) << sansCote;
+    EXPECT_NEAR(moyenne.Joueurs[1].Elo, 93.912604501795, kPrecision);
+  }
+}
+
+TEST(Classement, AGauntletRatesThoseWhoWonAndLostAgainstTheFirstPlayer) {
+  // Player 0 meets 1, 2 and 3: 5–3, 2–6 and 8–0.
+  Classement::TVictoires v(4);
+  Resultat(v, 0, 1, 5, 3), Resultat(v, 0, 2, 2, 6), Resultat(v, 0, 3, 8, 0);
+  const Classement::TListe liste = Classement::Calcule(v);
+  EXPECT_EQ(liste.Ordre, (std::vector<int>{2, 0, 1, 3}));
+  Verifie(liste, {{2, 156.812167874091, 203.023414739322},
+                  {0, -34.036334013774, 124.325942987196},
+                  {1, -122.775833860317, 189.911014861863}});
+  EXPECT_EQ(liste.Joueurs[3].Statut, TStatut::MoinsInfini);
+  VerifieLOS(liste, {0.910771278762, 0.757872944332, std::nullopt});
+}
+
+TEST(Classement, WhenEveryoneBeatsThoseBelowNoRatingIsFiniteAndTheOrderStands) {
+  // A match won 8–0, and three players each of whom beat the next every time.
+  Classement::TVictoires match(2);
+  Resultat(match, 0, 1, 0, 8);
+  Classement::TVictoires chaine(3);
+  Resultat(chaine, 0, 1, 0, 4), Resultat(chaine, 1, 2, 0, 4), Resultat(chaine, 0, 2, 0, 4);
+  const struct {
+    const Classement::TVictoires& v;
+    std::vector<int> ordre;
+  } cas[] = {{match, {1, 0}}, {chaine, {2, 1, 0}}};
+  for (const auto& c : cas) {
+    const Classement::TListe liste = Classement::Calcule(c.v);
+    EXPECT_EQ(liste.Ordre, c.ordre);
+    EXPECT_EQ(liste.Cotes, 0);
+    for (const Classement::TJoueur& j : liste.Joueurs) EXPECT_EQ(j.Statut, TStatut::SansCote);
+    for (const auto& los : liste.LOS) EXPECT_FALSE(los);
+  }
+  const Classement::TListe personne = Classement::Calcule(Classement::TVictoires(3));
+  for (const Classement::TJoueur& j : personne.Joueurs) EXPECT_EQ(j.Statut, TStatut::SansPartie);
+}
+
+TEST(TableCroisee, CountsEachPairingsGamesAndItsPairsFromEitherSide) {
+  TTableCroisee table(3);
+  // Between 0 and 1, pair 0 won twice by 0 and pair 3 shared; between 0 and 2, pair 2 won
+  // twice by 2; between 1 and 2, pair 1 begun only. The games come in any order.
+  table.Ajoute(3, 1, 0);
+  table.Ajoute(0, 0, 1);
+  table.Ajoute(2, 2, 0);
+  table.Ajoute(1, 1, 2);
+  table.Ajoute(0, 0, 1);
+  table.Ajoute(3, 0, 1);
+  table.Ajoute(2, 2, 0);
+
+  const TTableCroisee::TCase zeroUn = table.Case(0, 1), unZero = table.Case(1, 0);
+  EXPECT_EQ(zeroUn.Trinome.Victoires, 3);
+  EXPECT_EQ(zeroUn.Trinome.Defaites, 1);
+  EXPECT_EQ(zeroUn.Pentanome.Paires, (std::array<std::int64_t, 5>{0, 0, 1, 0, 1}));
+  EXPECT_EQ(unZero.Trinome.Victoires, 1);
+  EXPECT_EQ(unZero.Pentanome.Paires, (std::array<std::int64_t, 5>{1, 0, 1, 0, 0}));
+  EXPECT_EQ(table.Case(2, 0).Pentanome.Paires, (std::array<std::int64_t, 5>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(table.Case(1, 2).Trinome.Victoires, 1);
+  EXPECT_EQ(table.Case(1, 2).Pentanome.Nombre(), 0);
+  EXPECT_EQ(table.Victoires(2, 0), 2);
+  EXPECT_EQ(table.Total(0).Victoires, 3);
+  EXPECT_EQ(table.Total(0).Defaites, 3);
+}
