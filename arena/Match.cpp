@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "arena/Engagement.h"
-#include "arena/Partie.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "hote/Hote.h"
@@ -25,6 +24,7 @@
 #include "platform/Processus.h"
 #include "rapport/Bilan.h"
 #include "regles/Ouvertures.h"
+#include "regles/Partie.h"
 
 namespace Match {
 
@@ -368,7 +368,8 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
     joueurs[static_cast<std::size_t>(j)] = [this, &hote](const TPlateau& p, std::uint8_t c) {
-      return hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon);
+      return hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon)
+          .PourLaPartie();
     };
   }
   partie.Resultat = Partie::Joue(

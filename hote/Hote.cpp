@@ -81,6 +81,28 @@ int Page(const std::string& texte) {
 
 }  // namespace
 
+Partie::TReponse THote::TCoupRecu::PourLaPartie() const {
+  Partie::TReponse r{Coup, Ns, Cycles, std::nullopt, Detail, Statut == TStatut::Abandon};
+  switch (Statut) {
+    case TStatut::Ok:
+    case TStatut::Abandon:
+      break;
+    case TStatut::Temps:
+      r.Faute = Partie::TRaison::Temps;
+      break;
+    case TStatut::Reponse:
+      r.Faute = Partie::TRaison::Reponse;
+      break;
+    case TStatut::Memoire:
+      r.Faute = Partie::TRaison::Memoire;
+      break;
+    case TStatut::Plantage:
+      r.Faute = Partie::TRaison::Plantage;
+      break;
+  }
+  return r;
+}
+
 THote::THote(std::string bibliotheque) : THote(std::move(bibliotheque), TReglages()) {}
 
 THote::THote(std::string bibliotheque, TReglages reglages)

@@ -11,6 +11,7 @@
 #include "hote/Examen.h"
 #include "platform/Partage.h"
 #include "platform/Processus.h"
+#include "regles/Partie.h"
 #include "sdk/vorpex_joueur.h"
 
 #include "hote/Protocole.h"
@@ -92,6 +93,10 @@ class THote {
     bool PlateauEcrit = false;           // ComputeMove changed the board it was given
     std::string Detail;                  // what went wrong, in French
     std::optional<Processus::TFin> Fin;  // how the player's process ended, for Plantage
+
+    // The reply as a game takes it: each status but Ok and Abandon is the reason its side
+    // loses the game for.
+    Partie::TReponse PourLaPartie() const;
   };
 
   // Starts a host whose first child loads and judges the library.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "journal/Calendrier.h"
-#include "regles/Resultat.h"
+#include "regles/Partie.h"
 #include "stats/Stats.h"
 
 // What a match file records: the match it belongs to, then one game per line.

@@ -225,3 +225,30 @@ TEST(Hote, AWaitGivenUpEndsTheHost) {
   EXPECT_EQ(r.Statut, THote::TStatut::Abandon);
   EXPECT_FALSE(hote.EnMarche());
 }
+
+TEST(Hote, EachWayAPlayerFailsIsTheReasonItLosesItsGameFor) {
+  const struct {
+    THote::TStatut statut;
+    std::optional<Partie::TRaison> faute;
+  } cas[] = {
+      {THote::TStatut::Ok, std::nullopt},
+      {THote::TStatut::Abandon, std::nullopt},
+      {THote::TStatut::Plantage, Partie::TRaison::Plantage},
+      {THote::TStatut::Temps, Partie::TRaison::Temps},
+      {THote::TStatut::Reponse, Partie::TRaison::Reponse},
+      {THote::TStatut::Memoire, Partie::TRaison::Memoire},
+  };
+  for (const auto& c : cas) {
+    THote::TCoupRecu recu;
+    recu.Statut = c.statut;
+    recu.Coup = TCoupFait(1, 2, 3, 4);
+    recu.Ns = 5;
+    recu.Detail = "détail";
+    const Partie::TReponse r = recu.PourLaPartie();
+    EXPECT_EQ(r.Faute, c.faute) << static_cast<int>(c.statut);
+    EXPECT_EQ(r.Abandon, c.statut == THote::TStatut::Abandon);
+    EXPECT_EQ(r.Coup, recu.Coup);
+    EXPECT_EQ(r.Ns, 5u);
+    EXPECT_EQ(r.Detail, "détail");
+  }
+}

@@ -5,8 +5,8 @@
 #include <functional>
 #include <sstream>
 
-#include "arena/Partie.h"
 #include "journal/Journal.h"
+#include "regles/Partie.h"
 #include "regles/Regles.h"
 
 namespace {
@@ -27,11 +27,11 @@ TIdentite Identite() {
 Partie::TJoueur Joueur(int numero, int cote) {
   auto plis = std::make_shared<int>(0);
   return [numero, cote, plis](const TPlateau& p, std::uint8_t couleur) {
-    THote::TCoupRecu r;
+    Partie::TReponse r;
     r.Ns = 1000 + static_cast<std::uint64_t>(*plis);
     ++*plis;
     if (numero == 4 && cote == 2 && *plis == 3) {
-      r.Statut = THote::TStatut::Plantage;
+      r.Faute = Partie::TRaison::Plantage;
       r.Detail = "signal 11";
       return r;
     }

@@ -1,8 +1,9 @@
-#include "regles/Resultat.h"
+#include "regles/Partie.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 namespace Partie {
@@ -36,6 +37,10 @@ std::uint64_t TReflexion::NsMax() const {
   return Ns.empty() ? 0 : *std::max_element(Ns.begin(), Ns.end());
 }
 
+std::uint8_t Gagnant(std::uint8_t fautif, const Regles::TComptes& pions) {
+  return fautif ? static_cast<std::uint8_t>(3 - fautif) : Regles::Gagnant(pions);
+}
+
 std::string TexteRefuse(TCoup coup) {
   if (Regles::SurLePlateau(coup)) return Regles::Notation(coup);
   char texte[16];
@@ -51,6 +56,50 @@ std::optional<TCoup> LitRefuse(const std::string& detail) {
   const auto [arret, erreur] = std::from_chars(detail.data() + 2, fin, mot, 16);
   if (erreur != std::errc() || arret != fin) return std::nullopt;
   return static_cast<TCoup>(mot);
+}
+
+TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const TJoueur& cote2,
+               int coupsMax) {
+  TResultat r;
+  TPlateau p;
+  std::memcpy(p, depart.Plateau, sizeof p);
+  std::uint8_t trait = depart.Trait;
+  bool finie = depart.Finie;
+  for (int plis = depart.Plis; !finie; ++plis) {
+    if (plis >= coupsMax) {
+      r.Raison = TRaison::Limite;
+      break;
+    }
+    const TReponse recu = (trait == 1 ? cote1 : cote2)(p, trait);
+    if (recu.Abandon) {
+      r.Abandonnee = true;
+      return r;
+    }
+    if (recu.Faute) {
+      r.Raison = *recu.Faute;
+      r.Fautif = trait;
+      r.Detail = recu.Detail;
+      break;
+    }
+    TReflexion& reflexion = r.Reflexion[trait - 1];
+    reflexion.Ns.push_back(recu.Ns);
+    reflexion.CyclesTotal += recu.Cycles;
+    reflexion.CyclesMax = std::max(reflexion.CyclesMax, recu.Cycles);
+    if (!Regles::EstLegal(p, recu.Coup, trait)) {
+      r.Raison = TRaison::Illegal;
+      r.Fautif = trait;
+      r.Detail = TexteRefuse(recu.Coup);
+      break;
+    }
+    Regles::AppliqueCoup(p, recu.Coup, trait);
+    r.Coups.push_back(recu.Coup);
+    const Regles::TSuite suite = Regles::ApresCoup(p, trait);
+    trait = suite.Trait;
+    finie = suite.Finie;
+  }
+  r.Pions = Regles::Compte(p);
+  r.Gagnant = Gagnant(r.Fautif, r.Pions);
+  return r;
 }
 
 }  // namespace Partie
