@@ -48,7 +48,7 @@ TEngagement Engage(const std::vector<std::string>& chemins,
           " ; ce joueur est écarté du tournoi");
       continue;
     }
-    utilisables.push_back({chemin, Ansi::VersQString(jugement.Nom).toStdString(), *empreinte});
+    utilisables.push_back({chemin, Ansi::VersQString(jugement.Nom()).toStdString(), *empreinte});
   }
 
   std::vector<std::string> empreintes;

@@ -199,7 +199,7 @@ int TMatch::JugeJoueurs() {
     // The file name as UTF-8, as the match file holds it and reads it back.
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
         QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
-        Ansi::VersQString(jugement.Nom).toStdString()};
+        Ansi::VersQString(jugement.Nom()).toStdString()};
   }
   return utilisables ? 0 : kJoueurInutilisable;
 }

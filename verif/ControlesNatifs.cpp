@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hote/Protocole.h"
+#include "hote/Appel.h"
 #include "platform/Ansi.h"
 #include "verif/Contrat.h"
 
@@ -18,10 +18,10 @@ struct TAppel {
 };
 
 constexpr TAppel Appels[] = {
-    {Protocole::kChargement, "chargement", "le chargement de la bibliothèque"},
+    {Appel::kChargement, "chargement", "le chargement de la bibliothèque"},
     {"GetBoardSize", "taille", "GetBoardSize"},
     {"GetPlayerName", "nom", "GetPlayerName"},
-    {Protocole::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
+    {Appel::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
 };
 
 TConstat Chargement(const Examen::TExamen& examen) {

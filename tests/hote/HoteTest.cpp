@@ -36,8 +36,8 @@ TCoup PremierCoup(THote& hote) {
 TEST(Hote, JudgesTheReferencePlayerAndPlaysItsMovesWithTheirTimes) {
   THote hote(Fixture("ferrox/Ferrox.so"), Reglages());
   ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
-  EXPECT_EQ(hote.Jugement().Nom, "Ferrox (V1.1)");
-  EXPECT_EQ(hote.Jugement().Taille, 7);
+  EXPECT_EQ(hote.Jugement().Nom(), "Ferrox (V1.1)");
+  EXPECT_EQ(hote.Jugement().Taille(), 7);
 
   TPlateau p;
   Regles::PositionDepart(p);
@@ -146,7 +146,7 @@ TEST(Hote, ExaminesLibrariesInTurnWithAVerdictForEach) {
     EXPECT_EQ(verdicts[i].Raison, cas[i].raison) << cas[i].fichier;
     EXPECT_EQ(verdicts[i].Utilisable, *cas[i].raison == 0) << cas[i].fichier;
   }
-  EXPECT_EQ(verdicts.back().Nom, "Juste");
+  EXPECT_EQ(verdicts.back().Nom(), "Juste");
   EXPECT_FALSE(verdicts.front().NomSurFond) << "discovery reads a name once";
   EXPECT_TRUE(HotesEnfants().empty());
 }
