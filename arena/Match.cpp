@@ -112,7 +112,6 @@ int TMatch::Prepare() {
   FReglages.AttenteActive = FConfig.AttenteActive;
   // A player waits for its next move while its opponent plays on the same processor: a spin
   // there would only take the processor from them. It sleeps at once.
-  FReglages.AttenteActiveHote = {};
   FReglages.MemoireMax = static_cast<std::uint64_t>(FConfig.MemoireMaxMo) << 20;
   if (const int code = LitOuvertures()) return code;
   if (const int code = FConfig.Tournoi ? Engage() : JugeJoueurs()) return code;

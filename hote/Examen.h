@@ -1,19 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "hote/Appel.h"
 #include "sdk/vorpex_joueur.h"
 
-class Bibliotheque;
-
 // The judge of a player library and its verdict, the one that the game, the arena and the
-// checker all get. The judge runs in the player's process, the only one that loads the
-// library: it loads it, asks its board size and then its name, as the game's discovery does,
-// and finds it usable or refused for one reason, told in words.
+// checker all get. The judge loads the library, asks its board size and then its name, as
+// the game's discovery does, and finds it usable or refused for one reason, told in words.
+// It runs on the clean side: the calls into the library are made where the library lives,
+// and only what they returned comes back to it (TAppels).
 namespace Examen {
 
 // What GetPlayerName wrote into a guarded buffer.
@@ -23,9 +22,11 @@ struct TNomEcrit {
   bool AuDelaDes256 = false;    // it changed bytes past the 256: a host's buffer would break
 };
 
-// Calls GetPlayerName with a buffer much larger than the 256 bytes it may use: those are
-// filled with `fond`, the rest with a guard pattern, so that writes past either limit show.
-TNomEcrit LitNom(TGetPlayerName getPlayerName, unsigned char fond = 0);
+// The buffer GetPlayerName writes into: its 256 bytes filled with `fond`, the bytes after them
+// with kGarde, so that writes past either limit show; and what it holds once written.
+inline constexpr unsigned char kGarde = 0xA5;
+void PrepareNom(unsigned char* tampon, std::size_t taille, unsigned char fond);
+TNomEcrit NomLu(const unsigned char* tampon, std::size_t taille, unsigned char fond);
 
 enum class TVerdict {
   Utilisable,
@@ -64,12 +65,33 @@ struct TJugement {
   std::int32_t Taille() const { return Examen.Taille; }
 };
 
-// Told the name of each function of the library just before it is called.
-using TAnnonce = std::function<void(const char* fonction)>;
+// What loading a library found.
+struct TChargement {
+  bool Chargee = false;
+  std::string Erreur;  // the loader's message, when it did not load
+  bool ANom = false, ATaille = false, ACalcul = false;  // the functions it exports
+};
 
-// Judges a loaded library; the caller keeps it.
-TExamen Examine(const Bibliotheque& lib, const TAnnonce& annonce = {});
-// Loads the file, judges it and releases it.
+// The calls the judge makes into a library, wherever it lives: in this process, or in a
+// player's process that a host made. Each gives nothing when the call failed (the process
+// ended or did not answer in time): the judge then stops, and the caller says why.
+class TAppels {
+ public:
+  virtual ~TAppels() = default;
+  virtual std::optional<TChargement> Charge() = 0;
+  virtual std::optional<std::int32_t> Taille() = 0;
+  virtual std::optional<TNomEcrit> Nom(unsigned char fond) = 0;
+  // True when the system keeps the library loaded after its release.
+  virtual std::optional<bool> Decharge() = 0;
+};
+
+// Judges a library as the game's discovery does: loads it, asks its board size and then its
+// name, and releases it. `pourJouer`: as a side's choice then does, reads its name a second
+// time over another background and loads it again, ComputeMove included, so that it is left
+// loaded to play. Nothing when a call failed.
+std::optional<TJugement> Juge(TAppels& appels, bool pourJouer);
+
+// The same in this process: the file loaded, judged as discovery does, and released.
 TExamen Examine(const std::string& chemin);
 
 }  // namespace Examen

@@ -18,11 +18,13 @@ class TLiaison;
 
 // The client of a host: what a program calls to have a player library play in processes of
 // its own, and all it needs to know of them. The host program vorpex-hote, which never runs
-// the library itself, starts a sandboxed child that loads it with the game's loading code,
-// and this object asks that child for moves. Whatever the library does (crash, loop, write
-// over its memory, return garbage, start threads or processes) reaches the caller as a
-// status, never as a fault of the caller's process. How it speaks to the host is TLiaison's
-// (Liaison.h), which nothing else includes.
+// the library itself, makes in its sandbox a process that loads it with the game's loading
+// code, and this object asks that process for moves. Whatever the library does (crash, loop,
+// write over its memory, return garbage, start threads or processes, say anything of itself)
+// reaches the caller as a status, never as a fault of the caller's process: its time is the
+// caller's own measure, its verdict the caller's own reading, and it runs only while this
+// object waits for its reply. How it speaks to the host is TLiaison's (Liaison.h), which
+// nothing else includes.
 //
 //   THote hote("joueur.so");
 //   if (!hote.Jugement().Utilisable) ... hote.Jugement().Raison ...
@@ -46,13 +48,15 @@ class THote {
     // default it goes nowhere.
     int Sortie = -1;
     // How long this side waits for a reply while giving its processor away before it
-    // sleeps, and the host for a request.
-    std::chrono::nanoseconds AttenteActive = std::chrono::microseconds(20);
-    std::chrono::nanoseconds AttenteActiveHote = std::chrono::microseconds(20);
+    // sleeps.
+    std::chrono::nanoseconds AttenteActive{0};
     // How long a reload may take, and each call into the library while it is judged.
     std::chrono::milliseconds LimiteChargement = std::chrono::seconds(10);
-    // The private memory that each of the player's processes may hold, in bytes; 0: no limit.
+    // The memory that each of the player's processes may map, shared and private, in bytes;
+    // 0: no limit.
     std::uint64_t MemoireMax = 0;
+    // The processes and threads that the player may have at once, in all of its processes.
+    int Processus = 64;
   };
 
   // How a call into the library ended, how the host failed while it judged it, and the
@@ -64,8 +68,8 @@ class THote {
   struct TCoupRecu {
     TStatut Statut = TStatut::Ok;
     TCoup Coup = 0;
-    std::uint64_t Ns = 0;                // ComputeMove's time, measured around the call
-    std::uint64_t Cycles = 0;            // the same in processor cycles
+    std::uint64_t Ns = 0;                // its time, measured by the caller, also when over
+    std::uint64_t Cycles = 0;            // the same in the caller's processor cycles
     bool PlateauEcrit = false;           // ComputeMove changed the board it was given
     std::string Detail;                  // what went wrong, in French
     std::optional<Processus::TFin> Fin;  // how the player's process ended, for Plantage
@@ -91,12 +95,8 @@ class THote {
   const TJugement& Jugement() const;
 
   // The libraries judged as the game's discovery does alone (each loaded, asked its size and
-  // its name, released), in the children of one host that plays none, and their verdicts in
-  // their order (Jugement without NomSurFond). The libraries follow one another in a child,
-  // which spares a process each; a library on which the child fails costs only its own
-  // verdict, and one refused after other libraries in the same child (but for a call that
-  // did not return in time) is judged again in a child of its own, so that nothing they left
-  // is blamed on it.
+  // its name, released), each in a fresh process of one host that plays none, and their
+  // verdicts in their order (Jugement without NomSurFond): no library can speak for another.
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
   // Loads the library afresh, as at the start of a game: in a new process, which the host had
@@ -110,12 +110,11 @@ class THote {
   std::chrono::nanoseconds DureeRechargement() const;
   const std::string& Erreur() const;
 
-  // Asks for a move for the board and the colour to move. A reply whose time, measured around
-  // ComputeMove, exceeds `limite` is Temps; without a reply a little after `limite`, so is the
-  // wait. `abandon`, when it turns true during
-  // the wait, ends it. After any status but Ok the player's process is gone until the next
-  // Recharge. A fresh load under way is waited for first; when it fails, the status is
-  // Plantage.
+  // Asks for a move for the board and the colour to move. Its time is measured here, from the
+  // hand-over to the reply: over `limite` it is Temps, and so is the wait, which stops at
+  // `limite`. `abandon`, when it turns true during the wait, ends it. After any status but Ok
+  // the player's process is gone until the next Recharge. A fresh load under way is waited
+  // for first; when it fails, the status is Plantage.
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
                  const std::atomic<bool>* abandon = nullptr);
 

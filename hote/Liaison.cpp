@@ -1,18 +1,20 @@
 #include "hote/Liaison.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <random>
 
-#include "hote/Protocole.h"
+#include "platform/Horloge.h"
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
+using Montre = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using Protocole::TGenre;
 
-// How often a wait for a reply looks whether the player's process is still alive.
+// How often a wait for a reply looks whether the player's process, its host or the caller
+// have given up.
 constexpr auto kTranche = 2ms;
 
 std::mutex gVerrouBac;
@@ -24,33 +26,12 @@ std::string ProgrammeHote(const std::string& donne) {
   return (exe.parent_path() / "vorpex-hote").string();
 }
 
-std::uint64_t NouvelleCle() {
-  static std::mutex verrou;
-  static std::random_device source;
-  const std::lock_guard garde(verrou);
-  return (std::uint64_t{source()} << 32) ^ source();
-}
-
-std::string Hexa64(std::uint64_t x) {
-  char texte[17];
-  std::snprintf(texte, sizeof texte, "%016llx", static_cast<unsigned long long>(x));
-  return texte;
-}
-
 // The variables a host and its players get: the same whichever tool starts them, so that a
 // library cannot tell whether it plays a match or is being checked.
 std::vector<std::string> EnvironnementHote() {
-  static const char* const kGardees[] = {"PATH=",
-                                         "HOME=",
-                                         "LANG=",
-                                         "LC_",
-                                         "TZ=",
-                                         "TMPDIR=",
-                                         "LD_LIBRARY_PATH=",
-                                         "ASAN_OPTIONS=",
-                                         "UBSAN_OPTIONS=",
-                                         "LSAN_OPTIONS="};
-  std::vector<std::string> gardees;
+  static const char* const kGardees[] = {
+      "PATH=", "LANG=", "LC_", "TZ=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="};
+  std::vector<std::string> gardees = {"HOME=/"};
   for (const std::string& v : Processus::Environnement()) {
     for (const char* debut : kGardees) {
       if (v.starts_with(debut)) {
@@ -62,35 +43,98 @@ std::vector<std::string> EnvironnementHote() {
   return gardees;
 }
 
-// "K RESTE" split; nothing when K is not a number.
-std::optional<std::pair<int, std::string>> NumeroEtReste(const std::string& texte) {
-  std::size_t lus = 0;
-  try {
-    const int numero = std::stoi(texte, &lus);
-    return std::pair{numero, lus < texte.size() ? texte.substr(lus + 1) : std::string()};
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+std::string Liste(const std::vector<int>& nombres) {
+  std::string texte;
+  for (int n : nombres) texte += (texte.empty() ? "" : ",") + std::to_string(n);
+  return texte;
 }
 
-// A page's number in a reply; the first page for one that is not.
-int Page(const std::string& texte) {
-  const int page = std::atoi(texte.c_str());
-  return page >= 0 && page < Protocole::kNbPages ? page : 0;
+std::string Ms(std::chrono::nanoseconds duree) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duree).count());
 }
+
+const char* NomDeLAppel(TGenre genre) {
+  switch (genre) {
+    case TGenre::Charge:
+      return Appel::kChargement;
+    case TGenre::Taille:
+      return "GetBoardSize";
+    case TGenre::Nom:
+      return "GetPlayerName";
+    case TGenre::Decharge:
+      return Appel::kDechargement;
+    case TGenre::Coup:
+      return "ComputeMove";
+  }
+  return "";
+}
+
+// The judge's calls, made on the page of a process of the host's, each within the load's limit.
+class TAppelsDistants : public Examen::TAppels {
+ public:
+  TAppelsDistants(TLiaison& liaison, TLiaison::TEnfant& enfant)
+      : FLiaison(liaison), FEnfant(enfant) {}
+
+  std::optional<Examen::TChargement> Charge() override {
+    const auto r = Demande(TGenre::Charge);
+    if (!r) return std::nullopt;
+    Examen::TChargement c;
+    c.Chargee = r->Valeur == 0;
+    c.Erreur.assign(r->Texte, strnlen(r->Texte, sizeof r->Texte));
+    c.ANom = r->Drapeaux & Protocole::kANom;
+    c.ATaille = r->Drapeaux & Protocole::kATaille;
+    c.ACalcul = r->Drapeaux & Protocole::kACalcul;
+    return c;
+  }
+  std::optional<std::int32_t> Taille() override {
+    const auto r = Demande(TGenre::Taille);
+    if (!r) return std::nullopt;
+    return static_cast<std::int32_t>(r->Valeur);
+  }
+  // Read on the page itself, with the process stopped: whatever the library says of it.
+  std::optional<Examen::TNomEcrit> Nom(unsigned char fond) override {
+    if (!Demande(TGenre::Nom, fond)) return std::nullopt;
+    return Examen::NomLu(Protocole::Nom(*FEnfant.Zone), Protocole::kTailleNomGarde, fond);
+  }
+  std::optional<bool> Decharge() override {
+    const auto r = Demande(TGenre::Decharge);
+    if (!r) return std::nullopt;
+    return r->Valeur != 0;
+  }
+
+ private:
+  std::optional<Protocole::TReponse> Demande(TGenre genre, unsigned char fond = 0) {
+    Protocole::TDemande d{};
+    d.Genre = genre;
+    d.Fond = fond;
+    Protocole::TReponse r{};
+    const TLiaison::TCoupRecu recu =
+        FLiaison.Appelle(FEnfant, d, FLiaison.Reglages().LimiteChargement, nullptr, r);
+    if (recu.Statut != Appel::TStatut::Ok) {
+      FLiaison.NotePanne(NomDeLAppel(genre), recu);
+      return std::nullopt;
+    }
+    return r;
+  }
+
+  TLiaison& FLiaison;
+  TLiaison::TEnfant& FEnfant;
+};
 
 }  // namespace
 
 TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
-    : FChemin(std::move(bibliotheque)), FReglages(std::move(reglages)) {
+    : FChemins{std::move(bibliotheque)}, FReglages(std::move(reglages)) {
   Demarre(true);
 }
 
+TLiaison::TLiaison(std::vector<std::string> examens, TReglages reglages, bool examine)
+    : FChemins(std::move(examens)), FExamine(examine), FReglages(std::move(reglages)) {
+  LanceHote();
+}
+
 TLiaison::~TLiaison() {
-  if (FProcessus.Lance() && FDemandes) {
-    Processus::EcritTout(FDemandes.Fd(), std::string(Protocole::kQuitte) + "\n");
-    FProcessus.Attends(1s);
-  }
+  if (FProcessus.Lance() && FCanal.Envoie(Protocole::kQuitte)) FProcessus.Attends(1s);
   Tue();
 }
 
@@ -101,92 +145,55 @@ std::string TLiaison::RefusDuBac() {
 
 void TLiaison::Tue() {
   FProcessus.Tue();
-  FDemandes.Ferme();
-  FReponses.Ferme();
-  FTampon.clear();
-  FZone = nullptr;
-  FPages = {};
-  FJoueur = FReserve = -1;
-  FFinJoueur.reset();
+  FCanal.Ferme();
+  FJoueur.reset();
+  FReserve.reset();
 }
 
-bool TLiaison::LanceHote(bool juge) {
+bool TLiaison::LanceHote() {
   std::string erreur;
-  auto demandes = Processus::Tube(erreur);
-  auto reponses = demandes ? Processus::Tube(erreur) : std::nullopt;
-  bool pages = reponses.has_value();
-  for (auto& page : FPages) {
-    if (pages) page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-canal", erreur);
-    pages = pages && page;
-  }
+  auto paire = Processus::TCanal::Paire(erreur);
   std::optional<Processus::TProcessus> processus;
-  if (pages) {
-    Processus::TProcessus::THeritage heritage = {{Protocole::kFdDemandes, demandes->Lecture.Fd()},
-                                                 {Protocole::kFdReponses, reponses->Ecriture.Fd()}};
-    for (int p = 0; p < Protocole::kNbPages; ++p) {
-      heritage.emplace_back(Protocole::kFdPages + p,
-                            FPages[static_cast<std::size_t>(p)]->Descripteur());
-    }
-    if (FReglages.Sortie >= 0) {
-      heritage.emplace_back(1, FReglages.Sortie);
-      heritage.emplace_back(2, FReglages.Sortie);
-    }
-    std::vector<std::string> arguments = {std::string(Protocole::kOptionAttenteActive),
-                                          std::to_string(FReglages.AttenteActiveHote.count()),
-                                          std::string(Protocole::kOptionMemoireMax),
-                                          std::to_string(FReglages.MemoireMax)};
-    // The host starts on the processor of the thread that runs its games; it makes and ends
-    // its players' processes on the others that this process may use.
-    std::string processeurs;
-    for (int c : Processus::Processeurs()) {
-      if (!processeurs.empty()) processeurs += ',';
-      processeurs += std::to_string(c);
-    }
-    if (!processeurs.empty()) {
-      arguments.insert(arguments.end(), {std::string(Protocole::kOptionProcesseurs), processeurs});
-    }
-    if (juge) {
-      arguments.insert(arguments.end(),
-                       {std::string(Protocole::kOptionJuge), Hexa64(FCle = NouvelleCle())});
+  if (paire) {
+    Processus::TProcessus::THeritage heritage = {{Protocole::kFdCanal, paire->second.Fd()}};
+    if (FReglages.Sortie >= 0) heritage.emplace_back(2, FReglages.Sortie);
+    std::vector<std::string> arguments = {
+        std::string(Protocole::kOptionMemoireMax), std::to_string(FReglages.MemoireMax),
+        std::string(Protocole::kOptionProcessus), std::to_string(FReglages.Processus)};
+    // The host starts on the processor of the thread that runs its games; it works on the
+    // others that this process may use.
+    if (const std::string tous = Liste(Processus::Processeurs()); !tous.empty()) {
+      arguments.insert(arguments.end(), {std::string(Protocole::kOptionProcesseurs), tous});
     }
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.emplace_back(Protocole::kOptionSansBac);
-    if (FExamens.empty()) {
-      arguments.push_back(FChemin);
-    } else {
-      arguments.emplace_back(Protocole::kOptionExamine);
-      arguments.insert(arguments.end(), FExamens.begin() + static_cast<std::ptrdiff_t>(FBase),
-                       FExamens.end());
-    }
+    arguments.insert(arguments.end(), FChemins.begin(), FChemins.end());
     const std::vector<std::string> environnement = EnvironnementHote();
     processus = Processus::TProcessus::Lance(ProgrammeHote(FReglages.Programme), arguments,
                                              heritage, erreur, &environnement);
   }
   if (!processus) {
     FErreur = "l'hôte ne démarre pas (" + erreur + ")";
-    FPages = {};
     return false;
   }
   FProcessus = std::move(*processus);
-  FDemandes = std::move(demandes->Ecriture);
-  FReponses = std::move(reponses->Lecture);
-  // Only the host may hold the far ends: the replies then end as soon as it dies.
-  demandes->Lecture.Ferme();
-  reponses->Ecriture.Ferme();
+  FCanal = std::move(paire->first);
+  // Only the host holds the far end: the socket then ends as soon as it dies.
+  paire->second.Ferme();
 
-  const auto premiere = Processus::LitLigne(FReponses.Fd(), FTampon, FReglages.LimiteChargement);
-  const std::optional<std::string> refus =
-      premiere ? Protocole::Arguments(*premiere, Protocole::kSansBac) : std::nullopt;
-  if (!premiere || !(*premiere == Protocole::kBac || refus)) {
-    FErreur =
-        "l'hôte ne démarre pas (" + (premiere ? *premiere : std::string("pas de réponse")) + ")";
+  bool fini = false;
+  const auto premier = FCanal.Recois(FReglages.LimiteChargement, fini);
+  const std::string texte = premier ? premier->Texte : std::string("pas de réponse");
+  const auto sansBac = Protocole::Arguments(texte, Protocole::kSansBac);
+  FBac = texte == Protocole::kBac || Protocole::Arguments(texte, Protocole::kBac);
+  if (!FBac && !sansBac) {
+    FErreur = "l'hôte ne démarre pas (" + texte + ")";
     Tue();
     return false;
   }
-  FBac = !refus;
-  if (!FBac) {
+  if (sansBac) {
     const std::lock_guard verrou(gVerrouBac);
-    if (gRefusBac.empty()) gRefusBac = *refus;
+    if (gRefusBac.empty()) gRefusBac = *sansBac;
   }
   return true;
 }
@@ -194,249 +201,187 @@ bool TLiaison::LanceHote(bool juge) {
 bool TLiaison::Demarre(bool juge) {
   Tue();
   FJugement = {};
-  if (!LanceHote(juge)) {
+  if (!LanceHote()) {
     FJugement.Raison = FErreur;
     FJugement.Panne = TPanne{};
     return false;
   }
-  if (juge) Juge();
-  return !juge || FJugement.Utilisable;
+  if (!juge) return true;
+  FJoueur = Nouveau(0);
+  if (FJoueur && AttendsPret(*FJoueur, FReglages.LimiteChargement)) {
+    Juge(*FJoueur, true);
+  } else {
+    FJugement.Raison = FErreur;
+    FJugement.Panne = FPanne;
+  }
+  if (!FJugement.Utilisable) Congedie(FJoueur);
+  return FJugement.Utilisable;
 }
 
-void TLiaison::Juge() {
-  std::string ligne;
-  for (std::string appel;;) {
-    const auto lue = LigneDuJuge(appel);
-    if (!lue) {
-      FJugement.Raison = FErreur;
-      FJugement.Panne = FPanne;
-      return;
-    }
-    const std::optional<std::string> annonce = Protocole::Arguments(*lue, Protocole::kAppel);
-    if (!annonce) {
-      ligne = *lue;
-      break;
-    }
-    appel = *annonce;
-  }
-  const auto jugement = Protocole::LitVerdict(ligne);
+void TLiaison::Juge(TEnfant& enfant, bool pourJouer) {
+  FPanne.reset();
+  TAppelsDistants appels(*this, enfant);
+  const std::optional<TJugement> jugement = Examen::Juge(appels, pourJouer);
   if (!jugement) {
-    FJugement.Raison = FErreur = "réponse inattendue : " + ligne;
-    FJugement.Panne = TPanne{{}, TStatut::Reponse, std::nullopt};
-    TueJoueur();
+    FJugement.Raison = FErreur;
+    FJugement.Panne = FPanne;
     return;
   }
   FJugement = *jugement;
   FErreur = FJugement.Raison;
-  // A child that examines goes on with the next library.
-  if (!FJugement.Utilisable && FExamens.empty()) TueJoueur();
 }
 
-TLiaison::TLiaison(std::vector<std::string> examens, TReglages reglages)
-    : FChemin(examens.front()), FExamens(std::move(examens)), FReglages(std::move(reglages)) {
-  Demarre(true);
+void TLiaison::NotePanne(const char* appel, const TCoupRecu& recu) {
+  TPanne panne{appel, recu.Statut, recu.Fin};
+  const std::string pendant = " pendant « " + std::string(appel) + " »";
+  if (recu.Statut == TStatut::Temps) {
+    FErreur = "l'hôte ne répond pas" + pendant + " en " +
+              std::to_string(FReglages.LimiteChargement.count()) + " ms";
+  } else if (recu.Statut == TStatut::Reponse) {
+    FErreur = "réponse inattendue" + pendant + " : " + recu.Detail;
+  } else {
+    panne.Statut = TStatut::Plantage;
+    FErreur = "l'hôte s'est arrêté" + pendant + " (" +
+              (recu.Fin ? recu.Fin->Texte() : std::string("sans réponse")) + ")";
+  }
+  FPanne = std::move(panne);
 }
 
-std::vector<Examen::TJugement> TLiaison::Examine(std::vector<std::string> bibliotheques,
-                                                 TReglages reglages) {
+std::vector<TLiaison::TJugement> TLiaison::Examine(std::vector<std::string> bibliotheques,
+                                                   TReglages reglages) {
   std::vector<TJugement> verdicts;
   if (bibliotheques.empty()) return verdicts;
-  TLiaison hote(std::move(bibliotheques), std::move(reglages));
-  verdicts.push_back(hote.FJugement);
-  std::size_t premier = 0;  // the first library of the child at work
-  while (verdicts.size() < hote.FExamens.size()) {
-    const TJugement& dernier = verdicts.back();
-    const bool temps = dernier.Panne && dernier.Panne->Statut == TStatut::Temps;
-    if (!dernier.Utilisable && !temps && verdicts.size() - 1 != premier) {
-      // Judged again alone: what the libraries before it did in that child is not its fault.
-      verdicts.pop_back();
-      premier = verdicts.size();
-      hote.Reprend(premier);
-    } else if (dernier.Panne) {
-      // The child is gone: a new one goes on.
-      premier = verdicts.size();
-      hote.Reprend(premier);
-    } else {
-      hote.FChemin = hote.FExamens[verdicts.size()];
-      hote.FJugement = {};
-      hote.Juge();
+  TLiaison hote(std::move(bibliotheques), std::move(reglages), true);
+  // Each library in a process of its own, which never ran another's code: none can speak
+  // for another.
+  for (std::size_t i = 0; i < hote.FChemins.size(); ++i) {
+    if (!hote.FProcessus.Lance() || hote.FProcessus.Fin()) {
+      hote.Tue();
+      hote.LanceHote();
     }
+    hote.FJugement = {};
+    hote.FJoueur = hote.Nouveau(static_cast<int>(i));
+    if (hote.FJoueur && hote.AttendsPret(*hote.FJoueur, hote.FReglages.LimiteChargement)) {
+      hote.Juge(*hote.FJoueur, false);
+    } else {
+      hote.FJugement.Raison = hote.FErreur;
+      hote.FJugement.Panne = hote.FPanne ? hote.FPanne : TPanne{};
+    }
+    hote.Congedie(hote.FJoueur);
     verdicts.push_back(hote.FJugement);
   }
   return verdicts;
 }
 
-void TLiaison::Reprend(std::size_t examen) {
-  // What the child before still writes is not for the new one.
-  TueJoueur();
-  FChemin = FExamens[examen];
-  FJugement = {};
-  FFinJoueur.reset();
-  if (FProcessus.Lance() && !FProcessus.Fin() &&
-      Envoie(Protocole::kExamine, std::to_string(examen - FBase))) {
-    Juge();
-    return;
+std::optional<TLiaison::TEnfant> TLiaison::Nouveau(int bibliotheque) {
+  if (!FCanal) return std::nullopt;
+  std::string erreur;
+  TEnfant enfant;
+  enfant.Page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-page", erreur);
+  if (!enfant.Page) {
+    FErreur = "pas de page pour le joueur (" + erreur + ")";
+    return std::nullopt;
   }
-  // The host is gone (it never is but by an accident): a new one from there.
-  FBase = examen;
-  Demarre(true);
+  enfant.Zone = static_cast<Protocole::TZone*>(enfant.Page->Adresse());
+  enfant.Numero = FProchain++;
+  std::string demande = Protocole::Message(Protocole::kPrepare, {std::to_string(enfant.Numero)});
+  if (FExamine) demande = Protocole::Message(demande, {std::to_string(bibliotheque)});
+  if (!FCanal.Envoie(demande, {enfant.Page->Descripteur()})) {
+    FErreur = "l'hôte s'est arrêté";
+    return std::nullopt;
+  }
+  return enfant;
 }
 
-std::optional<std::string> TLiaison::LigneDuJuge(const std::string& appel) {
-  FPanne.reset();
-  const auto limite = FReglages.LimiteChargement;
-  const auto echeance = Horloge::now() + limite;
-  while (!FFinJoueur) {
-    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Horloge::now());
-    if (reste.count() <= 0) break;
-    auto ligne = LigneDeLHote(reste);
-    if (!ligne) break;
-    if (Traite(*ligne)) return ligne;
+TLiaison::TEnfant* TLiaison::Numero(int numero) {
+  for (std::optional<TEnfant>* e : {&FJoueur, &FReserve}) {
+    if (*e && (*e)->Numero == numero) return &**e;
   }
-  const std::string pendant = appel.empty() ? "" : " pendant « " + appel + " »";
-  // The host says how the child ended as soon as it has reaped it.
-  if (!FFinJoueur && Horloge::now() < echeance + 1s) {
-    while (!FFinJoueur && FProcessus.Lance() && !FProcessus.Fin()) {
-      const auto ligne = LigneDeLHote(1s);
-      if (!ligne) break;
-      std::string l = *ligne;
-      Traite(l);
-      if (Horloge::now() >= echeance) break;
+  return nullptr;
+}
+
+void TLiaison::Traite(Processus::TCanal::TMessage& message) {
+  using namespace Protocole;
+  if (const auto a = Arguments(message.Texte, kPret)) {
+    const auto n = Nombres(*a, 1);
+    TEnfant* e = n ? Numero((*n)[0]) : nullptr;
+    if (e && message.Descripteurs.size() == 1 && !e->Descripteur) {
+      e->Descripteur = std::move(message.Descripteurs[0]);
+      e->Pid = Processus::PidDe(e->Descripteur.Fd());
     }
-  }
-  TPanne panne{appel, TStatut::Temps, FFinJoueur};
-  if (panne.Fin) {
-    panne.Statut = TStatut::Plantage;
-    FErreur = "l'hôte s'est arrêté" + pendant + " (" + panne.Fin->Texte() + ")";
-  } else {
-    FErreur = "l'hôte ne répond pas" + pendant + " en " + std::to_string(limite.count()) + " ms";
-  }
-  FPanne = std::move(panne);
-  TueJoueur();
-  return std::nullopt;
-}
-
-std::optional<std::string> TLiaison::LigneDeLHote(std::chrono::milliseconds limite) {
-  if (!FReponses) return std::nullopt;
-  return Processus::LitLigne(FReponses.Fd(), FTampon, limite);
-}
-
-bool TLiaison::Traite(std::string& ligne) {
-  const auto suite = [&ligne](std::string_view mot) -> std::optional<std::pair<int, std::string>> {
-    const std::optional<std::string> arguments = Protocole::Arguments(ligne, mot);
-    if (!arguments) return std::nullopt;
-    return NumeroEtReste(*arguments);
-  };
-  if (const auto r = suite(Protocole::kReserve)) {
-    FReserve = r->first;
-    FPageReserve = Page(r->second);
-  } else if (const auto f = suite(Protocole::kFin)) {
-    if (f->first == FJoueur) FFinJoueur = Protocole::LitFin(f->second).value_or(Processus::TFin{});
-    if (f->first == FReserve) {
-      // A spare that ended while it loaded the library: the load it was for fails.
-      FFinReserve = Protocole::LitFin(f->second).value_or(Processus::TFin{});
-      Envoie(Protocole::kTue, std::to_string(FReserve));
-      FReserve = -1;
+  } else if (const auto f = Arguments(message.Texte, kFin)) {
+    const std::size_t espace = f->find(' ');
+    const auto n = Nombres(f->substr(0, espace), 1);
+    TEnfant* e = n ? Numero((*n)[0]) : nullptr;
+    if (e && espace != std::string::npos) {
+      e->Fin = LitFin(std::string_view(*f).substr(espace + 1)).value_or(Processus::TFin{});
     }
-  } else if (const auto j = suite(Protocole::kJuge)) {
-    FJoueur = j->first;
-    FZone = static_cast<Protocole::TZone*>(
-        FPages[static_cast<std::size_t>(Page(j->second))]->Adresse());
-    FFinJoueur.reset();
-  } else if (const auto d = suite(Protocole::kDe)) {
-    if (d->first != FJoueur) return false;
-    ligne = d->second;
-    return true;
+  } else if (const auto t = Arguments(message.Texte, kErreur)) {
+    FErreur = "l'hôte : " + *t;
   }
-  return false;
 }
 
-bool TLiaison::Releve() {
-  if (!FReponses) return false;
-  const bool ouvert = Processus::LitDisponible(FReponses.Fd(), FTampon);
-  for (std::size_t n; (n = FTampon.find('\n')) != std::string::npos;) {
-    std::string ligne = FTampon.substr(0, n);
-    FTampon.erase(0, n + 1);
-    Traite(ligne);
-  }
-  return ouvert;
-}
-
-bool TLiaison::Envoie(std::string_view mot, const std::string& argument) {
-  return Processus::EcritTout(FDemandes.Fd(), Protocole::Message(mot, {argument}) + "\n");
-}
-
-void TLiaison::TueJoueur() {
-  if (FJoueur >= 0 && FDemandes) {
-    Envoie(Protocole::kTue, std::to_string(FJoueur));
-  }
-  FJoueur = -1;
-  FZone = nullptr;
-}
-
-void TLiaison::Active() {
-  FJoueur = FReserve;
-  FReserve = -1;
-  FFinJoueur.reset();
-  FZone = static_cast<Protocole::TZone*>(FPages[static_cast<std::size_t>(FPageReserve)]->Adresse());
-  FCle = NouvelleCle();
-  FZone->Demande.Sequence = ++FSequence;
-  FZone->Demande.Cle = FCle;
-  // The spare starts loading at once, here; the host ends the process before it elsewhere.
-  Protocole::Poste(*FZone, Protocole::kRecharge);
-  Envoie(Protocole::kActive, std::to_string(FJoueur));
-  FRechargePostee = true;
-}
-
-void TLiaison::LanceRecharge() {
-  if (FRechargeDue) Recharge();
-  FRechargeDue = true;
-  FRechargePostee = false;
-  if (FProcessus.Lance() && Releve() && FReserve >= 0) Active();
-}
-
-bool TLiaison::Recharge() {
-  if (!FRechargeDue) LanceRecharge();
-  FRechargeDue = false;
-  FEchecRecharge = TStatut::Plantage;
-  if (!FRechargePostee) {
-    // The host is gone (it never is but by an accident), or has no spare ready yet.
-    if ((!FProcessus.Lance() || FProcessus.Fin()) && !Demarre(false)) return false;
-    const auto echeance = Horloge::now() + FReglages.LimiteChargement;
-    FFinReserve.reset();
-    while (FReserve < 0 && !FFinReserve) {
-      const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Horloge::now());
-      auto ligne = reste.count() > 0 ? LigneDeLHote(reste) : std::nullopt;
-      if (!ligne) {
-        FErreur = "l'hôte n'a pas de processus prêt en " +
-                  std::to_string(FReglages.LimiteChargement.count()) + " ms";
-        Tue();
-        return false;
-      }
-      Traite(*ligne);
-    }
-    if (FFinReserve) {
-      FErreur = "l'hôte s'est arrêté pendant « chargement » (" + FFinReserve->Texte() + ")";
-      FEchecRecharge = FFinReserve->Memoire ? TStatut::Memoire : TStatut::Plantage;
+bool TLiaison::Releve(std::chrono::milliseconds limite) {
+  if (!FCanal) return false;
+  for (bool premier = true;; premier = false) {
+    bool fini = false;
+    auto message = FCanal.Recois(premier ? limite : 0ms, fini);
+    if (fini) {
+      FCanal.Ferme();
       return false;
     }
-    Active();
+    if (!message) return true;
+    Traite(*message);
   }
-  FRechargePostee = false;
-  const TCoupRecu r = AttendsReponse(Protocole::kRecharge, FReglages.LimiteChargement, nullptr);
-  if (r.Statut == TStatut::Ok && r.Coup == Protocole::kRechargee) {
-    FDureeRechargement = std::chrono::nanoseconds(r.Ns);
-    return true;
+}
+
+bool TLiaison::AttendsPret(TEnfant& enfant, std::chrono::milliseconds limite) {
+  const auto echeance = Montre::now() + limite;
+  while (!enfant.Descripteur && !enfant.Fin) {
+    const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Montre::now());
+    if (reste.count() <= 0 || !Releve(reste)) break;
   }
-  FErreur = r.Statut == TStatut::Ok ? "ne se charge pas dans un nouveau processus" : r.Detail;
-  FEchecRecharge = r.Statut == TStatut::Memoire ? TStatut::Memoire : TStatut::Plantage;
-  TueJoueur();
+  if (enfant.Descripteur && enfant.Pid > 0) return true;
+  const std::string pendant = " pendant « " + std::string(Appel::kChargement) + " »";
+  if (enfant.Fin) {
+    FErreur = "l'hôte s'est arrêté" + pendant + " (" + enfant.Fin->Texte() + ")";
+    FPanne = TPanne{Appel::kChargement, TStatut::Plantage, enfant.Fin};
+  } else {
+    FErreur = "l'hôte n'a pas de processus prêt en " + std::to_string(limite.count()) + " ms";
+    FPanne = TPanne{Appel::kChargement, TStatut::Temps, std::nullopt};
+  }
   return false;
 }
 
-THote::TCoupRecu TLiaison::Perdu(TStatut statut, std::string detail,
-                                 std::optional<Processus::TFin> fin) {
-  TueJoueur();
+void TLiaison::Congedie(std::optional<TEnfant>& enfant) {
+  if (!enfant) return;
+  if (FCanal) FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(enfant->Numero)}));
+  enfant.reset();
+}
+
+void TLiaison::Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete) {
+  Protocole::TZone& zone = *enfant.Zone;
+  zone.Demande = demande;
+  zone.Demande.Sequence = ++FSequence;
+  requete.Genre = demande.Genre;
+  requete.Sequence = FSequence;
+  requete.Debut = Montre::now();
+  requete.Cycles = Horloge::Cycles();
+  // The request first, then the process's run: continued, it finds it at once.
+  Protocole::Poste(zone, Protocole::kDemande);
+  Processus::Reprends(enfant.Pid);
+}
+
+Processus::TFin TLiaison::FinDe(TEnfant& enfant) {
+  // The host says how it ended as soon as it has reaped it, and all it started.
+  const auto echeance = Montre::now() + 1s;
+  while (!enfant.Fin && Montre::now() < echeance && Releve(100ms)) {
+  }
+  return enfant.Fin.value_or(Processus::TFin{});
+}
+
+TLiaison::TCoupRecu TLiaison::Perdu(TStatut statut, std::string detail,
+                                    std::optional<Processus::TFin> fin) {
   TCoupRecu r;
   r.Statut = statut;
   r.Detail = std::move(detail);
@@ -444,66 +389,144 @@ THote::TCoupRecu TLiaison::Perdu(TStatut statut, std::string detail,
   return r;
 }
 
-THote::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur,
-                                std::chrono::milliseconds limite,
-                                const std::atomic<bool>* abandon) {
+TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
+                                      const std::atomic<bool>* abandon,
+                                      Protocole::TReponse& reponse) {
+  Protocole::TZone& zone = *enfant.Zone;
+  const auto echeance = requete.Debut + requete.Limite;
+  for (auto spin = FReglages.AttenteActive;; spin = {}) {
+    if (Protocole::Attends(zone, Protocole::kDemande, spin,
+                           std::min(echeance, Montre::now() + kTranche))) {
+      break;
+    }
+    std::vector<bool> fini;
+    Processus::AttendsLecture({enfant.Descripteur.Fd()}, fini, 0ms);
+    if (enfant.Fin || (!fini.empty() && fini[0])) {
+      const Processus::TFin fin = FinDe(enfant);
+      if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
+      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
+    }
+    if (!Releve()) {
+      const Processus::TFin fin = FProcessus.Attends(1s).value_or(Processus::TFin{});
+      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
+    }
+    if (abandon && abandon->load()) {
+      Processus::Suspends(enfant.Pid);
+      return Perdu(TStatut::Abandon, "abandon");
+    }
+    if (Montre::now() >= echeance) {
+      Processus::Suspends(enfant.Pid);
+      return Perdu(TStatut::Temps,
+                   "pas de réponse en " + std::to_string(requete.Limite.count()) + " ms");
+    }
+  }
+  // Measured here: what the process might say of its time is not asked for.
+  const auto ns = std::chrono::nanoseconds(Montre::now() - requete.Debut);
+  const std::uint64_t cycles = Horloge::Cycles() - requete.Cycles;
+  Processus::Suspends(enfant.Pid);
+  const std::uint32_t etat = Protocole::EtatDe(zone);
+  reponse = zone.Reponse;
+  if (etat != Protocole::kReponse) {
+    return Perdu(TStatut::Reponse, "état de la page inconnu : " + std::to_string(etat));
+  }
+  // The page is the player's to write: only this side's own copy of the number is believed.
+  if (reponse.Sequence != requete.Sequence) return Perdu(TStatut::Reponse, "réponse altérée");
+  TCoupRecu recu;
+  recu.Ns = static_cast<std::uint64_t>(ns.count());
+  recu.Cycles = cycles;
+  // The limit is the measure: no margin that a player could use.
+  if (ns > requete.Limite) {
+    recu.Statut = TStatut::Temps;
+    recu.Detail =
+        "réfléchi " + Ms(ns) + " ms, au-delà de " + std::to_string(requete.Limite.count()) + " ms";
+  }
+  return recu;
+}
+
+TLiaison::TCoupRecu TLiaison::Appelle(TEnfant& enfant, const Protocole::TDemande& demande,
+                                      std::chrono::milliseconds limite,
+                                      const std::atomic<bool>* abandon,
+                                      Protocole::TReponse& reponse) {
+  TRequete requete;
+  requete.Limite = limite;
+  Poste(enfant, demande, requete);
+  return Attends(enfant, requete, abandon, reponse);
+}
+
+void TLiaison::PosteCharge() {
+  Protocole::TDemande d{};
+  d.Genre = TGenre::Charge;
+  FRecharge.Limite = FReglages.LimiteChargement;
+  Poste(*FReserve, d, FRecharge);
+  FRechargePostee = true;
+}
+
+void TLiaison::LanceRecharge() {
+  if (FRechargeDue) Recharge();
+  FRechargeDue = true;
+  // The process of the game that ended goes at once, with all it started.
+  Congedie(FJoueur);
+  if (!FProcessus.Lance() || FProcessus.Fin() || !Releve()) return;
+  if (!FReserve) FReserve = Nouveau(0);
+  if (FReserve && FReserve->Descripteur) PosteCharge();
+}
+
+bool TLiaison::Recharge() {
+  if (!FRechargeDue) LanceRecharge();
+  FRechargeDue = false;
+  FEchecRecharge = TStatut::Plantage;
+  if (!FRechargePostee) {
+    // The host is gone (it never is but by an accident), or had no process ready yet.
+    if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;
+    if (!FReserve) FReserve = Nouveau(0);
+    if (!FReserve || !AttendsPret(*FReserve, FReglages.LimiteChargement)) {
+      if (FReserve && FReserve->Fin && FReserve->Fin->Memoire) FEchecRecharge = TStatut::Memoire;
+      Congedie(FReserve);
+      return false;
+    }
+    PosteCharge();
+  }
+  FRechargePostee = false;
+  Protocole::TReponse r{};
+  const TCoupRecu recu = Attends(*FReserve, FRecharge, nullptr, r);
+  if (recu.Statut == TStatut::Ok && r.Valeur == 0 && (r.Drapeaux & Protocole::kACalcul)) {
+    FDureeRechargement = std::chrono::nanoseconds(recu.Ns);
+    FJoueur = std::move(FReserve);
+    // The next game's process is made while this one plays.
+    FReserve = Nouveau(0);
+    return true;
+  }
+  if (recu.Statut != TStatut::Ok) {
+    FErreur = recu.Detail;
+  } else if (r.Valeur != 0) {
+    FErreur = "ne se charge pas dans un nouveau processus (" +
+              std::string(r.Texte, strnlen(r.Texte, sizeof r.Texte)) + ")";
+  } else {
+    FErreur = "n'exporte pas ComputeMove";
+  }
+  if (recu.Statut == TStatut::Memoire) FEchecRecharge = TStatut::Memoire;
+  Congedie(FReserve);
+  return false;
+}
+
+TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur,
+                                   std::chrono::milliseconds limite,
+                                   const std::atomic<bool>* abandon) {
   if (FRechargeDue && !Recharge()) {
     return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
-  FZone->Demande.Sequence = ++FSequence;
-  FZone->Demande.Couleur = couleur;
-  std::memcpy(FZone->Demande.Plateau, plateau, sizeof FZone->Demande.Plateau);
-  Protocole::Poste(*FZone, Protocole::kCoup);
-  // The time measured around ComputeMove decides: the wait allows for the hand-over and for a
-  // busy machine, and a reply measured over the limit loses however soon it came.
-  const auto marge = std::max<std::chrono::milliseconds>(limite / 10, 100ms);
-  TCoupRecu r = AttendsReponse(Protocole::kCoup, limite + marge, abandon, limite);
-  if (r.Statut == TStatut::Ok && std::chrono::nanoseconds(r.Ns) > limite) {
-    return Perdu(TStatut::Temps, "réfléchi " + std::to_string(r.Ns / 1'000'000) +
-                                     " ms, au-delà de " + std::to_string(limite.count()) + " ms");
+  Protocole::TDemande d{};
+  d.Genre = TGenre::Coup;
+  d.Couleur = couleur;
+  std::memcpy(d.Plateau, plateau, sizeof d.Plateau);
+  Protocole::TReponse r{};
+  TCoupRecu recu = Appelle(*FJoueur, d, limite, abandon, r);
+  if (recu.Statut != TStatut::Ok) {
+    Congedie(FJoueur);
+    return recu;
   }
-  return r;
-}
-
-THote::TCoupRecu TLiaison::AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
-                                          const std::atomic<bool>* abandon,
-                                          std::chrono::milliseconds annoncee) {
-  Protocole::TZone& zone = *FZone;
-  const auto echeance = Horloge::now() + limite;
-  for (auto spin = FReglages.AttenteActive;; spin = {}) {
-    if (Protocole::Attends(zone, requete, spin, std::min(echeance, Horloge::now() + kTranche))) {
-      break;
-    }
-    const bool hote = Releve();
-    if (FFinJoueur) {
-      const Processus::TFin fin = *FFinJoueur;
-      if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
-    }
-    if (!hote) {
-      const Processus::TFin fin = FProcessus.Attends(1s).value_or(Processus::TFin{});
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
-    }
-    if (abandon && abandon->load()) return Perdu(TStatut::Abandon, "abandon");
-    if (Horloge::now() >= echeance) {
-      const auto dite = annoncee.count() > 0 ? annoncee : limite;
-      return Perdu(TStatut::Temps, "pas de réponse en " + std::to_string(dite.count()) + " ms");
-    }
-  }
-
-  const std::uint32_t etat = Protocole::EtatDe(zone);
-  const Protocole::TReponse r = zone.Reponse;
-  if (etat != Protocole::kReponse) {
-    return Perdu(TStatut::Reponse, "état du canal inconnu : " + std::to_string(etat));
-  }
-  if (r.Sequence != FSequence || r.Controle != Protocole::Controle(r, FCle)) {
-    return Perdu(TStatut::Reponse, "réponse altérée");
-  }
-  TCoupRecu recu;
-  recu.Coup = r.Coup;
-  recu.Ns = r.Ns;
-  recu.Cycles = r.Cycles;
+  recu.Coup = r.Valeur;
   recu.PlateauEcrit = (r.Drapeaux & Protocole::kPlateauEcrit) != 0;
   return recu;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "hote/Hote.h"
@@ -15,8 +13,9 @@
 #include "platform/Processus.h"
 
 // The client's end of one host process, behind THote: it starts vorpex-hote, speaks the
-// protocol with it (Protocole.h), and posts the requests of a game on the page of the child
-// that plays. Each method does what THote's method of that name says.
+// protocol with it (Protocole.h), and posts each request of a game on the page of the process
+// that plays, which it runs only for as long as the request takes. Each public method does
+// what THote's method of that name says.
 class TLiaison {
  public:
   using TReglages = THote::TReglages;
@@ -33,7 +32,7 @@ class TLiaison {
   static std::string RefusDuBac();
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
-  const std::string& Bibliotheque() const { return FChemin; }
+  const std::string& Bibliotheque() const { return FChemins.front(); }
   const TJugement& Jugement() const { return FJugement; }
   bool Recharge();
   void LanceRecharge();
@@ -42,64 +41,80 @@ class TLiaison {
   const std::string& Erreur() const { return FErreur; }
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
                  const std::atomic<bool>* abandon);
-  bool EnMarche() const { return FJoueur >= 0 && FProcessus.Lance(); }
+  bool EnMarche() const { return FJoueur && FProcessus.Lance(); }
   bool Isole() const { return FBac; }
   void Tue();
 
+  // A game's process, as the runner holds it: its page, and its process group.
+  struct TEnfant {
+    int Numero = -1;
+    std::optional<TMemoirePartagee> Page;
+    Protocole::TZone* Zone = nullptr;
+    Processus::TDescripteur Descripteur;  // the host's pidfd of it, once it is made
+    int Pid = -1;                         // its number and its group's, in this process
+    std::optional<Processus::TFin> Fin;   // told by the host
+  };
+  // A request on a page, and its outcome, timed from outside.
+  struct TRequete {
+    Protocole::TGenre Genre = Protocole::TGenre::Coup;
+    std::uint64_t Sequence = 0;
+    std::chrono::milliseconds Limite{0};
+    std::chrono::steady_clock::time_point Debut;
+    std::uint64_t Cycles = 0;
+  };
+
+  // One call into the library of `enfant`, posted and waited for (the judge's and the
+  // game's); Statut Ok with the reply in `reponse`.
+  TCoupRecu Appelle(TEnfant& enfant, const Protocole::TDemande& demande,
+                    std::chrono::milliseconds limite, const std::atomic<bool>* abandon,
+                    Protocole::TReponse& reponse);
+  void NotePanne(const char* appel, const TCoupRecu& recu);
+  const TReglages& Reglages() const { return FReglages; }
+
  private:
-  // A host that examines those libraries, started on the first.
-  TLiaison(std::vector<std::string> examens, TReglages reglages);
-  // Starts the host; `juge`: its first child judges the library (FJugement).
+  // A host that examines those libraries.
+  TLiaison(std::vector<std::string> examens, TReglages reglages, bool examine);
+  bool LanceHote();
+  // Starts the host; `juge`: its first process judges the library (FJugement).
   bool Demarre(bool juge);
-  // A host that examines: a new child judges from that library on.
-  void Reprend(std::size_t examen);
-  bool LanceHote(bool juge);
-  void Juge();
-  // The judging child's next line, each call into the library within LimiteChargement;
-  // nothing, with FPanne set, when the child or the host fails.
-  std::optional<std::string> LigneDuJuge(const std::string& appel);
-  // Takes in a line of the host; true when it is one of the judging child's, in `ligne`.
-  bool Traite(std::string& ligne);
-  // Takes in what the host said so far, without waiting; false when it is gone.
-  bool Releve();
-  // The next line of the host, within `limite`; nothing when it fails.
-  std::optional<std::string> LigneDeLHote(std::chrono::milliseconds limite);
-  // The spare plays from now on: its fresh load is posted.
-  void Active();
-  // Writes a request of that word and that argument to the host.
-  bool Envoie(std::string_view mot, const std::string& argument);
-  void TueJoueur();
+  void Juge(TEnfant& enfant, bool pourJouer);
+  // Asks the host for a new process, on a fresh page, for its library number `bibliotheque`.
+  std::optional<TEnfant> Nouveau(int bibliotheque);
+  // Waits until the host has made it; false when it could not.
+  bool AttendsPret(TEnfant& enfant, std::chrono::milliseconds limite);
+  // Takes in the messages of the host, within `limite` for the first; false when it is gone.
+  bool Releve(std::chrono::milliseconds limite = {});
+  void Traite(Processus::TCanal::TMessage& message);
+  TEnfant* Numero(int numero);
+  // The host is done with the process; it is killed.
+  void Congedie(std::optional<TEnfant>& enfant);
+  void Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete);
+  // The fresh load, posted on the next process.
+  void PosteCharge();
+  TCoupRecu Attends(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
+                    Protocole::TReponse& reponse);
+  // The end of a process, as the host tells it once it is gone.
+  Processus::TFin FinDe(TEnfant& enfant);
   TCoupRecu Perdu(TStatut statut, std::string detail,
                   std::optional<Processus::TFin> fin = std::nullopt);
-  // Waits for the reply to the request posted on the page, at most `limite`; `annoncee`, when
-  // given, is the limit that a timeout names.
-  TCoupRecu AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
-                           const std::atomic<bool>* abandon,
-                           std::chrono::milliseconds annoncee = {});
 
-  std::string FChemin;
-  // For a host that examines: the libraries, and the first of them that it was started on.
-  std::vector<std::string> FExamens;
-  std::size_t FBase = 0;
+  std::vector<std::string> FChemins;  // the library, or those it examines
+  bool FExamine = false;
   TReglages FReglages;
   TJugement FJugement;
   std::string FErreur;
   std::optional<TPanne> FPanne;
 
   Processus::TProcessus FProcessus;  // the host
-  Processus::TDescripteur FDemandes, FReponses;
-  std::string FTampon;
-  std::array<std::optional<TMemoirePartagee>, Protocole::kNbPages> FPages;
+  Processus::TCanal FCanal;
   bool FBac = false;
-  Protocole::TZone* FZone = nullptr;           // the page of the child that plays
-  int FJoueur = -1;                            // the child that plays, -1 for none
-  int FReserve = -1, FPageReserve = 0;         // the spare the host has ready, -1 for none yet
-  std::optional<Processus::TFin> FFinJoueur;   // how the child that plays ended
-  std::optional<Processus::TFin> FFinReserve;  // how the last spare ended before it played
-  std::uint64_t FCle = 0;
+  std::optional<TEnfant> FJoueur;   // the process that plays
+  std::optional<TEnfant> FReserve;  // the next one, which has not run any of the player's code
+  int FProchain = 0;
   std::uint64_t FSequence = 0;
+  TRequete FRecharge;                          // the fresh load under way
   TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed
   bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
-  bool FRechargePostee = false;                // and a spare is doing it
+  bool FRechargePostee = false;                // and the next process is doing it
   std::chrono::nanoseconds FDureeRechargement{0};
 };

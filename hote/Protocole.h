@@ -2,141 +2,127 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "hote/Examen.h"
 #include "platform/Processus.h"
 #include "sdk/vorpex_joueur.h"
 
-// The channel between a runner and a player's host. The host is a pristine process that never
-// runs player code: it starts a child process for each game, and that child alone loads the
-// library. Control requests and their replies are lines in two pipes between the runner and
-// the host. Moves go through a page of shared memory between the runner and the child that
-// plays: the runner writes a board, a colour and a sequence number and posts kCoup; the child
-// posts kReponse with the move, its thinking time, the number echoed and a check value. Only
-// the side that waits for the other looks at the state word: for a short while it looks again
-// each time it has given its processor away, then it sleeps on the word, and the side that
-// posts wakes it only when it sleeps.
+// The channel between a runner and a player's host.
 //
-// The host keeps a spare child ready, which has loaded the library and waits on a page of its
-// own: a fresh load is a post of kRecharge on the spare's page, and the child that played
-// before is killed. The pages take
-// turns, so that a page that a killed child may still write to is never the next one's; there
-// are a few, so that a spare need not wait for the end of a child killed just before.
+// The host, vorpex-hote, is a pristine process that never runs player code. In its sandbox
+// (platform/Bac.h) it makes a fresh process for each game, which alone loads the library.
+// The runner and the host speak over a socket of messages: each message is a line of words,
+// with descriptors alongside. The runner and a game's process speak over a page of shared
+// memory that the runner makes, sealed, for that process alone.
 //
-// The host may be started to judge the library first: its first child loads it and judges it
-// as the game's discovery does, announcing each call before it makes it, then plays. Or it
-// may be started to examine libraries for the game's discovery: a child makes only the calls
-// that discovery makes, on each library in turn, with a verdict for each, and ends; no child
-// plays.
+// The runner believes nothing of what a player's process says but its answers: it times each
+// request itself, from the post to the reply it sees; it reads the name of a judged library
+// in the page itself; it runs the process only while it waits for that process's reply,
+// stopping its whole process group before and after (Processus::Suspends). A page's process
+// holds no descriptor of the runner's, the host's or another game's: its own page is mapped
+// and its descriptor closed before any of the player's code runs.
 //
-// Requests (runner to host), each a line of words, the first one named below:
-//   active K       kActive: the spare K plays from now on (its load is posted on its page); the
-//                  child that played before is killed
-//   tue K          kTue: the runner is done with child K: it is killed if it still runs
-//   examine I      kExamine: a host that examines (vorpex-hote --examine) goes on from its I-th
-//                  library (from 0) in a new child; the child before is killed
-//   quitte         kQuitte
-// A child's page is not given to another child before the runner is done with it.
-// Replies (host to runner), as things happen:
-//   bac | sans-bac RAISON   kBac, kSansBac; first: whether the host is in its sandbox, and why not
-//   juge K P       kJuge: child K judges on page P (when the host was started to judge)
-//   reserve K P    kReserve: the spare K is ready on page P
-//   de K LIGNE     kDe: a line that child K wrote while it judged (kAppel, then kVerdict)
-//   fin K FIN      kFin: child K ended (LigneFin)
-//   erreur TEXTE   kErreur: a request the host does not know, or a child it could not start
+// Requests, runner to host:
+//   prepare K [I]  + the page: make process K on it, for the library (the I-th of those the
+//                  host was given, when it examines several); K then waits on its page
+//   tue K          the runner is done with K: it is killed, with all it started
+//   quitte
+// Replies, host to runner:
+//   bac [MANQUES] | sans-bac RAISON   first: the sandbox, and the pieces the system refused
+//   pret K         + a descriptor of process K (pidfd): it is made and waits
+//   fin K FIN      K has ended, and all it started: "code 3", "signal 11" or "memoire"
+//   erreur TEXTE   a request the host does not know, or a process it could not make
 //
-// The library runs in the child's address space and may write anywhere in it, its page
-// included: the runner trusts a reply only when the state, the echoed number and the check
-// value all agree. What a child writes in its lines is relayed as it is, and judged by the
-// runner like any reply.
+// On a page, the runner posts kDemande with a number and a request; the process posts
+// kReponse with the number echoed:
+//   kCharge    load the library, look its three functions up: Valeur 0 when it loaded, the
+//              functions found in Drapeaux, the loader's message in Texte otherwise
+//   kTaille    GetBoardSize: Valeur
+//   kNom       GetPlayerName into Nom, once its first 256 bytes are filled with Fond and the
+//              others with a guard (Examen::PrepareNom)
+//   kDecharge  release the library: Valeur 1 when the system keeps it loaded all the same
+//   kCoup      ComputeMove on a copy of Plateau for Couleur: Valeur; kPlateauEcrit when it
+//              changed its copy
 namespace Protocole {
 
-// The host's command line, as the client gives it (hote/main.cpp):
-//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...]
-//               [--juge CLE] [--sans-bac] CHEMIN
-//   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
-inline constexpr std::string_view kOptionAttenteActive = "--attente-active",
-                                  kOptionMemoireMax = "--memoire-max",
-                                  kOptionProcesseurs = "--processeurs", kOptionJuge = "--juge",
-                                  kOptionSansBac = "--sans-bac", kOptionExamine = "--examine";
+// The host's command line (hote/main.cpp):
+//   vorpex-hote [--memoire-max OCTETS] [--processus N] [--processeurs 0,1,...] [--sans-bac]
+//               CHEMIN...
+// The socket is descriptor 3; the host's and its processes' output go to 2.
+inline constexpr std::string_view kOptionMemoireMax = "--memoire-max",
+                                  kOptionProcessus = "--processus",
+                                  kOptionProcesseurs = "--processeurs",
+                                  kOptionSansBac = "--sans-bac";
+constexpr int kFdCanal = 3;
 
-inline constexpr std::string_view kActive = "active", kTue = "tue", kExamine = "examine",
-                                  kQuitte = "quitte";
-inline constexpr std::string_view kBac = "bac", kSansBac = "sans-bac", kJuge = "juge",
-                                  kReserve = "reserve", kDe = "de", kFin = "fin",
+inline constexpr std::string_view kPrepare = "prepare", kTue = "tue", kQuitte = "quitte";
+inline constexpr std::string_view kBac = "bac", kSansBac = "sans-bac", kPret = "pret", kFin = "fin",
                                   kErreur = "erreur";
-// A judging child's lines: it announces each call into the library before it makes it, then
-// gives its verdict.
-inline constexpr std::string_view kAppel = "appel", kVerdict = "verdict";
 
-// A line of the protocol, without its end: the word, then each argument after a space.
+// A message: the word, then each argument after a space.
 std::string Message(std::string_view mot, std::initializer_list<std::string_view> arguments = {});
-// What follows the word and its space in a line of that word ("3 1" in "juge 3 1"); nothing
-// when the line has another word, or no argument.
-std::optional<std::string> Arguments(std::string_view ligne, std::string_view mot);
+// What follows the word and its space in a message of that word ("3 1" in "prepare 3 1");
+// nothing when the message has another word, or no argument.
+std::optional<std::string> Arguments(std::string_view message, std::string_view mot);
+// The numbers that a message's arguments hold, in their order; nothing when one of them is
+// not a number of 0 to INT_MAX or there are not `n` of them.
+std::optional<std::vector<int>> Nombres(std::string_view arguments, std::size_t n);
 
-// The states of the word. kRecharge: the fresh load that a spare made, asked for as its game
-// starts and answered like a move, with the outcome in place of the move and the time the load
-// took.
-constexpr std::uint32_t kLibre = 0, kCoup = 1, kReponse = 2, kRecharge = 4;
-// The outcomes of a fresh load.
-constexpr std::uint32_t kRechargee = 0, kEchec = 2;
-// Set in the word by the side that sleeps on it.
+// How a process ended, as a reply writes it.
+inline constexpr std::string_view kFinCode = "code", kFinSignal = "signal", kFinMemoire = "memoire";
+std::string TexteFin(const Processus::TFin& fin);
+std::optional<Processus::TFin> LitFin(std::string_view texte);
+
+// The states of a page's word, and the mark set in it by the side that sleeps on it.
+constexpr std::uint32_t kLibre = 0, kDemande = 1, kReponse = 2;
 constexpr std::uint32_t kDort = 0x8000'0000u;
 
-// Where the host finds its ends of the channel and its pages (kFdPages + p for page p),
-// whatever the system gave the runner.
-constexpr int kNbPages = 4;
-constexpr int kFdDemandes = 3, kFdReponses = 4, kFdPages = 5;
-// Where a child finds the page it plays on, and the pipe of its lines while it judges.
-constexpr int kFdPageEnfant = 5, kFdLignesEnfant = 3;
+enum class TGenre : std::uint32_t { Charge = 1, Taille, Nom, Decharge, Coup };
+
+// In TReponse::Drapeaux.
+constexpr std::uint32_t kANom = 1, kATaille = 2, kACalcul = 4;  // kCharge: the functions found
+constexpr std::uint32_t kPlateauEcrit = 8;                      // kCoup
 
 struct TDemande {
   std::uint64_t Sequence;
-  std::uint64_t Cle;  // kRecharge: the key of the child's replies from now on
+  TGenre Genre;
   std::uint32_t Couleur;
+  std::uint8_t Fond;
   std::uint8_t Plateau[VORPEX_NB_CASES];
 };
 
-// Set in TReponse::Drapeaux: ComputeMove changed the board it was given (it may).
-constexpr std::uint32_t kPlateauEcrit = 1;
-
 struct TReponse {
   std::uint64_t Sequence;
-  std::uint64_t Ns;
-  std::uint64_t Cycles;
-  std::uint32_t Coup;
+  std::uint32_t Valeur;
   std::uint32_t Drapeaux;
-  std::uint64_t Controle;
+  char Texte[512];  // ends with a zero byte, or at its end
 };
+
+constexpr std::size_t kTailleZone = 4096;
+constexpr std::size_t kDebutNom = 1024;
+// The name's buffer runs to the end of the page, past which the process maps nothing: a name
+// written far beyond its 256 bytes is a crash.
+constexpr std::size_t kTailleNomGarde = kTailleZone - kDebutNom;
 
 struct TZone {
   alignas(64) std::atomic<std::uint32_t> Etat;
   alignas(64) TDemande Demande;
   alignas(64) TReponse Reponse;
 };
-constexpr std::size_t kTailleZone = 4096;
-static_assert(sizeof(TZone) <= kTailleZone);
+static_assert(sizeof(TZone) <= kDebutNom);
 
-// A child's verdict on a library, its last line while it judges (kVerdict). It judges it as
-// the game's discovery does (loaded, asked its size and its name, released), reads its name a
-// second time over another background, then loads it again as a side's choice does. The line
-// holds what the child found; the verdict read back is usable when it gives no reason.
-std::string LigneVerdict(const Examen::TJugement& jugement);
-std::optional<Examen::TJugement> LitVerdict(const std::string& ligne);
-
-// How a child ended, as a reply writes it: "code 3", "signal 11" or "memoire".
-inline constexpr std::string_view kFinCode = "code", kFinSignal = "signal", kFinMemoire = "memoire";
-std::string LigneFin(const Processus::TFin& fin);
-std::optional<Processus::TFin> LitFin(const std::string& texte);
-
-// The check value of a reply under a host's key.
-std::uint64_t Controle(const TReponse& r, std::uint64_t cle);
+inline unsigned char* Nom(TZone& z) {
+  return reinterpret_cast<unsigned char*>(&z) + kDebutNom;
+}
+inline const unsigned char* Nom(const TZone& z) {
+  return reinterpret_cast<const unsigned char*>(&z) + kDebutNom;
+}
 
 // The state without the sleeper's mark.
 inline std::uint32_t EtatDe(const TZone& z) {

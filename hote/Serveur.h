@@ -1,75 +1,51 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "hote/ProcessusJoueur.h"
-#include "platform/Partage.h"
+#include "platform/Bac.h"
 #include "platform/Processus.h"
 
-// The host proper: a pristine process that never runs player code. It answers the runner's
-// requests (Protocole.h), keeps a spare child ready for the next fresh load, kills the child of a
-// game that is over, says how each child ended, and relays what the children write, up to a
-// bound. A host may instead examine libraries for the game's discovery, each in a child of
-// its own. Its children load the library before their game and end on the other games'
-// processors, so that making and ending processes costs a game as little as can be.
+// The host proper: a pristine process that never runs player code, the first of its sandbox's
+// PID namespace. It answers the runner's requests (Protocole.h): it makes a fresh process for
+// each of them on the page the runner gives, hands the runner a descriptor of it, kills it
+// when the runner is done with it, says how each one ended once it and all it started are
+// gone, and relays what they write, up to a bound and with control characters made visible.
 class TServeur {
  public:
   struct TReglages {
-    ProcessusJoueur::TReglages Joueur;
-    std::uint64_t MemoireMax = 0;       // bytes per player process; 0: no limit
-    bool Espaces = false;               // children in namespaces of their own
-    std::vector<int> Processeurs;       // those the runner may use; empty: this process's
-    std::optional<std::uint64_t> Juge;  // the first child judges, with this key
-    // Its children only examine these libraries as the game's discovery does, the first one
-    // from the first, each other one from where a request says; no child plays, and there is
-    // no spare.
-    std::vector<std::string> Examens;
-    std::size_t Debut = 0;
+    std::vector<std::string> Bibliotheques;  // the library, or those it examines
+    Bac::TLimites Limites;                   // each game's process's
+    bool Espaces = false;                    // each in a PID namespace of its own
+    std::vector<int> Ailleurs;               // where a killed process ends
   };
 
-  explicit TServeur(TReglages reglages);
-  // Why the filter of system calls could not be made; empty when it was.
-  const std::string& Refus() const { return FRefus; }
+  TServeur(TReglages reglages, Processus::TCanal canal);
   // Serves until the runner asks it to quit or goes; the exit code.
   int Sers();
 
  private:
   struct TEnfant {
     int Numero = 0;
-    int Page = 0;
     Processus::TProcessus Processus;
-    Processus::TDescripteur Lignes;  // what it writes while it judges
-    std::string Tampon;
-    bool Annonce = false;  // its end was told to the runner
+    Processus::TDescripteur Sortie;  // what it writes on its standard output and error
+    bool Annonce = false;            // its end was told to the runner
   };
 
-  // A new child on a free page; nothing when none is free or the system refuses.
-  std::optional<TEnfant> Nouvel(bool juge);
-  [[noreturn]] void DevientEnfant(int page, Processus::TDescripteur& lignes, bool juge);
-  bool PageLibre(int page) const;
-  bool Traite(const std::string& demande);
-  // A child that judges the library, or examines it, from now on.
-  void Juge();
-  void Abats(std::optional<TEnfant>& enfant);
+  void Traite(Processus::TCanal::TMessage& message);
+  void Prepare(int numero, std::size_t bibliotheque, Processus::TDescripteur page);
+  [[noreturn]] void Devient(std::size_t bibliotheque, int page, int sortie);
+  void Abats(int numero);
   void Releve(TEnfant& enfant);
-  void RelaieLignes(TEnfant& enfant, bool fin);
-  void RelaieSortie();
-  void Dis(const std::string& ligne);
+  void Relaie(TEnfant& enfant);
+  void Dis(const std::string& message, const std::vector<int>& descripteurs = {});
   void Conclus();
 
   TReglages FReglages;
-  Processus::TConfinement FConfinement;
-  std::optional<TEnfant> FJoueur, FReserve;
-  std::vector<TEnfant> FMourants;  // killed, not reaped yet
-  int FProchain = 0;
-  Processus::TDescripteur FSortie, FSortieEnfants;  // the pipe of the children's output
+  Bac::TFiltre FFiltre;
+  Processus::TCanal FCanal;
+  std::vector<TEnfant> FEnfants;
   std::size_t FRelayes = 0, FEcartes = 0;
-  std::vector<int> FJeu, FAilleurs;  // the processors of the games, and the others
-  std::string FDemandes;
   bool FFini = false;
-  std::string FRefus;
 };

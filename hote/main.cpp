@@ -1,21 +1,34 @@
-// vorpex-hote: the host of one player library. It never runs the library itself: each game's
-// player is a child of its own (Serveur.h, ProcessusJoueur.h), in a sandbox (Processus.h). Control
-// requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
-// the children play on are 5 and after. Its command line and its words are in Protocole.h.
-#include <malloc.h>
-
-#include <cstdio>
+// vorpex-hote: the host of one player library, or of several it examines. It never runs a
+// library itself: each game's player is a process of its own (Serveur.h, ProcessusJoueur.h),
+// made in the host's sandbox (platform/Bac.h). It speaks with its runner over the socket it
+// finds at descriptor 3; its command line and its words are in Protocole.h.
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "hote/Protocole.h"
 #include "hote/Serveur.h"
+#include "platform/Bac.h"
 #include "platform/Processus.h"
 
+namespace {
+
+std::vector<int> Liste(const char* texte) {
+  std::vector<int> nombres;
+  for (const char* c = texte; *c;) {
+    char* fin = nullptr;
+    const long n = std::strtol(c, &fin, 10);
+    if (fin == c) break;
+    nombres.push_back(static_cast<int>(n));
+    c = *fin == ',' ? fin + 1 : fin;
+  }
+  return nombres;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // No fast bins: the first allocation of each new child would otherwise merge those that
-  // the host's own small allocations left, touching (and copying) the host's heap.
-  ::mallopt(M_MXFAST, 0);
+  Processus::PrepareTas();
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();
@@ -23,47 +36,51 @@ int main(int argc, char** argv) {
   Processus::SortieVersErreurs();
 
   TServeur::TReglages reglages;
-  reglages.Joueur.AttenteActive = std::chrono::nanoseconds(0);
+  std::vector<int> processeurs;
   bool bac = true;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* valeur = i + 1 < argc ? argv[i + 1] : "0";
-    if (option == Protocole::kOptionAttenteActive) {
-      reglages.Joueur.AttenteActive = std::chrono::nanoseconds(std::strtoll(valeur, nullptr, 10));
+    if (option == Protocole::kOptionMemoireMax) {
+      reglages.Limites.MemoireMax = std::strtoull(valeur, nullptr, 10);
       ++i;
-    } else if (option == Protocole::kOptionMemoireMax) {
-      reglages.MemoireMax = std::strtoull(valeur, nullptr, 10);
+    } else if (option == Protocole::kOptionProcessus) {
+      reglages.Limites.Processus = std::atoi(valeur);
       ++i;
     } else if (option == Protocole::kOptionProcesseurs) {
-      // Those of the runner: the host itself was started pinned to those of its games.
-      for (const char* c = valeur; *c;) {
-        char* fin = nullptr;
-        const long n = std::strtol(c, &fin, 10);
-        if (fin == c) break;
-        reglages.Processeurs.push_back(static_cast<int>(n));
-        c = *fin == ',' ? fin + 1 : fin;
-      }
+      processeurs = Liste(valeur);
       ++i;
-    } else if (option == Protocole::kOptionJuge) {
-      reglages.Juge = std::strtoull(valeur, nullptr, 16);
-      ++i;
-    } else if (option == Protocole::kOptionExamine) {
-      // The libraries to examine, all the words after it.
-      reglages.Examens.assign(argv + i + 1, argv + argc);
-      break;
     } else if (option == Protocole::kOptionSansBac) {
       bac = false;
     } else {
-      reglages.Joueur.Chemin = option;
+      reglages.Bibliotheques.push_back(option);
     }
   }
+  // The games play where the runner started the host; the host itself, and the end of the
+  // processes it kills, take the run's other processors.
+  const std::vector<int> jeu = Processus::Affinite();
+  if (jeu.size() == 1) reglages.Limites.Processeur = jeu[0];
+  if (processeurs.empty()) processeurs = Processus::Processeurs();
+  for (int c : processeurs) {
+    if (std::find(jeu.begin(), jeu.end(), c) == jeu.end()) reglages.Ailleurs.push_back(c);
+  }
+  Processus::FixeSur(processeurs);
 
-  std::string refus = bac ? Processus::EntreDansLeBac() : "demandé";
-  reglages.Espaces = refus.empty();
-  TServeur souche(std::move(reglages));
-  if (refus.empty()) refus = souche.Refus();
-  const std::string premiere = refus.empty() ? std::string(Protocole::kBac)
-                                             : Protocole::Message(Protocole::kSansBac, {refus});
-  if (!Processus::EcritTout(Protocole::kFdReponses, premiere + "\n")) return 0;
-  return souche.Sers();
+  Bac::TEtat etat;
+  if (bac) {
+    etat = Bac::Entre({reglages.Bibliotheques, {}});
+  } else {
+    etat.Refus.push_back("demandé");
+  }
+  reglages.Espaces = etat.Espaces;
+  if (const std::string refus = Bac::PrepareHote(); !refus.empty()) {
+    etat.Espaces = false;
+    etat.Refus.push_back(refus);
+  }
+  // The first message: the sandbox, and what of it the system refused.
+  std::string premier(etat.Espaces ? Protocole::kBac : Protocole::kSansBac);
+  if (!etat.Refus.empty()) premier = Protocole::Message(premier, {etat.Texte()});
+  Processus::TCanal canal(Protocole::kFdCanal);
+  if (!canal.Envoie(premier)) return 0;
+  return TServeur(std::move(reglages), std::move(canal)).Sers();
 }

@@ -1,5 +1,6 @@
 #include "platform/Partage.h"
 
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -18,13 +19,16 @@ static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
 
 std::optional<TMemoirePartagee> TMemoirePartagee::Cree(std::size_t taille, const char* nom,
                                                        std::string& erreur) {
-  const int fd = ::memfd_create(nom, MFD_CLOEXEC);
+  const int fd = ::memfd_create(nom, MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) {
     erreur = std::string("memfd_create : ") + std::strerror(errno);
     return std::nullopt;
   }
-  if (::ftruncate(fd, static_cast<off_t>(taille)) != 0) {
-    erreur = std::string("ftruncate : ") + std::strerror(errno);
+  // Sealed at its size before anyone else holds it: no process that gets it can shrink it
+  // under a mapping, which would make reading the mapping a fault.
+  if (::ftruncate(fd, static_cast<off_t>(taille)) != 0 ||
+      ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+    erreur = std::string("memfd : ") + std::strerror(errno);
     ::close(fd);
     return std::nullopt;
   }
@@ -46,12 +50,25 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Ouvre(int fd, std::size_t tail
   return m;
 }
 
-bool TMemoirePartagee::Efface(int fd, std::size_t taille) {
-  void* adresse = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (adresse == MAP_FAILED) return false;
-  std::memset(adresse, 0, taille);
-  ::munmap(adresse, taille);
-  return true;
+std::optional<TMemoirePartagee> TMemoirePartagee::OuvreEntreGardes(int fd, std::size_t taille,
+                                                                   std::string& erreur) {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const std::size_t arrondie =
+      (taille + static_cast<std::size_t>(page) - 1) & ~(static_cast<std::size_t>(page) - 1);
+  auto* reserve = static_cast<char*>(::mmap(nullptr, arrondie + 2 * static_cast<std::size_t>(page),
+                                            PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  void* adresse = reserve == MAP_FAILED ? MAP_FAILED
+                                        : ::mmap(reserve + page, taille, PROT_READ | PROT_WRITE,
+                                                 MAP_SHARED | MAP_FIXED, fd, 0);
+  ::close(fd);
+  if (adresse == MAP_FAILED) {
+    erreur = std::string("mmap : ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  TMemoirePartagee m;
+  m.FAdresse = adresse;
+  m.FTaille = taille;
+  return m;
 }
 
 TMemoirePartagee::~TMemoirePartagee() {

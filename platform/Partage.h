@@ -11,15 +11,18 @@
 // other wakes it. Like Processus, the only place that knows the system's calls for them.
 class TMemoirePartagee {
  public:
-  // New anonymous memory of `taille` bytes, zeroed, named `nom` in the system's listings; its
-  // descriptor passes to a child only when handed over.
+  // New anonymous memory of `taille` bytes, zeroed, named `nom` in the system's listings, and
+  // sealed at that size: whoever else gets its descriptor can neither shrink nor grow it, so
+  // that this process's mapping never faults. Its descriptor passes to a child only when
+  // handed over.
   static std::optional<TMemoirePartagee> Cree(std::size_t taille, const char* nom,
                                               std::string& erreur);
   // The memory behind a descriptor inherited from the parent; it takes the descriptor.
   static std::optional<TMemoirePartagee> Ouvre(int fd, std::size_t taille, std::string& erreur);
-  // Zeroes the memory behind a descriptor, without keeping it mapped nor taking the
-  // descriptor; false when the system refuses.
-  static bool Efface(int fd, std::size_t taille);
+  // The same, between two pages that nothing maps, and the descriptor closed: a write past
+  // either end is a fault, and nothing in the process names the memory any more.
+  static std::optional<TMemoirePartagee> OuvreEntreGardes(int fd, std::size_t taille,
+                                                          std::string& erreur);
 
   TMemoirePartagee() = default;
   ~TMemoirePartagee();

@@ -1,6 +1,7 @@
 #include "platform/Processus.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -31,12 +34,23 @@ std::string MessageSysteme(const char* quoi, int err) {
 // The end of a child, from its status. A child of Divise set up by Confine says with its exit
 // code that it crashed at its memory limit; the first process of namespaces, which its own
 // signals cannot end, gives the signal of a crash as 128 plus its number.
-TFin FinDeStatut(int statut, bool divise, bool premier) {
-  if (WIFSIGNALED(statut)) return {true, WTERMSIG(statut)};
-  const int code = WEXITSTATUS(statut);
+TFin FinDeStatut(const siginfo_t& info, bool divise, bool premier) {
+  if (info.si_code != CLD_EXITED) return {true, info.si_status};
+  const int code = info.si_status;
   if (divise && code == kCodeMemoire) return {false, code, true};
   if (premier && code > 128 && code < 128 + 32) return {true, code - 128};
   return {false, code};
+}
+
+// Waits for the end of `pid`, at once or for as long as it takes: only a real end counts,
+// not a stop, whoever stops it. Nothing while it runs.
+std::optional<siginfo_t> FinDe(int pid, bool attendre) {
+  siginfo_t info{};
+  int r;
+  do r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | (attendre ? 0 : WNOHANG));
+  while (r < 0 && errno == EINTR);
+  if (r != 0 || info.si_pid != pid) return std::nullopt;
+  return info;
 }
 
 std::atomic<bool> gInterrompu{false};
@@ -301,7 +315,9 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
 std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) {
   // The system's own call rather than fork(): fork() cannot put the child in new namespaces.
   // The caller has a single thread, so that nothing the C library keeps is left half-held.
-  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID | CLONE_NEWNS : 0ul);
+  // A PID namespace alone: a mount namespace per process would take, at its making and at its
+  // end, a lock that every game of the machine waits on.
+  unsigned long drapeaux = SIGCHLD | (espaces ? CLONE_NEWPID : 0ul);
   // The C library keeps the thread's number where the system clears it at the thread's end;
   // fork() has the child's number written there, as done here. Left stale, it names no thread
   // in the child: raise(), abort() and what asks about the calling thread would fail there.
@@ -351,12 +367,8 @@ TProcessus& TProcessus::operator=(TProcessus&& other) noexcept {
 
 std::optional<TFin> TProcessus::Fin() {
   if (FFin || FPid <= 0) return FFin;
-  int statut = 0;
-  pid_t r;
-  do r = ::waitpid(FPid, &statut, WNOHANG);
-  while (r < 0 && errno == EINTR);
-  if (r == FPid) {
-    FFin = FinDeStatut(statut, FDivise, FPremier);
+  if (const auto info = FinDe(FPid, false)) {
+    FFin = FinDeStatut(*info, FDivise, FPremier);
     FFd.Ferme();
   }
   return FFin;
@@ -373,10 +385,7 @@ std::optional<TFin> TProcessus::Attends(std::chrono::milliseconds limite) {
 TFin TProcessus::Tue() {
   if (!Fin() && FPid > 0) {
     ::kill(FPid, SIGKILL);
-    int statut = 0;
-    while (::waitpid(FPid, &statut, 0) < 0 && errno == EINTR) {
-    }
-    FFin = FinDeStatut(statut, FDivise, FPremier);
+    if (const auto info = FinDe(FPid, true)) FFin = FinDeStatut(*info, FDivise, FPremier);
   }
   FPid = -1;
   FFd.Ferme();
@@ -472,10 +481,124 @@ void Inaccessible() {
   ::setrlimit(RLIMIT_CORE, &zero);
 }
 
+void PrepareTas() {
+  ::mallopt(M_MXFAST, 0);
+}
+
 std::vector<std::string> Environnement() {
   std::vector<std::string> variables;
   for (char** e = environ; *e; ++e) variables.emplace_back(*e);
   return variables;
+}
+
+std::optional<std::pair<TCanal, TCanal>> TCanal::Paire(std::string& erreur) {
+  int fds[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
+    erreur = MessageSysteme("socketpair", errno);
+    return std::nullopt;
+  }
+  return std::pair{TCanal(fds[0]), TCanal(fds[1])};
+}
+
+namespace {
+
+constexpr std::size_t kMessageMax = 64 * 1024;
+constexpr std::size_t kDescripteursMax = 8;
+
+}  // namespace
+
+bool TCanal::Envoie(std::string_view texte, const std::vector<int>& descripteurs) {
+  iovec morceau{const_cast<char*>(texte.data()), texte.size()};
+  msghdr m{};
+  m.msg_iov = &morceau;
+  m.msg_iovlen = 1;
+  alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(int) * kDescripteursMax)] = {};
+  if (!descripteurs.empty()) {
+    const std::size_t n = std::min(descripteurs.size(), kDescripteursMax);
+    m.msg_control = controle;
+    m.msg_controllen = CMSG_SPACE(sizeof(int) * n);
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int) * n);
+    std::memcpy(CMSG_DATA(c), descripteurs.data(), sizeof(int) * n);
+  }
+  ssize_t n;
+  do n = ::sendmsg(FFd.Fd(), &m, MSG_NOSIGNAL);
+  while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(texte.size());
+}
+
+std::optional<TCanal::TMessage> TCanal::Recois(std::optional<std::chrono::milliseconds> limite,
+                                               bool& fini) {
+  fini = false;
+  if (limite) {
+    std::vector<bool> pret;
+    if (!AttendsLecture({FFd.Fd()}, pret, *limite) || pret.empty() || !pret[0]) {
+      return std::nullopt;
+    }
+  }
+  std::string texte(kMessageMax, '\0');
+  iovec morceau{texte.data(), texte.size()};
+  msghdr m{};
+  m.msg_iov = &morceau;
+  m.msg_iovlen = 1;
+  alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(int) * kDescripteursMax)];
+  m.msg_control = controle;
+  m.msg_controllen = sizeof controle;
+  ssize_t n;
+  do n = ::recvmsg(FFd.Fd(), &m, MSG_CMSG_CLOEXEC);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) {
+    fini = true;
+    return std::nullopt;
+  }
+  TMessage message;
+  texte.resize(static_cast<std::size_t>(n));
+  message.Texte = std::move(texte);
+  for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+    const std::size_t nombre = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (std::size_t i = 0; i < nombre; ++i) {
+      int fd;
+      std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+      message.Descripteurs.emplace_back(fd);
+    }
+  }
+  return message;
+}
+
+bool Suspends(int pid) {
+  return pid > 0 && ::kill(-pid, SIGSTOP) == 0;
+}
+
+bool Reprends(int pid) {
+  return pid > 0 && ::kill(-pid, SIGCONT) == 0;
+}
+
+bool TueGroupe(int pid) {
+  return pid > 0 && ::kill(-pid, SIGKILL) == 0;
+}
+
+int PidDe(int pidfd) {
+  std::ifstream infos("/proc/self/fdinfo/" + std::to_string(pidfd));
+  for (std::string ligne; std::getline(infos, ligne);) {
+    if (ligne.starts_with("Pid:")) {
+      const int pid = std::atoi(ligne.c_str() + 4);
+      return pid > 0 ? pid : -1;
+    }
+  }
+  return -1;
+}
+
+std::optional<std::uint64_t> TempsProcesseur(int pid) {
+  clockid_t horloge;
+  timespec t{};
+  if (pid <= 0 || ::clock_getcpuclockid(pid, &horloge) != 0 || ::clock_gettime(horloge, &t) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
+         static_cast<std::uint64_t>(t.tv_nsec);
 }
 
 }  // namespace Processus

@@ -65,7 +65,7 @@ std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::mi
 struct TFin {
   bool ParSignal = false;
   int Code = 0;          // the exit code, or the signal's number
-  bool Memoire = false;  // it crashed at its memory limit (TConfinement::MemoireMax)
+  bool Memoire = false;  // it crashed at its memory limit (kCodeMemoire)
 
   // "code 3", "signal 11 (SIGSEGV)", or "limite de mémoire atteinte".
   std::string Texte() const;
@@ -86,7 +86,7 @@ class TProcessus {
                                          const THeritage& heritage, std::string& erreur,
                                          const std::vector<std::string>* environnement = nullptr);
   // Forks the calling process, which has a single thread. `espaces`: the child is the first
-  // process of new PID and mount namespaces, so that it sees none of the processes it did not
+  // process of a new PID namespace, so that it can name none of the processes it did not
   // start and all that it starts ends with it. In the child, the result is an object for
   // which EstCeluiCi() is true; nothing, with the reason, when the system refuses.
   static std::optional<TProcessus> Divise(bool espaces, std::string& erreur);
@@ -164,37 +164,56 @@ void IgnoreInterruptions();
 // No other process of the same user may trace this one, read its memory or reach its
 // descriptors, and it leaves no core dump.
 void Inaccessible();
+// For a process that forks many children: no fast bins in its heap, so that the first
+// allocation of each child does not merge those that the parent's small allocations left,
+// touching (and copying) the parent's heap.
+void PrepareTas();
 // The environment of this process, "NOM=valeur" each.
 std::vector<std::string> Environnement();
 
-// ---- The sandbox (Isolement.cpp) ----
-
-// Shuts the calling process, which has a single thread, into user, mount, network and IPC
-// namespaces of its own: it is the superuser there and nobody outside, has no network, and
-// sees every file read-only. Empty when done; otherwise why the system refuses, in its words.
-std::string EntreDansLeBac();
-
-// What a child of Divise does to itself before it runs code it does not trust.
-struct TConfinement {
-  bool Espaces = false;  // it has its namespaces of Divise: it mounts its own /proc
-  // Bytes of private memory per process, over what it holds when confined; 0: no limit.
-  std::uint64_t MemoireMax = 0;
-};
-// Done once by the process that makes the children, which has a single thread, for itself and
-// all it will make (what a child inherits costs it nothing): a session of its own, no core
-// dump, no way to gain a privilege by any exec, and a filter of system calls that refuses
-// what would let successive games of a player share something (sockets, the kernel's
-// keyrings, System V and POSIX IPC) or leave its session. It keeps the capabilities it holds,
-// which making namespaces needs. Empty when done; otherwise what failed.
-std::string Prepare();
-// Takes the child, and all it will start, out of reach of everything else for good: it has a
-// process group of its own in its parent's session, dies with its parent, sees its own
-// processes in /proc, holds no capability, and has its memory
-// limit. A crash near the memory limit ends it as TFin::Memoire says; the first process of
-// namespaces, which its own signals cannot end, still ends by a crash's signal as any process
-// does. Empty when done; otherwise what failed.
-std::string Confine(const TConfinement& confinement);
-// The exit code by which a confined child says that it crashed at its memory limit.
+// The exit code by which a game's process says that it crashed at its memory limit
+// (platform/Bac.h).
 inline constexpr int kCodeMemoire = 251;
+
+// ---- Messages with descriptors ----
+
+// One end of a pair of sockets of messages: each message arrives whole, its text and the
+// descriptors sent with it. The pair is made by the runner, one end handed to a host.
+class TCanal {
+ public:
+  struct TMessage {
+    std::string Texte;
+    std::vector<TDescripteur> Descripteurs;
+  };
+  static std::optional<std::pair<TCanal, TCanal>> Paire(std::string& erreur);
+  TCanal() = default;
+  explicit TCanal(int fd) : FFd(fd) {}
+  int Fd() const { return FFd.Fd(); }
+  explicit operator bool() const { return static_cast<bool>(FFd); }
+  void Ferme() { FFd.Ferme(); }
+  // False when the other end is gone.
+  bool Envoie(std::string_view texte, const std::vector<int>& descripteurs = {});
+  // The next message within `limite` (for ever without one); nothing when the time runs out,
+  // `fini` true when the other end is gone. A message too long or with too many descriptors
+  // is cut to what fits, its descriptors beyond that closed.
+  std::optional<TMessage> Recois(std::optional<std::chrono::milliseconds> limite, bool& fini);
+
+ private:
+  TDescripteur FFd;
+};
+
+// ---- A process group seen from outside ----
+
+// Stops (SIGSTOP), continues (SIGCONT) or kills (SIGKILL) every process of the group that
+// the process `pid`, its leader, leads; false when none is left.
+bool Suspends(int pid);
+bool Reprends(int pid);
+bool TueGroupe(int pid);
+// The number, in this process's namespace, of the process behind a descriptor of it
+// (pidfd); -1 when it is gone or the system does not say.
+int PidDe(int pidfd);
+// The processor time that the process has used so far, in nanoseconds, its threads
+// included; nothing when it is gone.
+std::optional<std::uint64_t> TempsProcesseur(int pid);
 
 }  // namespace Processus

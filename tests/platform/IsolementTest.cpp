@@ -114,7 +114,7 @@ TEST_F(Arene, WithoutNamespacesTheRunSaysSoOnceRecordsItAndPlaysTheSameGames) {
   ASSERT_NE(premier, std::string::npos) << e.Erreurs;
   EXPECT_EQ(e.Erreurs.find(message, premier + 1), std::string::npos) << e.Erreurs;
   const std::string isolement = json::parse(Lignes(Ici("sans.jsonl"))[0])["isolement"];
-  EXPECT_TRUE(isolement.starts_with("aucun : unshare : ")) << isolement;
+  EXPECT_TRUE(isolement.starts_with("aucun : pas d'espaces de noms (unshare : ")) << isolement;
   EXPECT_EQ(Parties(Ici("sans.jsonl")), Parties(Ici("avec.jsonl")));
   EXPECT_FALSE(json::parse(Lignes(Ici("avec.jsonl"))[0]).contains("isolement"));
 

@@ -1,0 +1,182 @@
+// The filters of system calls of Bac.h: one that the host loads once for itself and all it
+// makes, one more that each game's process adds for itself. They refuse what the namespaces
+// and the empty root leave open and a player has no use for; all else is left to the kernel.
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Bac.h"
+#include "platform/ErreurSysteme.h"
+#include "platform/Processus.h"
+
+namespace Bac {
+
+namespace {
+
+// Refused to the host and to players. What would let successive games of a player share
+// something through what the host's processes have in common (a socket, the kernel's
+// keyrings, io_uring, System V and POSIX IPC, a descriptor's mode, owner, size or extended
+// attributes, a pipe's size), what reads or writes another process (tracing, its memory, its
+// descriptors), and what the kernel offers to measure or fault another's work.
+const char* const kRefusesATous[] = {
+    "socket",
+    "socketpair",
+    "add_key",
+    "keyctl",
+    "request_key",
+    "io_uring_setup",
+    "io_uring_enter",
+    "io_uring_register",
+    "setsid",
+    "shmget",
+    "shmat",
+    "shmctl",
+    "semget",
+    "semop",
+    "semtimedop",
+    "semctl",
+    "msgget",
+    "msgsnd",
+    "msgrcv",
+    "msgctl",
+    "mq_open",
+    "mq_unlink",
+    "mq_timedsend",
+    "mq_timedreceive",
+    "mq_notify",
+    "mq_getsetattr",
+    "chmod",
+    "fchmod",
+    "fchmodat",
+    "fchmodat2",
+    "chown",
+    "fchown",
+    "lchown",
+    "fchownat",
+    "setxattr",
+    "lsetxattr",
+    "fsetxattr",
+    "removexattr",
+    "lremovexattr",
+    "fremovexattr",
+    "truncate",
+    "ftruncate",
+    "fallocate",
+    "ptrace",
+    "process_vm_readv",
+    "process_vm_writev",
+    "kcmp",
+    "pidfd_getfd",
+    "perf_event_open",
+    "userfaultfd",
+    "bpf",
+    "acct",
+    "quotactl",
+    "fanotify_init",
+    "open_by_handle_at",
+    "name_to_handle_at",
+};
+
+// Refused to players alone; the host needs them to make a game's process. Leaving its
+// process group (its whole self is stopped while its opponent thinks, and killed at its
+// game's end), its processor, new namespaces, becoming traceable again.
+const char* const kRefusesAuJoueur[] = {
+    "setpgid", "sched_setaffinity", "unshare",   "setns",  "mount",   "umount2",       "pivot_root",
+    "chroot",  "move_mount",        "open_tree", "fsopen", "fsmount", "sched_setattr",
+};
+
+constexpr unsigned long kNouveauxEspaces = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID |
+                                           CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS |
+                                           CLONE_NEWCGROUP;
+
+// Refuses a call by its name; one that this system does not know is left out, and one newer
+// than the library of filters is found by its number where it is known.
+int Refuse(scmp_filter_ctx f, const char* nom) {
+  int appel = ::seccomp_syscall_resolve_name(nom);
+#if defined(__x86_64__)
+  if (appel == __NR_SCMP_ERROR && std::strcmp(nom, "fchmodat2") == 0) appel = 452;
+#endif
+  if (appel == __NR_SCMP_ERROR) return 0;
+  return ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), appel, 0);
+}
+
+std::string Erreur(const char* quoi, int code) {
+  return std::string(quoi) + " : " + ErreurSysteme(code);
+}
+
+// The host's filter; nothing when seccomp is refused.
+std::string ChargeAuxTous() {
+  scmp_filter_ctx f = ::seccomp_init(SCMP_ACT_ALLOW);
+  if (!f) return "seccomp_init";
+  int e = 0;
+  for (const char* nom : kRefusesATous) e = e ? e : Refuse(f, nom);
+  // A pipe's size would outlive the game that set it.
+  if (!e) {
+    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
+                           SCMP_A1(SCMP_CMP_EQ, F_SETPIPE_SZ));
+  }
+  if (!e) e = ::seccomp_load(f);
+  ::seccomp_release(f);
+  return e ? Erreur("seccomp", -e) : std::string();
+}
+
+}  // namespace
+
+std::string FiltreHote() {
+  return ChargeAuxTous();
+}
+
+TFiltre FiltreJoueur() {
+  TFiltre filtre;
+  scmp_filter_ctx f = ::seccomp_init(SCMP_ACT_ALLOW);
+  if (!f) return filtre;
+  int e = 0;
+  for (const char* nom : kRefusesAuJoueur) e = e ? e : Refuse(f, nom);
+  for (unsigned long espace = 1; espace != 0 && !e; espace <<= 1) {
+    if (!(espace & kNouveauxEspaces)) continue;
+    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
+                           SCMP_A0(SCMP_CMP_MASKED_EQ, espace, espace));
+  }
+  // clone3 passes its flags in memory, where a filter cannot look: the C library then uses
+  // clone.
+  if (!e) e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
+  if (!e) {
+    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 1,
+                           SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE));
+  }
+  // The program, made once, so that each process only hands it to the kernel.
+  int tube[2];
+  if (!e && ::pipe(tube) == 0) {
+    e = ::seccomp_export_bpf(f, tube[1]);
+    ::close(tube[1]);
+    std::vector<std::uint64_t> instructions(4096);
+    static_assert(sizeof(sock_filter) == sizeof(std::uint64_t));
+    const ssize_t n = ::read(tube[0], instructions.data(), instructions.size() * 8);
+    ::close(tube[0]);
+    if (!e && n > 0) {
+      instructions.resize(static_cast<std::size_t>(n) / 8);
+      filtre.Instructions = std::move(instructions);
+    }
+  }
+  ::seccomp_release(f);
+  return filtre;
+}
+
+bool Applique(const TFiltre& filtre) {
+  if (filtre.Instructions.empty()) return false;
+  sock_fprog programme{
+      static_cast<unsigned short>(filtre.Instructions.size()),
+      reinterpret_cast<sock_filter*>(const_cast<std::uint64_t*>(filtre.Instructions.data()))};
+  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) == 0;
+}
+
+}  // namespace Bac
