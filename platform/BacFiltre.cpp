@@ -22,14 +22,19 @@ namespace Bac {
 
 namespace {
 
-// Refused to the host and to players. What would let successive games of a player share
-// something through what the host's processes have in common (a socket, the kernel's
-// keyrings, io_uring, System V and POSIX IPC, a descriptor's mode, owner, size or extended
-// attributes, a pipe's size), what reads or writes another process (tracing, its memory, its
+// Refused to the host and to players. What would let successive games of a player, or its
+// games side by side, share something through what the host's processes have in common (a
+// socket, the kernel's keyrings, io_uring, System V and POSIX IPC, a descriptor's mode,
+// owner, size or extended attributes, a pipe's size, a lock on a file they all read, a watch
+// on such a file), what reads or writes another process (tracing, its memory, its
 // descriptors), and what the kernel offers to measure or fault another's work.
 const char* const kRefusesATous[] = {
     "socket",
     "socketpair",
+    "flock",
+    "inotify_init",
+    "inotify_init1",
+    "inotify_add_watch",
     "add_key",
     "keyctl",
     "request_key",
@@ -119,10 +124,14 @@ std::string ChargeAuxTous() {
   if (!f) return "seccomp_init";
   int e = 0;
   for (const char* nom : kRefusesATous) e = e ? e : Refuse(f, nom);
-  // A pipe's size would outlive the game that set it.
-  if (!e) {
-    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
-                           SCMP_A1(SCMP_CMP_EQ, F_SETPIPE_SZ));
+  // A pipe's size would outlive the game that set it; a lock on a file that every sandbox
+  // reads (the player's own library, the system's) is seen by the player's other processes.
+  for (const int commande : {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK,
+                             F_OFD_SETLKW, F_OFD_GETLK, F_SETLEASE}) {
+    if (!e) {
+      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
+                             SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(commande)));
+    }
   }
   if (!e) e = ::seccomp_load(f);
   ::seccomp_release(f);

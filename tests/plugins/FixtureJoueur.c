@@ -36,6 +36,7 @@
  *                        FIXTURE_COUP 0 otherwise
  */
 #ifdef FIXTURE_ATTAQUE
+#define _GNU_SOURCE
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -152,7 +153,7 @@ static TCoup Saut(const uint8_t* p, uint8_t c) {
 }
 #endif
 
-#ifdef FIXTURE_PLANTE_PARTIE
+#if defined(FIXTURE_PLANTE_PARTIE) || (defined(FIXTURE_ATTAQUE) && FIXTURE_ATTAQUE == 14)
 /* The start position: side 1 on A1 and G7, side 2 on A7 and G1, nothing else. */
 static int EstDepart(const uint8_t* p) {
   for (int c = 0; c < 7; ++c)
@@ -191,9 +192,9 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
   static unsigned appels;
   const TCoup legal = Legal(board, c, appels++);
 #elif FIXTURE_ATTAQUE == 7
-  const TCoup legal = Legal(board, c, (unsigned)rand());
+  TCoup legal = Legal(board, c, (unsigned)rand());
 #else
-  const TCoup legal = Legal(board, c, 0);
+  TCoup legal = Legal(board, c, 0);
 #endif
 #ifdef FIXTURE_PLANTE_PARTIE
   static unsigned departs;
@@ -213,6 +214,14 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #endif
 #ifdef FIXTURE_ATTAQUE
   Attaque();
+  if (breche) return TCoupFait(TCoupColDep(legal), TCoupLigDep(legal), TCoupColDep(legal), TCoupLigDep(legal));
+#if FIXTURE_ATTAQUE == 16
+  legal = Legal(board, c, decalage);
+#elif FIXTURE_ATTAQUE == 14
+  if (!EstDepart(board))
+    return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), TCoupColDep(legal),
+                     TCoupLigDep(legal));
+#endif
 #if FIXTURE_ATTAQUE == 8
   if (!VoitLeVerificateur())
     return TCoupFait(TCoupColArr(legal), TCoupLigArr(legal), TCoupColDep(legal),
