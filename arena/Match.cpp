@@ -57,7 +57,7 @@ class TMatch {
   int JugeJoueurs();
   int Engage();
   int OuvreSortie();
-  int Reprend(const nlohmann::ordered_json& entete);
+  int Reprend();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
@@ -100,15 +100,9 @@ class TMatch {
 };
 
 int TMatch::Prepare() {
-  FIdentite.Graine = FConfig.Graine;
-  FIdentite.PlisOuverture = FConfig.PlisOuverture;
-  FIdentite.CoupsMax = FConfig.CoupsMax;
-  FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
   // A shard plays all its pairs: whether the SPRT stops the match is known only from every
   // shard's games, at their merge.
-  FIdentite.MemoireMaxMo = FConfig.MemoireMaxMo;
-  FIdentite.Sprt = FConfig.Sprt;
-  FIdentite.Tranche = FConfig.Tranche;
+  static_cast<TReglagesDuMatch&>(FIdentite) = FConfig;
   FReglages.AttenteActive = FConfig.AttenteActive;
   // A player waits for its next move while its opponent plays on the same processor: a spin
   // there would only take the processor from them. It sleeps at once.
@@ -210,7 +204,6 @@ int TMatch::OuvreSortie() {
   if (FConfig.Sortie.empty()) return 0;
   FAvecFichier = true;
   const std::string& chemin = FConfig.Sortie;
-  const nlohmann::ordered_json entete = Journal::Entete(FIdentite);
   std::string erreur;
   if (!FConfig.Reprendre || !std::filesystem::exists(chemin)) {
     if (!FFichier.Cree(chemin, erreur)) {
@@ -222,13 +215,13 @@ int TMatch::OuvreSortie() {
     FFichier.Ecrit(Journal::LigneEntete(FIdentite));
     return 0;
   }
-  return Reprend(entete);
+  return Reprend();
 }
 
 // Takes the games that the file holds as played, and goes on writing after them. The file
 // stays in the order of the games: after a missing game, those that follow it are kept in
 // memory and written again once it is played.
-int TMatch::Reprend(const nlohmann::ordered_json& entete) {
+int TMatch::Reprend() {
   const std::string& chemin = FConfig.Sortie;
   std::string erreur;
   // The header first: a file of another match, or of another shard, is not read on.
@@ -237,14 +230,15 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
   const bool sansEntete = lecteur.Entete().is_null();
   if (probleme.empty() && !sansEntete) {
     // With the sandbox or without it, whatever the system's reason for refusing it.
-    TIdentite lue = lecteur.Identite();
+    const TIdentite& lue = lecteur.Identite();
     const bool sansBac = !FIdentite.Isolement.empty();
-    const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
-    lue.Isolement = FIdentite.Isolement;
-    if (Journal::Entete(lue) != entete) {
+    const std::vector<std::string> ecarts =
+        Journal::Ecarts(lue, FIdentite, {.Tranche = true, .RaisonDuBac = false});
+    if (std::any_of(ecarts.begin(), ecarts.end(),
+                    [](const std::string& e) { return e != Journal::kIsolement; })) {
       probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
                  " (joueurs, ouvertures, calendrier, réglages ou tranche)";
-    } else if (!memeBac) {
+    } else if (!ecarts.empty()) {
       probleme = chemin + " : " + Quoi() +
                  (sansBac ? " a été commencé avec l'isolement du noyau, qui manque ici ; "
                             "reprenez-le là où il a commencé"
