@@ -23,7 +23,7 @@ using nlohmann::json;
 constexpr int kFini = 0, kErreur = 1;
 
 void Dit(const std::string& message) {
-  std::fprintf(stderr, "vorpex-arene fusion : %s\n", message.c_str());
+  ::Dit(message, "vorpex-arene fusion");
 }
 
 // One file being read, a game ahead.

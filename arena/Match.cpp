@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "arena/Engagement.h"
+#include "arena/Inscription.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "hote/Hote.h"
@@ -32,10 +32,6 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-void Dit(const std::string& message) {
-  std::fprintf(stderr, "vorpex-arene : %s\n", message.c_str());
-}
 
 std::string NomDeFichier(const std::string& chemin) {
   return std::filesystem::path(chemin).filename().string();
@@ -138,19 +134,21 @@ int TMatch::Prepare() {
 
 // The players of a tournament: those the host accepts, each content once.
 int TMatch::Engage() {
-  Engagement::TEngagement e = Engagement::Engage(FConfig.Joueurs, FConfig.Dossiers, FReglages);
-  if (!e.Erreur.empty()) {
-    Dit(e.Erreur);
+  std::string erreur;
+  std::optional<Inscription::TInscrits> e =
+      Inscription::Inscrit(FConfig.Joueurs, FConfig.Dossiers, FReglages, erreur);
+  if (!e) {
+    Dit(erreur);
     return kMauvaisFichier;
   }
-  if (e.Chemins.size() < 2) {
+  if (e->Chemins.size() < 2) {
     Dit("il faut au moins deux joueurs utilisables pour un tournoi, il y en a " +
-        std::to_string(e.Chemins.size()));
+        std::to_string(e->Chemins.size()));
     return kJoueurInutilisable;
   }
-  e.Tournoi.Format = FConfig.Format;
-  FIdentite.Tournoi = std::move(e.Tournoi);
-  FChemins = std::move(e.Chemins);
+  e->Tournoi.Format = FConfig.Format;
+  FIdentite.Tournoi = std::move(e->Tournoi);
+  FChemins = std::move(e->Chemins);
   return 0;
 }
 

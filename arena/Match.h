@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "journal/Enregistrement.h"
-#include "rapport/Ancre.h"
+#include "rapport/Bilan.h"
 
 // A whole match between two player libraries, or a tournament among many, as the command
 // line asks for it. A match is the smallest tournament: one pairing, A against B, played by
