@@ -2,8 +2,6 @@
 // player is a child of its own (Serveur.h, ProcessusJoueur.h), in a sandbox (Processus.h). Control
 // requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
 // the children play on are 5 and after. Its command line and its words are in Protocole.h.
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +11,7 @@
 #include "platform/Processus.h"
 
 int main(int argc, char** argv) {
-  // No fast bins: the first allocation of each new child would otherwise merge those that
-  // the host's own small allocations left, touching (and copying) the host's heap.
-  ::mallopt(M_MXFAST, 0);
+  Processus::AllocationPourDiviser();
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();

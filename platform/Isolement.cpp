@@ -19,21 +19,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ErreurSysteme.h"
 #include "platform/Processus.h"
 
 namespace Processus {
 
 namespace {
 
-std::string MessageSysteme(const std::string& quoi, int err) {
-  return quoi + " : " + std::strerror(err);
-}
-
 bool EcritFichier(const char* chemin, const std::string& texte, std::string& erreur) {
   const int fd = ::open(chemin, O_WRONLY | O_CLOEXEC);
   const bool ok =
       fd >= 0 && ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
-  if (!ok) erreur = MessageSysteme(chemin, errno);
+  if (!ok) erreur = ErreurSysteme(chemin, errno);
   if (fd >= 0) ::close(fd);
   return ok;
 }
@@ -87,7 +84,7 @@ std::string ToutEnLectureSeule() {
     // A mount hidden under another cannot be named, by us or by a player.
     if (::mount(nullptr, chemin.c_str(), nullptr, drapeaux, nullptr) != 0 && errno != ENOENT &&
         errno != EACCES) {
-      return MessageSysteme("mount " + chemin, errno);
+      return ErreurSysteme("mount " + chemin, errno);
     }
   }
   return {};
@@ -102,7 +99,7 @@ std::string SansPrivilegeAHeriter() {
     if (::prctl(PR_CAPBSET_DROP, cap) != 0 && errno == EINVAL) break;
   }
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-    return MessageSysteme("PR_SET_NO_NEW_PRIVS", errno);
+    return ErreurSysteme("PR_SET_NO_NEW_PRIVS", errno);
   }
   return {};
 }
@@ -111,7 +108,7 @@ std::string SansPrivilegeAHeriter() {
 std::string SansCapacite() {
   __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct donnees[2] = {};
-  if (::syscall(SYS_capset, &entete, donnees) != 0) return MessageSysteme("capset", errno);
+  if (::syscall(SYS_capset, &entete, donnees) != 0) return ErreurSysteme("capset", errno);
   return {};
 }
 
@@ -157,7 +154,7 @@ std::string ChargeFiltre() {
   }
   if (!erreur) erreur = ::seccomp_load(filtre);
   ::seccomp_release(filtre);
-  return erreur ? MessageSysteme("seccomp", -erreur) : std::string();
+  return erreur ? ErreurSysteme("seccomp", -erreur) : std::string();
 }
 
 // What the handler of a crash needs, set before any player code runs: the limit, and what the
@@ -227,7 +224,7 @@ std::string EntreDansLeBac() {
   const auto uid = ::geteuid();
   const auto gid = ::getegid();
   if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWIPC) != 0) {
-    return MessageSysteme("unshare", errno);
+    return ErreurSysteme("unshare", errno);
   }
   std::string erreur;
   if (!EcritFichier("/proc/self/setgroups", "deny", erreur) ||
@@ -236,7 +233,7 @@ std::string EntreDansLeBac() {
     return erreur;
   }
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return MessageSysteme("mount /", errno);
+    return ErreurSysteme("mount /", errno);
   }
   return ToutEnLectureSeule();
 }
@@ -249,7 +246,7 @@ std::string Confine(const TConfinement& c) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (c.Espaces && ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY,
                            nullptr) != 0) {
-    return MessageSysteme("mount /proc", errno);
+    return ErreurSysteme("mount /proc", errno);
   }
   if (c.MemoireMax) {
     // Over what the host's own code holds already (little, but a sanitized build reserves
@@ -257,7 +254,7 @@ std::string Confine(const TConfinement& c) {
     gMemoireDeBase = MemoirePrivee();
     const rlim_t total = gMemoireDeBase + std::min<std::uint64_t>(c.MemoireMax, RLIM_INFINITY / 2);
     const rlimit limite{total, total};
-    if (::setrlimit(RLIMIT_DATA, &limite) != 0) return MessageSysteme("RLIMIT_DATA", errno);
+    if (::setrlimit(RLIMIT_DATA, &limite) != 0) return ErreurSysteme("RLIMIT_DATA", errno);
   }
   TemoinsDeCrash(c);
   return SansCapacite();
@@ -265,7 +262,7 @@ std::string Confine(const TConfinement& c) {
 
 std::string Prepare() {
   // A session of its own, for it and its children: one that Lance started has it already.
-  if (::getsid(0) != ::getpid() && ::setsid() < 0) return MessageSysteme("setsid", errno);
+  if (::getsid(0) != ::getpid() && ::setsid() < 0) return ErreurSysteme("setsid", errno);
   Inaccessible();
   if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
   if (std::string e = ChargeFiltre(); !e.empty()) return e;

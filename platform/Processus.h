@@ -9,8 +9,18 @@
 #include <vector>
 
 // Child processes and the pipes to them, and the sandbox a player runs in: kernel namespaces,
-// limits, and the end of all that a player started. This unit alone knows the system's calls
-// for them, so that a port to another system replaces it (and Partage) and nothing else.
+// limits, and the end of all that a player started. With Partage, this unit holds every call
+// to the system that makes, confines, feeds or ends a process: nothing outside platform/
+// makes one. It is the seam of a port to another system, but not all of one. The programs
+// built on it take from POSIX more than calls: a child finds its descriptors at numbers fixed
+// in advance (THeritage, Garde, and the numbers of hote/Protocole.h), and vorpex-hote makes
+// each player process by Divise, a fork whose child runs on in a copy of the server, the
+// library's judge and player code included. A Windows port replaces this unit, Isolement.cpp
+// and Partage with handles passed to a new process, a job object and a restricted token, a
+// mapped section and a wait on an address; and it rewrites, above them, the host's server
+// (hote/Serveur), its player process (hote/ProcessusJoueur) and the client's end of the
+// channel (hote/Liaison), which would start a process for each player rather than divide one.
+// The protocol's words and the page layout stay.
 namespace Processus {
 
 // One open descriptor, closed exactly once.
@@ -141,6 +151,11 @@ bool Terminal(int fd);
 // sanitizer runs at an exit (a child that a player may have left in any state has nothing to
 // report).
 [[noreturn]] void Quitte(int code);
+
+// The allocator keeps no fast bins from now on: the first allocation of each child of Divise
+// would otherwise merge those that this process's own small allocations left, touching (and
+// copying) its heap.
+void AllocationPourDiviser();
 
 // The path of the running program's file.
 std::string CheminExecutable();
