@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string refus = bac ? Processus::EntreDansLeBac() : "demandé";
-  reglages.Espaces = refus.empty();
+  std::string refus = bac ? std::string() : "demandé";
+  reglages.Espaces = bac && Processus::EntreDansLeBac(refus);
   TServeur souche(std::move(reglages));
   if (refus.empty()) refus = souche.Refus();
   const std::string premiere = refus.empty() ? std::string(Protocole::kBac)

@@ -220,7 +220,10 @@ void TemoinsDeCrash(const TConfinement& c) {
 
 }  // namespace
 
-std::string EntreDansLeBac() {
+namespace {
+
+// The namespaces of EntreDansLeBac: empty when done, otherwise what failed.
+std::string Espaces() {
   const auto uid = ::geteuid();
   const auto gid = ::getegid();
   if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWIPC) != 0) {
@@ -238,7 +241,8 @@ std::string EntreDansLeBac() {
   return ToutEnLectureSeule();
 }
 
-std::string Confine(const TConfinement& c) {
+// Confine's work: empty when done, otherwise what failed.
+std::string Confinement(const TConfinement& c) {
   // A process group of its own, so that what it signals as its group is itself and what it
   // started (a process group spans namespaces).
   ::setpgid(0, 0);
@@ -260,13 +264,34 @@ std::string Confine(const TConfinement& c) {
   return SansCapacite();
 }
 
-std::string Prepare() {
+// Prepare's work: empty when done, otherwise what failed.
+std::string Preparation() {
   // A session of its own, for it and its children: one that Lance started has it already.
   if (::getsid(0) != ::getpid() && ::setsid() < 0) return ErreurSysteme("setsid", errno);
   Inaccessible();
   if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
-  if (std::string e = ChargeFiltre(); !e.empty()) return e;
-  return {};
+  return ChargeFiltre();
+}
+
+// False, with `faute` as the reason, when there is one.
+bool Fait(std::string faute, std::string& erreur) {
+  if (faute.empty()) return true;
+  erreur = std::move(faute);
+  return false;
+}
+
+}  // namespace
+
+bool EntreDansLeBac(std::string& erreur) {
+  return Fait(Espaces(), erreur);
+}
+
+bool Confine(const TConfinement& c, std::string& erreur) {
+  return Fait(Confinement(c), erreur);
+}
+
+bool Prepare(std::string& erreur) {
+  return Fait(Preparation(), erreur);
 }
 
 }  // namespace Processus

@@ -186,8 +186,8 @@ std::vector<std::string> Environnement();
 
 // Shuts the calling process, which has a single thread, into user, mount, network and IPC
 // namespaces of its own: it is the superuser there and nobody outside, has no network, and
-// sees every file read-only. Empty when done; otherwise why the system refuses, in its words.
-std::string EntreDansLeBac();
+// sees every file read-only. False when the system refuses, with what it refused.
+bool EntreDansLeBac(std::string& erreur);
 
 // What a child of Divise does to itself before it runs code it does not trust.
 struct TConfinement {
@@ -200,15 +200,15 @@ struct TConfinement {
 // dump, no way to gain a privilege by any exec, and a filter of system calls that refuses
 // what would let successive games of a player share something (sockets, the kernel's
 // keyrings, System V and POSIX IPC) or leave its session. It keeps the capabilities it holds,
-// which making namespaces needs. Empty when done; otherwise what failed.
-std::string Prepare();
+// which making namespaces needs. False, with what failed, when something did.
+bool Prepare(std::string& erreur);
 // Takes the child, and all it will start, out of reach of everything else for good: it has a
 // process group of its own in its parent's session, dies with its parent, sees its own
 // processes in /proc, holds no capability, and has its memory
 // limit. A crash near the memory limit ends it as TFin::Memoire says; the first process of
 // namespaces, which its own signals cannot end, still ends by a crash's signal as any process
-// does. Empty when done; otherwise what failed.
-std::string Confine(const TConfinement& confinement);
+// does. False, with what failed, when something did.
+bool Confine(const TConfinement& confinement, std::string& erreur);
 // The exit code by which a confined child says that it crashed at its memory limit.
 inline constexpr int kCodeMemoire = 251;
 
