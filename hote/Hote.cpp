@@ -6,7 +6,7 @@ namespace {
 
 // The reason a player loses its game for, when the call failed so.
 std::optional<Partie::TRaison> Faute(THote::TStatut statut) {
-  using enum THote::TStatut;
+  using enum Appel::TStatut;
   switch (statut) {
     case Ok:
     case Abandon:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hote/Serveur.h"
+#include "platform/Isolement.h"
 #include "platform/Processus.h"
 
 int main(int argc, char** argv) {
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   }
 
   std::string refus = bac ? std::string() : "demandé";
-  reglages.Espaces = bac && Processus::EntreDansLeBac(refus);
+  reglages.Espaces = bac && Isolement::EntreDansLeBac(refus);
   TServeur souche(std::move(reglages));
   if (refus.empty()) refus = souche.Refus();
   const std::string premiere = refus.empty() ? std::string(Protocole::kBac)

@@ -1,5 +1,7 @@
-// The sandbox of Processus.h: the kernel's namespaces, a few limits, and a filter of system
-// calls. Nothing here checks what a player does; the kernel keeps it where it is.
+// The kernel's namespaces, a few limits, and a filter of system calls. Nothing here checks
+// what a player does; the kernel keeps it where it is.
+#include "platform/Isolement.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/seccomp.h>
@@ -22,7 +24,11 @@
 #include "platform/ErreurSysteme.h"
 #include "platform/Processus.h"
 
-namespace Processus {
+namespace Isolement {
+
+using Processus::Inaccessible;
+using Processus::kCodeMemoire;
+using Processus::Quitte;
 
 namespace {
 
@@ -294,4 +300,4 @@ bool Prepare(std::string& erreur) {
   return Fait(Preparation(), erreur);
 }
 
-}  // namespace Processus
+}  // namespace Isolement
