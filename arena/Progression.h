@@ -7,6 +7,9 @@
 
 #include "stats/Stats.h"
 
+// A message for the person who runs the program, on standard error after the command's name.
+void Dit(const std::string& message, const char* commande = "vorpex-arene");
+
 // Where a match stands, for the person who waits for it: one line rewritten in place on a
 // terminal, at most a few times a second; elsewhere a plain line every few seconds.
 class TProgression {

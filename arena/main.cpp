@@ -8,6 +8,7 @@
 
 #include "arena/Fusion.h"
 #include "arena/Match.h"
+#include "arena/Progression.h"
 #include "platform/LigneDeCommande.h"
 
 namespace {
@@ -137,7 +138,7 @@ std::string LitSprt(const TCommande& c, std::optional<Stats::TSprt>& sprt) {
   Stats::TSprt s{valeurs[0], valeurs[1], 0.05, 0.05};
   if (valeurs.size() == 4) s.Alpha = valeurs[2], s.Beta = valeurs[3];
   if (c.Normalise) s.Modele = Stats::TModele::Normalise;
-  if (const char* faute = Stats::Invalide(s)) return std::string("--sprt : ") + faute;
+  if (std::string faute; !Stats::Valide(s, faute)) return "--sprt : " + faute;
   sprt = s;
   return {};
 }
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
     if (fusion->parsed()) {
       c.Fusion.Commande = Commande(argc, argv);
       if (const std::string erreur = LitAncre(c.Ancre, c.Fusion.Ancre); !erreur.empty()) {
-        std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
+        Dit(erreur);
         return Match::kMauvaiseCommande;
       }
       return Fusion::Fusionne(c.Fusion);
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
   if (erreur.empty()) erreur = LitTranche(c.Tranche, c.Config.Tranche);
   if (erreur.empty()) erreur = LitAncre(c.Ancre, c.Config.Ancre);
   if (!erreur.empty()) {
-    std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
+    Dit(erreur);
     return Match::kMauvaiseCommande;
   }
   c.Config.AttenteActive = std::chrono::nanoseconds(static_cast<long long>(c.AttenteUs * 1000));

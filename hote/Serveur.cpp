@@ -50,9 +50,8 @@ void TServeur::Devient(std::size_t bibliotheque, int page, int sortie) {
   if (!Processus::Garde({{1, sortie}, {2, sortie}, {kFdPage, page}})) Processus::Quitte(4);
   std::string erreur;
   auto memoire = TMemoirePartagee::OuvreEntreGardes(kFdPage, Protocole::kTailleZone, erreur);
-  const std::string refus = memoire ? Bac::Confine(FReglages.Limites, FFiltre) : erreur;
-  if (!refus.empty()) {
-    Processus::EcritTout(2, "vorpex-hote : " + refus + "\n");
+  if (!memoire || !Bac::Confine(FReglages.Limites, FFiltre, erreur)) {
+    Processus::EcritTout(2, "vorpex-hote : " + erreur + "\n");
     Processus::Quitte(4);
   }
   auto& zone = *static_cast<Protocole::TZone*>(memoire->Adresse());

@@ -28,7 +28,7 @@ std::vector<int> Liste(const char* texte) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Processus::PrepareTas();
+  Processus::AllocationPourDiviser();
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     etat.Refus.push_back("demandé");
   }
   reglages.Espaces = etat.Espaces;
-  if (const std::string refus = Bac::PrepareHote(); !refus.empty()) {
+  if (std::string refus; !Bac::PrepareHote(refus)) {
     etat.Espaces = false;
     etat.Refus.push_back(refus);
   }

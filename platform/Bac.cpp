@@ -44,7 +44,7 @@ int gExterieur = -1;
 
 // What the system said of a call, in French.
 std::string Systeme(const std::string& quoi, int code = errno) {
-  return quoi + " : " + ErreurSysteme(code);
+  return ErreurSysteme(quoi, code);
 }
 
 bool EcritFichier(const std::string& chemin, const std::string& texte, std::string& erreur) {
@@ -519,16 +519,22 @@ std::string TEtat::Texte() const {
   return texte;
 }
 
-std::string PrepareHote() {
+bool PrepareHote(std::string& erreur) {
   // A session of its own, for it and its players: one that Lance started has it already.
-  if (::getsid(0) != ::getpid() && ::setsid() < 0) return Systeme("setsid");
+  if (::getsid(0) != ::getpid() && ::setsid() < 0) {
+    erreur = Systeme("setsid");
+    return false;
+  }
   // No other process of the same user may trace it, read its memory or reach its
   // descriptors, nor any it makes; none leaves a core dump.
   ::prctl(PR_SET_DUMPABLE, 0);
   const rlimit zero{0, 0};
   ::setrlimit(RLIMIT_CORE, &zero);
-  if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
-  return FiltreHote();
+  if (std::string e = SansPrivilegeAHeriter(); !e.empty()) {
+    erreur = e;
+    return false;
+  }
+  return FiltreHote(erreur);
 }
 
 }  // namespace Bac

@@ -63,10 +63,10 @@ struct TLimites {
 // a session of its own, no core dump, no process of the same user that may trace it, no
 // privilege to gain by any exec, and the host's filter of system calls, which refuses what
 // would let successive games of a player share something or reach another process. It keeps
-// the capabilities it holds in its namespace, which making a game's process needs. Empty
-// when done; otherwise what failed.
-std::string PrepareHote();
-std::string FiltreHote();
+// the capabilities it holds in its namespace, which making a game's process needs. False,
+// with what failed, when something did.
+bool PrepareHote(std::string& erreur);
+bool FiltreHote(std::string& erreur);
 // The filter that each game's process adds for itself, made once by the host.
 struct TFiltre {
   std::vector<std::uint64_t> Instructions;  // the kernel's program; empty: none could be made
@@ -75,8 +75,8 @@ TFiltre FiltreJoueur();
 bool Applique(const TFiltre& filtre);
 
 // A process group of its own, death with its parent, its processor, its limits, no
-// capability, and the player's filter. Empty when done; what failed otherwise.
-std::string Confine(const TLimites& limites, const TFiltre& filtre);
+// capability, and the player's filter. False, with what failed, when something did.
+bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur);
 // The host's processes that count with a player's under TLimites::Processus: the one outside
 // the sandbox, the host, the next game's process, and one still ending.
 inline constexpr int kProcessusDeLHote = 4;

@@ -73,40 +73,41 @@ void TemoinsDeCrash(std::uint64_t memoireMax) {
   }
 }
 
-std::string Systeme(const char* quoi) {
-  return std::string(quoi) + " : " + ErreurSysteme(errno);
+bool Refuse(const char* quoi, std::string& erreur) {
+  erreur = ErreurSysteme(quoi, errno);
+  return false;
 }
 
 }  // namespace
 
-std::string Confine(const TLimites& limites, const TFiltre& filtre) {
+bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur) {
   // A process group of its own: the runner stops it whole while the opponent thinks, and
   // kills it whole at the game's end.
-  if (::setpgid(0, 0) != 0) return Systeme("setpgid");
+  if (::setpgid(0, 0) != 0) return Refuse("setpgid", erreur);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (limites.Processeur >= 0) {
     cpu_set_t un;
     CPU_ZERO(&un);
     CPU_SET(limites.Processeur, &un);
-    if (::sched_setaffinity(0, sizeof un, &un) != 0) return Systeme("sched_setaffinity");
+    if (::sched_setaffinity(0, sizeof un, &un) != 0) return Refuse("sched_setaffinity", erreur);
   }
   if (limites.MemoireMax) {
     gMemoireDeBase = EspaceAdresses();
     const rlim_t total =
         gMemoireDeBase + std::min<std::uint64_t>(limites.MemoireMax, RLIM_INFINITY / 2);
     const rlimit l{total, total};
-    if (::setrlimit(RLIMIT_AS, &l) != 0) return Systeme("RLIMIT_AS");
+    if (::setrlimit(RLIMIT_AS, &l) != 0) return Refuse("RLIMIT_AS", erreur);
   }
   // Counted in the host's user namespace: the host's own few processes with the player's.
   const rlim_t processus = static_cast<rlim_t>(limites.Processus + kProcessusDeLHote);
   const rlimit p{processus, processus};
-  if (::setrlimit(RLIMIT_NPROC, &p) != 0) return Systeme("RLIMIT_NPROC");
+  if (::setrlimit(RLIMIT_NPROC, &p) != 0) return Refuse("RLIMIT_NPROC", erreur);
   TemoinsDeCrash(limites.MemoireMax);
   __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct aucune[2] = {};
-  if (::syscall(SYS_capset, &entete, aucune) != 0) return Systeme("capset");
-  if (!Applique(filtre)) return Systeme("seccomp");
-  return {};
+  if (::syscall(SYS_capset, &entete, aucune) != 0) return Refuse("capset", erreur);
+  if (!Applique(filtre)) return Refuse("seccomp", erreur);
+  return true;
 }
 
 }  // namespace Bac

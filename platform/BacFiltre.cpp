@@ -115,7 +115,7 @@ int Refuse(scmp_filter_ctx f, const char* nom) {
 }
 
 std::string Erreur(const char* quoi, int code) {
-  return std::string(quoi) + " : " + ErreurSysteme(code);
+  return ErreurSysteme(quoi, code);
 }
 
 // The host's filter; nothing when seccomp is refused.
@@ -140,8 +140,9 @@ std::string ChargeAuxTous() {
 
 }  // namespace
 
-std::string FiltreHote() {
-  return ChargeAuxTous();
+bool FiltreHote(std::string& erreur) {
+  erreur = ChargeAuxTous();
+  return erreur.empty();
 }
 
 TFiltre FiltreJoueur() {

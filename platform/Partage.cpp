@@ -13,6 +13,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/ErreurSysteme.h"
+
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
                   std::atomic<std::uint32_t>::is_always_lock_free,
               "the futex word is a plain 32-bit word");
@@ -21,14 +23,14 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Cree(std::size_t taille, const
                                                        std::string& erreur) {
   const int fd = ::memfd_create(nom, MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) {
-    erreur = std::string("memfd_create : ") + std::strerror(errno);
+    erreur = ErreurSysteme("memfd_create", errno);
     return std::nullopt;
   }
   // Sealed at its size before anyone else holds it: no process that gets it can shrink it
   // under a mapping, which would make reading the mapping a fault.
   if (::ftruncate(fd, static_cast<off_t>(taille)) != 0 ||
       ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
-    erreur = std::string("memfd : ") + std::strerror(errno);
+    erreur = ErreurSysteme("memfd", errno);
     ::close(fd);
     return std::nullopt;
   }
@@ -39,7 +41,7 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Ouvre(int fd, std::size_t tail
                                                         std::string& erreur) {
   void* adresse = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (adresse == MAP_FAILED) {
-    erreur = std::string("mmap : ") + std::strerror(errno);
+    erreur = ErreurSysteme("mmap", errno);
     ::close(fd);
     return std::nullopt;
   }
@@ -62,7 +64,7 @@ std::optional<TMemoirePartagee> TMemoirePartagee::OuvreEntreGardes(int fd, std::
                                                  MAP_SHARED | MAP_FIXED, fd, 0);
   ::close(fd);
   if (adresse == MAP_FAILED) {
-    erreur = std::string("mmap : ") + std::strerror(errno);
+    erreur = ErreurSysteme("mmap", errno);
     return std::nullopt;
   }
   TMemoirePartagee m;

@@ -8,9 +8,18 @@
 #include <utility>
 #include <vector>
 
-// Child processes and the pipes to them, and the sandbox a player runs in: kernel namespaces,
-// limits, and the end of all that a player started. This unit alone knows the system's calls
-// for them, so that a port to another system replaces it (and Partage) and nothing else.
+// Child processes and the pipes to them, and the end of all that a player started. With Isolement
+// (the sandbox) and Partage (shared pages), this unit holds every call to the system that makes,
+// confines, feeds or ends a process: nothing outside platform/ makes one. It is the seam of a port
+// to another system, but not all of one. The programs built on it take from POSIX more than calls:
+// a child finds its descriptors at numbers fixed in advance (THeritage, Garde, and the numbers of
+// hote/Protocole.h), and vorpex-hote makes each player process by Divise, a fork whose child runs
+// on in a copy of the server, the library's judge and player code included. A Windows port replaces
+// this unit, Isolement and Partage with handles passed to a new process, a job object and a
+// restricted token, a mapped section and a wait on an address; and it rewrites, above them, the
+// host's server (hote/Serveur), its player process (hote/ProcessusJoueur) and the client's end of
+// the channel (hote/Liaison), which would start a process for each player rather than divide one.
+// The protocol's words and the page layout stay.
 namespace Processus {
 
 // One open descriptor, closed exactly once.
@@ -142,6 +151,11 @@ bool Terminal(int fd);
 // report).
 [[noreturn]] void Quitte(int code);
 
+// The allocator keeps no fast bins from now on: the first allocation of each child of Divise
+// would otherwise merge those that this process's own small allocations left, touching (and
+// copying) its heap.
+void AllocationPourDiviser();
+
 // The path of the running program's file.
 std::string CheminExecutable();
 
@@ -164,10 +178,6 @@ void IgnoreInterruptions();
 // No other process of the same user may trace this one, read its memory or reach its
 // descriptors, and it leaves no core dump.
 void Inaccessible();
-// For a process that forks many children: no fast bins in its heap, so that the first
-// allocation of each child does not merge those that the parent's small allocations left,
-// touching (and copying) the parent's heap.
-void PrepareTas();
 // The environment of this process, "NOM=valeur" each.
 std::vector<std::string> Environnement();
 

@@ -261,3 +261,37 @@ TEST(Journal, AHeaderIsCheckedFieldByFieldAndItsSprtMustMakeATest) {
   EXPECT_EQ(relue->Isolement, limite.Isolement);
   EXPECT_EQ(Journal::Entete(*relue), Journal::Entete(limite));
 }
+
+TEST(Journal, TwoRunsAreOneMatchUnlessAFieldDiffersAndEachFieldThatDiffersIsNamed) {
+  using V = std::vector<std::string>;
+  const TIdentite id = Identite();
+  TIdentite autre = id;
+  autre.Joueurs[kB].Nom = "C";
+  autre.Graine = 7;
+  TIdentite tranche = id;
+  tranche.Tranche = {1, 4};
+  TIdentite sansBac = id, autreRaison = id;
+  sansBac.Isolement = "unshare : accès refusé";
+  autreRaison.Isolement = "mount / : accès refusé";
+  TIdentite tournoi = id;
+  tournoi.Tournoi = TTournoi{{{"a.so", "A", ""}, {"b.so", "B", ""}}, TFormat::ToutesRondes, 8};
+  const struct {
+    const TIdentite &a, &b;
+    Journal::TComparaison comparaison;
+    V ecarts;
+  } cas[] = {
+      {id, id, {}, {}},
+      {id, autre, {}, {"joueurs.B.nom", "ouvertures.graine"}},
+      {id, tranche, {}, {"tranche"}},
+      {id, tranche, {.Tranche = false}, {}},
+      {sansBac, autreRaison, {}, {"isolement"}},
+      {sansBac, autreRaison, {.RaisonDuBac = false}, {}},
+      {id, sansBac, {.RaisonDuBac = false}, {"isolement"}},
+      {id, tournoi, {}, {"match", "tournoi"}},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(Journal::Ecarts(c.a, c.b, c.comparaison), c.ecarts)
+        << Journal::LigneEntete(c.a) << "\n"
+        << Journal::LigneEntete(c.b);
+  }
+}
