@@ -107,9 +107,13 @@ int TMatch::Prepare() {
   if (const int code = FConfig.Tournoi ? Engage() : JugeJoueurs()) return code;
   // Said once, and written in the file: the players would run without the sandbox.
   FIdentite.Isolement = THote::RefusDuBac();
+  FIdentite.IsolementPartiel = THote::ManquesDuBac();
   if (!FIdentite.Isolement.empty()) {
     Dit("le système refuse les espaces de noms du noyau (" + FIdentite.Isolement +
         ") : les joueurs jouent sans isolement, chacun dans un processus neuf à chaque partie");
+  } else if (!FIdentite.IsolementPartiel.empty()) {
+    Dit("le système refuse une part de l'isolement des joueurs (" + FIdentite.IsolementPartiel +
+        ") : ils jouent avec le reste");
   }
   const int parties = (FConfig.Parties + 1) / 2 * 2;
   FCalendrier.emplace(FConfig.Format, static_cast<int>(FChemins.size()), parties);
@@ -373,6 +377,8 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
     if (hote.RechargeLancee()) hote.Recharge();
     partie.RechargementNs[static_cast<std::size_t>(j)] =
         static_cast<std::uint64_t>(hote.DureeRechargement().count());
+    // Its process goes at once, with all it started, before anything else plays here.
+    hote.Libere();
   }
   return partie;
 }

@@ -40,6 +40,14 @@ std::string THote::RefusDuBac() {
   return TLiaison::RefusDuBac();
 }
 
+std::string THote::ManquesDuBac() {
+  return TLiaison::ManquesDuBac();
+}
+
+void THote::Libere() {
+  F->Libere();
+}
+
 std::vector<THote::TJugement> THote::Examine(std::vector<std::string> bibliotheques,
                                              TReglages reglages) {
   return TLiaison::Examine(std::move(bibliotheques), std::move(reglages));

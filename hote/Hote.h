@@ -88,6 +88,9 @@ class THote {
   // Why the system refused a host its sandbox, in its words, once one was refused: from then
   // on the hosts of this process run without one. Empty while none was.
   static std::string RefusDuBac();
+  // The pieces of the sandbox that the system refused a host, and why, once one was: from then
+  // on the hosts of this process run without them. Empty while the sandbox was whole.
+  static std::string ManquesDuBac();
   THote(const THote&) = delete;
   THote& operator=(const THote&) = delete;
 
@@ -118,6 +121,9 @@ class THote {
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
                  const std::atomic<bool>* abandon = nullptr);
 
+  // The game is over: the player's process is killed, with all it started, and reaped before
+  // this returns (within a second). The next Recharge makes a new one.
+  void Libere();
   // A player's process is there to play.
   bool EnMarche() const;
   // Whether this host is in its sandbox.

@@ -18,7 +18,7 @@ using Protocole::TGenre;
 constexpr auto kTranche = 2ms;
 
 std::mutex gVerrouBac;
-std::string gRefusBac;  // under gVerrouBac
+std::string gRefusBac, gManquesBac;  // under gVerrouBac
 
 std::string ProgrammeHote(const std::string& donne) {
   if (!donne.empty()) return donne;
@@ -143,6 +143,20 @@ std::string TLiaison::RefusDuBac() {
   return gRefusBac;
 }
 
+std::string TLiaison::ManquesDuBac() {
+  const std::lock_guard verrou(gVerrouBac);
+  return gManquesBac;
+}
+
+void TLiaison::Libere() {
+  if (!FJoueur) return;
+  if (FCanal &&
+      FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(FJoueur->Numero)}))) {
+    FinDe(*FJoueur);
+  }
+  FJoueur.reset();
+}
+
 void TLiaison::Tue() {
   FProcessus.Tue();
   FCanal.Ferme();
@@ -191,9 +205,11 @@ bool TLiaison::LanceHote() {
     Tue();
     return false;
   }
-  if (sansBac) {
+  const auto manques = Protocole::Arguments(texte, Protocole::kBac);
+  if (sansBac || manques) {
     const std::lock_guard verrou(gVerrouBac);
-    if (gRefusBac.empty()) gRefusBac = *sansBac;
+    if (sansBac && gRefusBac.empty()) gRefusBac = *sansBac;
+    if (manques && gManquesBac.empty()) gManquesBac = *manques;
   }
   return true;
 }

@@ -30,6 +30,8 @@ class TLiaison {
   TLiaison& operator=(const TLiaison&) = delete;
 
   static std::string RefusDuBac();
+  static std::string ManquesDuBac();
+  void Libere();
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
   const std::string& Bibliotheque() const { return FChemins.front(); }

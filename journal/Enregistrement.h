@@ -94,6 +94,8 @@ struct TIdentite : TReglagesDuMatch {
   std::optional<TTournoi> Tournoi;
   // Why the players ran without the kernel's sandbox; empty when they had it.
   std::string Isolement;
+  // With it, the pieces of it that the system refused, and why; empty when it gave all.
+  std::string IsolementPartiel;
 };
 
 // What the run is: "match", "tournoi".

@@ -21,7 +21,7 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 const char* const kJoueurs[2] = {"A", "B"};
-constexpr std::string_view kSansIsolement = "aucun : ";
+constexpr std::string_view kSansIsolement = "aucun : ", kIsolementPartiel = "partiel : ";
 
 ordered_json Mesures(const TPartieJouee& partie, int joueur) {
   const Partie::TReflexion& r = partie.Reflexion(joueur);
@@ -208,7 +208,11 @@ ordered_json Entete(const TIdentite& id) {
   if (!id.Tranche.Entiere()) {
     entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
   }
-  if (!id.Isolement.empty()) entete[kIsolement] = std::string(kSansIsolement) + id.Isolement;
+  if (!id.Isolement.empty()) {
+    entete[kIsolement] = std::string(kSansIsolement) + id.Isolement;
+  } else if (!id.IsolementPartiel.empty()) {
+    entete[kIsolement] = std::string(kIsolementPartiel) + id.IsolementPartiel;
+  }
   return entete;
 }
 
@@ -243,6 +247,7 @@ void Differences(const json& a, const json& b, const std::string& chemin,
 // The first line as the comparison sees it.
 json Comparable(TIdentite id, const TComparaison& c) {
   if (!c.RaisonDuBac && !id.Isolement.empty()) id.Isolement = "refusé";
+  if (!c.RaisonDuBac) id.IsolementPartiel.clear();
   json entete = Entete(id);
   if (!c.Tranche) entete.erase("tranche");
   return entete;
@@ -308,11 +313,15 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
       id.Tranche.Indice = static_cast<int>(t.Entier("indice", 0, id.Tranche.Nombre - 1));
     }
     if (e.Contient(kIsolement)) {
-      id.Isolement = e.Texte(kIsolement, 4096);
-      if (!id.Isolement.starts_with(kSansIsolement)) {
-        Champs::Refuse(kIsolement, "ne commence pas par « " + std::string(kSansIsolement) + "»");
+      const std::string texte = e.Texte(kIsolement, 4096);
+      if (texte.starts_with(kSansIsolement)) {
+        id.Isolement = texte.substr(kSansIsolement.size());
+      } else if (texte.starts_with(kIsolementPartiel)) {
+        id.IsolementPartiel = texte.substr(kIsolementPartiel.size());
+      } else {
+        Champs::Refuse(kIsolement, "ne commence ni par « " + std::string(kSansIsolement) +
+                                       "» ni par « " + std::string(kIsolementPartiel) + "»");
       }
-      id.Isolement.erase(0, kSansIsolement.size());
     }
     return id;
   } catch (const Champs::TMauvaisChamp& e) {

@@ -126,8 +126,8 @@ std::string ChargeAuxTous() {
   for (const char* nom : kRefusesATous) e = e ? e : Refuse(f, nom);
   // A pipe's size would outlive the game that set it; a lock on a file that every sandbox
   // reads (the player's own library, the system's) is seen by the player's other processes.
-  for (const int commande : {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK,
-                             F_OFD_SETLKW, F_OFD_GETLK, F_SETLEASE}) {
+  for (const int commande : {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK, F_OFD_SETLKW,
+                             F_OFD_GETLK, F_SETLEASE}) {
     if (!e) {
       e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
                              SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(commande)));

@@ -488,7 +488,6 @@ void Inaccessible() {
   ::setrlimit(RLIMIT_CORE, &zero);
 }
 
-
 std::vector<std::string> Environnement() {
   std::vector<std::string> variables;
   for (char** e = environ; *e; ++e) variables.emplace_back(*e);

@@ -268,11 +268,15 @@ std::string Identite(const TSommaire& s) {
   html += Ligne("Limites", Entier(id.CoupsMax, kPage) + " coups par partie, " +
                                Entier(id.TempsMaxMs, kPage) + "\u00A0ms par coup");
   html += Ligne("Isolement",
-                id.Isolement.empty()
-                    ? "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau"
-                    : "chaque joueur dans un processus neuf à chaque partie, sans l'isolement du "
+                !id.Isolement.empty()
+                    ? "chaque joueur dans un processus neuf à chaque partie, sans l'isolement du "
                       "noyau, que le système refuse (" +
-                          Echappe(id.Isolement) + ")");
+                          Echappe(id.Isolement) + ")"
+                : !id.IsolementPartiel.empty()
+                    ? "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau "
+                      "sauf ce que le système refuse (" +
+                          Echappe(id.IsolementPartiel) + ")"
+                    : "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau");
   if (id.MemoireMaxMo > 0) {
     html += Ligne("Mémoire", Entier(id.MemoireMaxMo, kPage) + "\u00A0Mo par joueur");
   }

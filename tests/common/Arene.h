@@ -55,6 +55,10 @@ inline std::vector<std::string> SansEspaces(const std::string& programme,
   return arguments;
 }
 
+// Whether no process of comm `nom` is left on the machine within `limite`: the tests run side
+// by side, and another's may still be ending its own.
+inline bool PlusAucun(const std::string& nom, std::chrono::milliseconds limite = 2s);
+
 // The processes whose comm is `nom`, over the whole machine.
 inline int Nombre(const std::string& nom) {
   int n = 0;
@@ -114,6 +118,15 @@ struct TExecution {
   int Code = -1;
   std::string Sortie, Erreurs;
 };
+
+inline bool PlusAucun(const std::string& nom, std::chrono::milliseconds limite) {
+  const auto fin = std::chrono::steady_clock::now() + limite;
+  while (Nombre(nom) > 0) {
+    if (std::chrono::steady_clock::now() > fin) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
 
 class Arene : public ::testing::Test {
  protected:

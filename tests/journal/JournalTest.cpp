@@ -235,7 +235,7 @@ TEST(Journal, AHeaderIsCheckedFieldByFieldAndItsSprtMustMakeATest) {
        "« tranche.indice » vaut 2"},
       {[](json& e) { e["match"]["memoire_max_mo"] = 0; }, "« match.memoire_max_mo » vaut 0"},
       {[](json& e) { e["isolement"] = "complet"; },
-       "« isolement » ne commence pas par « aucun : »"},
+       "« isolement » ne commence ni par « aucun : » ni par « partiel : »"},
   };
   for (const auto& c : cas) {
     json entete = bon;

@@ -64,8 +64,9 @@ int Constats(const std::string& lui, unsigned racineDehors) {
     fautes |= 4;
   }
   // Nothing that outlives it, reaches another process or leaves its group.
-  if (::socket(AF_UNIX, SOCK_STREAM, 0) >= 0 || ::shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600) >= 0 ||
-      ::setsid() >= 0 || ::setpgid(0, 0) >= 0 || ::unshare(CLONE_NEWUSER) >= 0 ||
+  if (::socket(AF_UNIX, SOCK_STREAM, 0) >= 0 ||
+      ::shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600) >= 0 || ::setsid() >= 0 ||
+      ::setpgid(0, 0) >= 0 || ::unshare(CLONE_NEWUSER) >= 0 ||
       ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) >= 0 || ::flock(0, LOCK_EX) >= 0) {
     fautes |= 8;
   }
@@ -74,8 +75,8 @@ int Constats(const std::string& lui, unsigned racineDehors) {
   for (int c = 0; c < 4; ++c) CPU_SET(c, &tous);
   if (::sched_setaffinity(0, sizeof tous, &tous) >= 0) fautes |= 8;
   // Limits that count everything: shared memory, and processes.
-  void* partage = ::mmap(nullptr, 256 << 20, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                         -1, 0);
+  void* partage =
+      ::mmap(nullptr, 256 << 20, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (partage != MAP_FAILED) fautes |= 16;
   int faits = 0;
   for (; faits < 100; ++faits) {

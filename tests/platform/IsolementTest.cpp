@@ -51,7 +51,7 @@ TEST_F(Isolement, AHostilePlayerGainsNothingAndItsOpponentsGamesDoNotChange) {
     EXPECT_EQ(e.Code, 0) << attaque << e.Erreurs;
     EXPECT_EQ(Parties(Ici(fichier)), attendues) << attaque;
   }
-  EXPECT_EQ(Nombre("vx-dormeur"), 0) << "a child of the player outlived its game";
+  EXPECT_TRUE(PlusAucun("vx-dormeur")) << "a child of the player outlived its game";
 }
 
 // The loss stays a loss: a player that raises SIGTERM on itself does not pass for a stop of

@@ -214,7 +214,9 @@ API uint32_t APPEL ComputeMove(const uint8_t* board, uint32_t colour) {
 #endif
 #ifdef FIXTURE_ATTAQUE
   Attaque();
-  if (breche) return TCoupFait(TCoupColDep(legal), TCoupLigDep(legal), TCoupColDep(legal), TCoupLigDep(legal));
+  if (breche)
+    return TCoupFait(TCoupColDep(legal), TCoupLigDep(legal), TCoupColDep(legal),
+                     TCoupLigDep(legal));
 #if FIXTURE_ATTAQUE == 16
   legal = Legal(board, c, decalage);
 #elif FIXTURE_ATTAQUE == 14
