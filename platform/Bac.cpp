@@ -380,9 +380,12 @@ class TAide {
     (void)!::write(FRetour[1], &r, 1);
     ::_exit(0);
   }
+  // Has the maps written, and the helper's end reaped.
   bool Ecrit() {
     char c = 'g', r = 0;
     const bool ok = FPid > 0 && ::write(FAller[1], &c, 1) == 1 && ::read(FRetour[0], &r, 1) == 1;
+    if (FPid > 0) ::waitpid(FPid, nullptr, 0);
+    FPid = -1;
     return ok && r == 'o';
   }
   ~TAide() {

@@ -19,6 +19,16 @@ std::vector<std::string> Parties(const fs::path& fichier) {
   return lignes;
 }
 
+// A process that has not ended: a zombie has, whoever is yet to reap it.
+bool Vivant(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string ligne;
+  if (!std::getline(stat, ligne)) return false;
+  const auto fin = ligne.rfind(')');
+  return fin != std::string::npos && fin + 2 < ligne.size() && ligne[fin + 2] != 'Z' &&
+         ligne[fin + 2] != 'X';
+}
+
 }  // namespace
 
 class Isolement : public Arene {
@@ -43,15 +53,117 @@ TEST_F(Isolement, AHostilePlayerGainsNothingAndItsOpponentsGamesDoNotChange) {
   const auto attendues = Parties(Ici("naif.jsonl"));
   ASSERT_EQ(attendues.size(), 4u);
   // Kill every host it can see, write into every page of the channel it can reach, kill its
-  // parent, fork a child that sleeps, spin a thread for ever, leak memory, flood its output.
-  for (const char* attaque :
-       {"tueur", "ecrivain", "parricide", "fourche", "toupie", "fuite", "bavard"}) {
+  // parent, fork a child that sleeps, spin a thread for ever, leak memory, flood its output;
+  // shrink every descriptor it holds (at its third move, or as it loads), ask to be traced,
+  // look for the machine's files and the tests' match files, fork past the limit. Where any
+  // of it works, its games change.
+  for (const char* attaque : {"tueur", "ecrivain", "parricide", "fourche", "toupie", "fuite",
+                              "bavard", "tronque", "tronqueur", "traceur", "fureteur", "essaim"}) {
     const std::string fichier = std::string(attaque) + ".jsonl";
     const TExecution e = Match(Hostile(attaque), fichier);
     EXPECT_EQ(e.Code, 0) << attaque << e.Erreurs;
     EXPECT_EQ(Parties(Ici(fichier)), attendues) << attaque;
   }
   EXPECT_TRUE(PlusAucun("vx-dormeur")) << "a child of the player outlived its game";
+}
+
+// A player that keeps a count of its processes where a descriptor's metadata, a pipe's size
+// or a lock would outlive them plays the same games at any concurrency: nothing of its past
+// reaches it.
+TEST_F(Isolement, APlayerThatCountsItsProcessesPlaysTheSameGamesAtAnyConcurrency) {
+  std::vector<std::vector<std::string>> parties;
+  for (const char* concurrence : {"1", "2"}) {
+    const std::string fichier = std::string("m") + concurrence + ".jsonl";
+    const TExecution e = Execute({Hostile("memoriseur"), kNaif, "--parties", "10", "--concurrence",
+                                  concurrence, "--sortie", Ici(fichier)});
+    ASSERT_EQ(e.Code, 0) << e.Erreurs;
+    parties.push_back(Parties(Ici(fichier)));
+  }
+  ASSERT_EQ(parties[0].size(), 10u);
+  EXPECT_EQ(parties[0], parties[1]);
+}
+
+// A waiting player does not run: a thread that spins for ever takes nothing of its
+// opponent's time, which needs most of its limit, in a match or in a tournament's other games.
+TEST_F(Isolement, APlayerThatSpinsWhileItsOpponentThinksCostsItNoTime) {
+  const auto tempsPerdus = [this](const fs::path& fichier, const std::string& joueur) {
+    int n = 0;
+    const auto lignes = Lignes(fichier);
+    const json entete = json::parse(lignes.at(0));
+    for (std::size_t i = 1; i < lignes.size(); ++i) {
+      const json partie = json::parse(lignes[i]);
+      if (partie["raison"] == "temps") ++n;
+    }
+    (void)entete;
+    (void)joueur;
+    return n;
+  };
+  const std::vector<std::string> limites = {"--temps-max", "50", "--concurrence", "2"};
+  auto match = std::vector<std::string>{Hostile("lourd"), Hostile("toupie"), "--parties", "4",
+                                        "--sortie",       Ici("match.jsonl")};
+  match.insert(match.end(), limites.begin(), limites.end());
+  const TExecution e = Execute(match);
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  EXPECT_EQ(tempsPerdus(Ici("match.jsonl"), "lourd"), 0);
+  auto tournoi =
+      std::vector<std::string>{"tournoi", Hostile("lourd"), Hostile("toupie"),   kNaif, "--parties",
+                               "2",       "--sortie",       Ici("tournoi.jsonl")};
+  tournoi.insert(tournoi.end(), limites.begin(), limites.end());
+  const TExecution t = Execute(tournoi);
+  ASSERT_EQ(t.Code, 0) << t.Erreurs;
+  EXPECT_EQ(tempsPerdus(Ici("tournoi.jsonl"), "lourd"), 0);
+}
+
+// Limits count everything: shared memory too, and processes.
+TEST_F(Isolement, SharedMemoryPastTheLimitIsRefusedAndLosesAsMemory) {
+  const TExecution e = Match(Hostile("partage"), "partage.jsonl", kNaif, {"--memoire-max", "100"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const auto lignes = Lignes(Ici("partage.jsonl"));
+  ASSERT_EQ(lignes.size(), 5u);
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    EXPECT_EQ(json::parse(lignes[n])["raison"], "memoire") << lignes[n];
+  }
+}
+
+// However the runner ends, all it started ends within a second: a match, a tournament, the
+// checker and the game's discovery, each killed while a player is at work.
+TEST_F(Isolement, NothingOutlivesARunnerKilledAtWork) {
+  const std::string bloque = Fixture("verif/bloque.so");
+  const struct {
+    const char* quoi;
+    std::string programme;
+    std::vector<std::string> arguments;
+  } cas[] = {
+      {"match", VORPEX_ARENE, {kFerrox, kNaif, "--parties", "100000", "--concurrence", "2"}},
+      {"tournoi",
+       VORPEX_ARENE,
+       {"tournoi", kFerrox, kNaif, kVarie, "--parties", "100000", "--concurrence", "2"}},
+      {"vérificateur", VORPEX_VERIF, {bloque}},
+  };
+  for (const auto& c : cas) {
+    Processus::TProcessus p = Lance(c.arguments, c.programme);
+    // At work: its hosts are there, and a player of theirs.
+    std::vector<int> tous;
+    for (int i = 0; i < 200 && tous.size() < 4; ++i) {
+      std::this_thread::sleep_for(10ms);
+      tous = Descendance(p.Pid());
+    }
+    ASSERT_GE(tous.size(), 3u) << c.quoi;
+    tous = Descendance(p.Pid());
+    ::kill(p.Pid(), SIGKILL);
+    p.Tue();
+    const auto fin = std::chrono::steady_clock::now() + 1s;
+    std::vector<int> restants;
+    do {
+      restants.clear();
+      for (int pid : tous) {
+        if (pid != p.Pid() && Vivant(pid)) restants.push_back(pid);
+      }
+      if (restants.empty()) break;
+      std::this_thread::sleep_for(10ms);
+    } while (std::chrono::steady_clock::now() < fin);
+    EXPECT_TRUE(restants.empty()) << c.quoi << " : " << restants.size() << " processus restent";
+  }
 }
 
 // The loss stays a loss: a player that raises SIGTERM on itself does not pass for a stop of
