@@ -1,5 +1,6 @@
 #include "verif/ControlesJeu.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "regles/Regles.h"
@@ -52,8 +53,9 @@ std::string Pluriel(std::size_t n, const std::string& mot) {
 }
 
 // The fault that ended a pass, with what the author needs to make the same call.
-TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQuestion>& questions,
-               const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite) {
+TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite) {
+  const std::vector<TPositionFixe>& positions = passage.Positions;
+  const std::vector<TQuestion>& questions = passage.Questions;
   const std::size_t appel = passage.Coups.size();
   const TQuestion& q = questions[appel];
   const TPositionFixe& position = positions[q.Position];
@@ -64,9 +66,8 @@ TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQ
                                                  " : le jeu lui ferait perdre la partie."
                                            : Defaillance(r.Statut, r.Fin, limite, false);
   std::vector<std::string> detail{
-      "position " + std::to_string(q.Position + 1) + " sur " + std::to_string(positions.size()) +
-      " (" + position.Nom + "), appel " + std::to_string(appel + 1) + " depuis le chargement" +
-      (apresRechargement ? ", après un rechargement" : "") + " ; le damier :"};
+      position.Nom + ", appel " + std::to_string(appel + 1) + " de la vérification" +
+      (apresRechargement ? ", quand elle rejoue ses parties" : "") + " ; le damier :"};
   for (std::string& ligne : DamierEnTexte(position.Plateau)) detail.push_back(std::move(ligne));
   return {"jeu", TEtat::Echoue, raison,
           "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
@@ -87,7 +88,8 @@ TConstat Reflexion(const TPassage& premier, const TPassage* second) {
           "médiane " + Duree(static_cast<double>(h.Quantile(0.5))) + ", 99e centile " +
               Duree(static_cast<double>(h.Quantile(0.99))) + ", maximum " +
               Duree(static_cast<double>(h.Max())) + " sur " + Pluriel(h.Nombre(), "coup") +
-              " (mesurés autour de ComputeMove ; médiane et centile à 1,6 % près).",
+              " (mesurés par le vérificateur, de la remise du damier à la réponse ; médiane et "
+              "centile à 1,6 % près).",
           "",
           {}};
 }
@@ -106,9 +108,9 @@ TConstat Damier(const TPassage& premier, const TPassage* second) {
           {}};
 }
 
-TConstat Rechargement(const std::vector<TPositionFixe>& positions,
-                      const std::vector<TQuestion>& questions, const TPassage& premier,
-                      const TPassage& second, bool gardee) {
+TConstat Rechargement(const TPassage& premier, const TPassage& second, bool gardee) {
+  const std::vector<TPositionFixe>& positions = premier.Positions;
+  const std::vector<TQuestion>& questions = premier.Questions;
   TConstat c{"rechargement", TEtat::Information, "", "", {}};
   if (gardee) {
     c.Raison =
@@ -121,16 +123,21 @@ TConstat Rechargement(const std::vector<TPositionFixe>& positions,
         "déchargement.";
   }
   std::size_t differents = 0, premierDifferent = 0;
-  for (std::size_t i = premier.Coups.size(); i-- > 0;) {
+  // Where a move differs the games part: from there on, the count says how far.
+  const std::size_t communs = std::min(premier.Coups.size(), second.Coups.size());
+  for (std::size_t i = communs; i-- > 0;) {
     if (premier.Coups[i] != second.Coups[i]) ++differents, premierDifferent = i;
   }
+  differents += std::max(premier.Coups.size(), second.Coups.size()) - communs;
   std::string constat;
   if (differents == 0) {
-    constat = "après un chargement frais, le joueur rejoue les mêmes " +
-              std::to_string(premier.Coups.size()) + " coups : il repart de zéro.";
+    constat =
+        "quand ses parties sont rejouées, chacune depuis un chargement frais, le joueur "
+        "rejoue les mêmes " +
+        std::to_string(premier.Coups.size()) + " coups : il repart de zéro.";
   } else {
     const TQuestion& q = questions[premierDifferent];
-    constat = "après un chargement frais, " + std::to_string(differents) + " coups sur " +
+    constat = "quand ses parties sont rejouées, " + std::to_string(differents) + " coups sur " +
               std::to_string(premier.Coups.size()) + " diffèrent, le premier à l'appel " +
               std::to_string(premierDifferent + 1) + " (" + positions[q.Position].Nom +
               ", couleur " + std::to_string(q.Couleur) +
@@ -152,39 +159,89 @@ TConstat Rechargement(const std::vector<TPositionFixe>& positions,
 
 }  // namespace
 
-TPassage Passe(THote& hote, const std::vector<TPositionFixe>& positions,
-               const std::vector<TQuestion>& questions, std::chrono::milliseconds limite) {
+TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds limite) {
   TPassage passage;
-  for (const TQuestion& q : questions) {
-    const TPlateau& p = positions[q.Position].Plateau;
+  for (int partie = 0; partie < plan.Parties; ++partie) {
+    // Each game in a process that never ran the player, as in a match.
+    if (!hote.Recharge()) {
+      passage.Echec = hote.Erreur();
+      return passage;
+    }
+    const TDepart depart = Depart(plan, partie);
+    TPlateau p;
+    std::copy(std::begin(depart.Plateau), std::end(depart.Plateau), std::begin(p));
+    std::uint8_t trait = depart.Trait;
+    int coupsAdverses = 0, coupsDuJoueur = 0;
+    for (int plis = depart.Plis; plis < plan.CoupsMax; ++plis) {
+      TCoup coup;
+      if (trait == depart.Couleur) {
+        passage.Positions.push_back({"partie " + std::to_string(partie + 1) + " (graine " +
+                                         std::to_string(plan.Graine) + "), son coup " +
+                                         std::to_string(++coupsDuJoueur),
+                                     {}});
+        std::copy(std::begin(p), std::end(p), std::begin(passage.Positions.back().Plateau));
+        passage.Questions.push_back({passage.Positions.size() - 1, trait});
+        const THote::TCoupRecu r = hote.Joue(p, trait, limite);
+        if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, trait)) {
+          passage.Faute = r;
+          return passage;
+        }
+        passage.Coups.push_back(r.Coup);
+        passage.Ns.push_back(r.Ns);
+        passage.PlateauxEcrits += r.PlateauEcrit ? 1 : 0;
+        coup = r.Coup;
+      } else {
+        coup = CoupAdverse(plan, partie, coupsAdverses++, p, trait);
+      }
+      Regles::AppliqueCoup(p, coup, trait);
+      const Regles::TSuite suite = Regles::ApresCoup(p, trait);
+      if (suite.Finie) break;
+      trait = suite.Trait;
+    }
+    hote.Libere();
+  }
+  // The positions at the rules' edges, after the games, in a process of their own.
+  if (!hote.Recharge()) {
+    passage.Echec = hote.Erreur();
+    return passage;
+  }
+  const std::vector<TPositionFixe> particulieres = PositionsParticulieres();
+  const std::size_t debut = passage.Positions.size();
+  passage.Positions.insert(passage.Positions.end(), particulieres.begin(), particulieres.end());
+  for (const TQuestion& q : Questions(particulieres)) {
+    const TPlateau& p = passage.Positions[debut + q.Position].Plateau;
+    passage.Questions.push_back({debut + q.Position, q.Couleur});
     const THote::TCoupRecu r = hote.Joue(p, q.Couleur, limite);
     if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, q.Couleur)) {
       passage.Faute = r;
-      break;
+      return passage;
     }
     passage.Coups.push_back(r.Coup);
     passage.Ns.push_back(r.Ns);
     passage.PlateauxEcrits += r.PlateauEcrit ? 1 : 0;
   }
+  hote.Libere();
   return passage;
 }
 
-TJeu ConstatsJeu(const std::vector<TPositionFixe>& positions,
-                 const std::vector<TQuestion>& questions, const TPassage& premier,
-                 const TPassage* second, bool gardee, std::chrono::milliseconds limite) {
+TJeu ConstatsJeu(const TPlanDeJeu& plan, const TPassage& premier, const TPassage* second,
+                 bool gardee, std::chrono::milliseconds limite) {
   TJeu jeu;
   if (premier.Faute) {
-    jeu.Constats.push_back(Faute(positions, questions, premier, false, limite));
+    jeu.Constats.push_back(Faute(premier, false, limite));
   } else if (second && second->Faute) {
-    jeu.Constats.push_back(Faute(positions, questions, *second, true, limite));
+    jeu.Constats.push_back(Faute(*second, true, limite));
   } else {
     jeu.Constats.push_back(
         {"jeu",
          TEtat::Reussi,
-         Pluriel(questions.size(), "coup") + " légaux sur " +
-             Pluriel(positions.size(), "position") +
-             " fixes, pour chaque couleur qui peut y jouer, depuis un chargement frais" +
-             (second ? ", puis à nouveau après un rechargement." : "."),
+         Pluriel(premier.Coups.size(), "coup") + " légaux en " +
+             Pluriel(static_cast<std::size_t>(plan.Parties), "partie") +
+             " jouées comme un match les joue (graine " + std::to_string(plan.Graine) +
+             ", ouvertures de " + std::to_string(plan.PlisOuverture) +
+             " coups au hasard, chacune avec les deux couleurs, contre un joueur glouton) puis "
+             "sur des positions aux limites des règles, chacune depuis un chargement frais" +
+             (second ? ", puis rejouées de même." : "."),
          "",
          {}});
     jeu.Signature = Signature(premier.Coups);
@@ -194,7 +251,7 @@ TJeu ConstatsJeu(const std::vector<TPositionFixe>& positions,
     jeu.Constats.push_back(Damier(premier, second));
   }
   if (second && !premier.Faute && !second->Faute) {
-    jeu.Constats.push_back(Rechargement(positions, questions, premier, *second, gardee));
+    jeu.Constats.push_back(Rechargement(premier, *second, gardee));
   }
   return jeu;
 }

@@ -44,7 +44,10 @@ std::string TRapport::Texte() const {
     t += "\n";
     for (const std::string& ligne : c.Detail) t += "         " + ligne + "\n";
   }
-  if (Signature) t += "signature: " + TexteSignature(*Signature) + "\n";
+  if (Signature) {
+    t += "graine : " + std::to_string(Graine) + "\n";
+    t += "signature: " + TexteSignature(*Signature) + "\n";
+  }
   return t + "verdict : " + Verdict() + "\n";
 }
 
@@ -85,6 +88,7 @@ nlohmann::ordered_json TRapport::Json() const {
           {"controles", controles},
           {"signature", Signature ? nlohmann::ordered_json(TexteSignature(*Signature))
                                   : nlohmann::ordered_json(nullptr)},
+          {"graine", Graine},
           {"conforme", Conforme()},
           {"jeu_verifie", JeuVerifie},
           {"verdict", Verdict()}};

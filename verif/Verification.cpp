@@ -85,29 +85,30 @@ bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
 
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   THote hote(contexte.Chemin, Reglages(contexte));
-  const auto rechargement = [&hote, &rapport] {
-    if (hote.Recharge()) return true;
+  const auto rechargement = [&rapport](const std::string& erreur) {
     rapport.Ajoute({"rechargement",
                     TEtat::Echoue,
-                    "la bibliothèque ne se recharge pas (" + hote.Erreur() +
+                    "la bibliothèque ne se recharge pas (" + erreur +
                         ") : le jeu la libère et la recharge quand un camp la choisit.",
                     "vérifiez ce que la bibliothèque fait quand elle est libérée.",
                     {}});
     return false;
   };
-  const std::vector<TPositionFixe> positions = PositionsFixes();
-  const std::vector<TQuestion> questions = Questions(positions);
+  TPlanDeJeu plan;
+  plan.Graine = contexte.Graine;
   std::optional<TPassage> premier, second;
-  if (rechargement()) premier = Passe(hote, positions, questions, contexte.TempsMax);
-  if (premier && !premier->Faute && rechargement()) {
-    second = Passe(hote, positions, questions, contexte.TempsMax);
+  premier = Passe(hote, plan, contexte.TempsMax);
+  if (!premier->Echec.empty()) return rechargement(premier->Echec);
+  if (!premier->Faute) {
+    second = Passe(hote, plan, contexte.TempsMax);
+    if (!second->Echec.empty()) return rechargement(second->Echec);
   }
-  if (!premier) return false;
   rapport.JeuVerifie = true;
-  TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,
-                         hote.Jugement().Gardee, contexte.TempsMax);
+  TJeu jeu = ConstatsJeu(plan, *premier, second ? &*second : nullptr, hote.Jugement().Gardee,
+                         contexte.TempsMax);
   for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
   rapport.Signature = jeu.Signature;
+  rapport.Graine = plan.Graine;
   return SansEchec(rapport);
 }
 

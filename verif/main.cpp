@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   std::string chemin;
   bool json = false;
   unsigned tempsMax = 10000;
+  std::uint64_t graine = 1;
   app.add_option("CHEMIN", chemin, "La bibliothèque à vérifier : .so, .dll (Windows 32 bits)…")
       ->required()
       ->type_name("");
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
                  "Temps accordé à chaque appel de la bibliothèque, en millisecondes (10000).")
       ->type_name("MS")
       ->check(LigneDeCommande::Entier(1, 3600000));
+  app.add_option("--graine", graine,
+                 "Graine des ouvertures et des coups de l'adversaire des parties jouées (1) : la "
+                 "signature est celle des coups du joueur pour cette graine.")
+      ->type_name("N");
   try {
     LigneDeCommande::Analyse(app, argc, argv);
   } catch (const CLI::CallForHelp& aide) {
@@ -52,7 +57,7 @@ int main(int argc, char** argv) {
   }
   // The library runs apart, and cannot reach this process nor tell it from a match's.
   Processus::Inaccessible();
-  const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};
+  const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax), graine};
   const Verif::TRapport rapport = Verif::Verifie(contexte, Verif::Plan(chemin));
   if (json) {
     std::cout << rapport.Json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

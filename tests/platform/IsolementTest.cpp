@@ -83,35 +83,18 @@ TEST_F(Isolement, APlayerThatCountsItsProcessesPlaysTheSameGamesAtAnyConcurrency
   EXPECT_EQ(parties[0], parties[1]);
 }
 
-// A waiting player does not run: a thread that spins for ever takes nothing of its
-// opponent's time, which needs most of its limit, in a match or in a tournament's other games.
-TEST_F(Isolement, APlayerThatSpinsWhileItsOpponentThinksCostsItNoTime) {
-  const auto tempsPerdus = [this](const fs::path& fichier, const std::string& joueur) {
-    int n = 0;
-    const auto lignes = Lignes(fichier);
-    const json entete = json::parse(lignes.at(0));
-    for (std::size_t i = 1; i < lignes.size(); ++i) {
-      const json partie = json::parse(lignes[i]);
-      if (partie["raison"] == "temps") ++n;
-    }
-    (void)entete;
-    (void)joueur;
-    return n;
-  };
-  const std::vector<std::string> limites = {"--temps-max", "50", "--concurrence", "2"};
-  auto match = std::vector<std::string>{Hostile("lourd"), Hostile("toupie"), "--parties", "4",
-                                        "--sortie",       Ici("match.jsonl")};
-  match.insert(match.end(), limites.begin(), limites.end());
-  const TExecution e = Execute(match);
+// A move's time is the runner's measure, from the hand-over to the reply: over the limit, it
+// loses on time, however the player would tell it.
+TEST_F(Isolement, APlayerOverItsTimeLosesOnTimeByTheRunnersClock) {
+  const TExecution e = Match(Hostile("menteur"), "menteur.jsonl", kNaif, {"--temps-max", "500"});
   ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  EXPECT_EQ(tempsPerdus(Ici("match.jsonl"), "lourd"), 0);
-  auto tournoi =
-      std::vector<std::string>{"tournoi", Hostile("lourd"), Hostile("toupie"),   kNaif, "--parties",
-                               "2",       "--sortie",       Ici("tournoi.jsonl")};
-  tournoi.insert(tournoi.end(), limites.begin(), limites.end());
-  const TExecution t = Execute(tournoi);
-  ASSERT_EQ(t.Code, 0) << t.Erreurs;
-  EXPECT_EQ(tempsPerdus(Ici("tournoi.jsonl"), "lourd"), 0);
+  const auto lignes = Lignes(Ici("menteur.jsonl"));
+  ASSERT_EQ(lignes.size(), 5u);
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    const json partie = json::parse(lignes[n]);
+    EXPECT_EQ(partie["raison"], "temps") << lignes[n];
+    EXPECT_EQ(partie["fautif"], "A") << lignes[n];
+  }
 }
 
 // Limits count everything: shared memory too, and processes.
