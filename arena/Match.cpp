@@ -436,6 +436,11 @@ int TMatch::Joue() {
         std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
     const std::size_t premier =
         courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
+    // The processors no game takes: the next games' processes load there, ahead of them.
+    FReglages.Libres.clear();
+    for (std::size_t k = static_cast<std::size_t>(FActifs); k < processeurs.size(); ++k) {
+      FReglages.Libres.push_back(processeurs[(premier + k) % processeurs.size()]);
+    }
     for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);

@@ -57,6 +57,10 @@ class THote {
     std::uint64_t MemoireMax = 0;
     // The processes and threads that the player may have at once, in all of its processes.
     int Processus = 64;
+    // Processors that no game uses: there, the next game's process loads the library ahead of
+    // its game, so that the game starts at once. Empty: it loads as its game starts, on the
+    // game's processor.
+    std::vector<int> Libres;
   };
 
   // How a call into the library ended, how the host failed while it judged it, and the

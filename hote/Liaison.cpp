@@ -150,11 +150,10 @@ std::string TLiaison::ManquesDuBac() {
 
 void TLiaison::Libere() {
   if (!FJoueur) return;
-  if (FCanal &&
-      FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(FJoueur->Numero)}))) {
-    FinDe(*FJoueur);
-  }
-  FJoueur.reset();
+  // Killed from here, whole, at once: it can run no more of the player's code; its host reaps
+  // it, and its end takes another processor than this game's where there is one.
+  Processus::TueGroupeAilleurs(FJoueur->Pid);
+  Congedie(FJoueur);
 }
 
 void TLiaison::Tue() {
@@ -477,6 +476,24 @@ void TLiaison::PosteCharge() {
   FRechargePostee = true;
 }
 
+void TLiaison::NoteChargeEnAvance() {
+  if (FEnAvance && !FDureeEnAvance && FReserve &&
+      Protocole::EtatDe(*FReserve->Zone) != Protocole::kDemande) {
+    FDureeEnAvance = Montre::now() - FRecharge.Debut;
+  }
+}
+
+void TLiaison::ChargeEnAvance() {
+  NoteChargeEnAvance();
+  if (!FReserve || !FReserve->Descripteur || FRechargePostee || FReglages.Libres.empty()) return;
+  // Where no game plays: what its load runs, the player's own code included, takes no one's
+  // time. It stops there, and plays only once it is back on its game's processor.
+  if (!Processus::Place(FReserve->Pid, FReglages.Libres)) return;
+  FEnAvance = true;
+  FDureeEnAvance.reset();
+  PosteCharge();
+}
+
 void TLiaison::LanceRecharge() {
   if (FRechargeDue) Recharge();
   FRechargeDue = true;
@@ -484,7 +501,7 @@ void TLiaison::LanceRecharge() {
   Congedie(FJoueur);
   if (!FProcessus.Lance() || FProcessus.Fin() || !Releve()) return;
   if (!FReserve) FReserve = Nouveau(0);
-  if (FReserve && FReserve->Descripteur) PosteCharge();
+  if (FReserve && FReserve->Descripteur && !FRechargePostee) PosteCharge();
 }
 
 bool TLiaison::Recharge() {
@@ -502,10 +519,25 @@ bool TLiaison::Recharge() {
     }
     PosteCharge();
   }
+  NoteChargeEnAvance();
   FRechargePostee = false;
   Protocole::TReponse r{};
-  const TCoupRecu recu = Attends(*FReserve, FRecharge, nullptr, r);
+  const bool enAvance = std::exchange(FEnAvance, false);
+  TRequete requete = FRecharge;
+  // Loaded ahead, its limit counts from its game's start, and its time is what was seen.
+  if (enAvance) requete.Debut = Montre::now();
+  TCoupRecu recu = Attends(*FReserve, requete, nullptr, r);
+  if (enAvance && FDureeEnAvance) recu.Ns = static_cast<std::uint64_t>(FDureeEnAvance->count());
   if (recu.Statut == TStatut::Ok && r.Valeur == 0 && (r.Drapeaux & Protocole::kACalcul)) {
+    const std::vector<int> ici = Processus::Affinite();
+    // Loaded elsewhere: it plays here, on its game's processor, and only if its load left it
+    // one thread and no child, which would stay where it loaded.
+    if (enAvance && (!Processus::Seul(FReserve->Pid) || !Processus::Place(FReserve->Pid, ici))) {
+      Congedie(FReserve);
+      FReglages.Libres.clear();
+      FRechargeDue = true;
+      return Recharge();
+    }
     FDureeRechargement = std::chrono::nanoseconds(recu.Ns);
     FJoueur = std::move(FReserve);
     // The next game's process is made while this one plays.
@@ -532,6 +564,9 @@ TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur
     return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
+  // What the host said meanwhile: the next game's process may load now.
+  Releve();
+  ChargeEnAvance();
   Protocole::TDemande d{};
   d.Genre = TGenre::Coup;
   d.Couleur = couleur;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   for (int c : processeurs) {
     if (std::find(jeu.begin(), jeu.end(), c) == jeu.end()) reglages.Ailleurs.push_back(c);
   }
-  Processus::FixeSur(processeurs);
+  Processus::FixeSur(reglages.Ailleurs.empty() ? processeurs : reglages.Ailleurs);
 
   Bac::TEtat etat;
   if (bac) {
