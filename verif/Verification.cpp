@@ -147,6 +147,13 @@ TRapport Verifie(const TContexte& contexte, const TPlan& plan) {
                         ") : la bibliothèque a tourné sans isolement, dans des processus neufs.",
                     "",
                     {}});
+  } else if (const std::string manques = THote::ManquesDuBac(); !manques.empty()) {
+    rapport.Ajoute({"isolement",
+                    TEtat::Information,
+                    "le système refuse une part de l'isolement (" + manques +
+                        ") : la bibliothèque a tourné avec le reste, dans des processus neufs.",
+                    "",
+                    {}});
   }
   return rapport;
 }

@@ -122,6 +122,11 @@ TEST_F(Isolement, NothingOutlivesARunnerKilledAtWork) {
        VORPEX_ARENE,
        {"tournoi", kFerrox, kNaif, kVarie, "--parties", "100000", "--concurrence", "2"}},
       {"vérificateur", VORPEX_VERIF, {bloque}},
+      // The game examines the libraries of its folder as it starts.
+      {"découverte",
+       "/bin/sh",
+       {"-c", "cd \"$0\" && QT_QPA_PLATFORM=offscreen exec \"$1\"", Fixture("verif"),
+        VORPEX_PROGRAMME}},
   };
   for (const auto& c : cas) {
     Processus::TProcessus p = Lance(c.arguments, c.programme);
