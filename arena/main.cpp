@@ -95,8 +95,9 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->check(Entier(1, Limites::kTempsMs))
       ->capture_default_str();
   app.add_option("--memoire-max", m.MemoireMaxMo,
-                 "Mémoire privée maximale de chaque processus d'un joueur, en Mio ; un joueur "
-                 "qui plante à cette limite perd la partie (raison « memoire ») ; 0 : sans limite")
+                 "Mémoire maximale de chaque processus d'un joueur, partagée comprise, en Mio ; "
+                 "un joueur qui plante à cette limite perd la partie (raison « memoire ») ; 0 : "
+                 "sans limite")
       ->type_name("MO")
       ->check(Entier(0, Limites::kMemoireMo))
       ->capture_default_str();
