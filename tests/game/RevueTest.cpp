@@ -482,11 +482,14 @@ TEST_F(Revue, ProgramRefusesABadCommandLineAndOpensNoWindow) {
        "ce n'est pas un fichier de match de Vorpex"},
       {{"--rejouer"}, 1, "Vorpex : argument inconnu « --rejouer »"},
       {{"--aide"}, 0, "Usage : Vorpex [--revoir FICHIER.jsonl --partie N]"},
+      {{"--help"}, 0, "Usage : Vorpex [--revoir FICHIER.jsonl --partie N]"},
   };
   for (const auto& c : cas) {
     QProcess vorpex;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Help needs no display at all: no platform that could give one.
+    if (c.code == 0) env.insert("QT_QPA_PLATFORM", "xcb"), env.remove("DISPLAY");
     vorpex.setProcessEnvironment(env);
     vorpex.start(VORPEX_PROGRAMME, c.arguments);
     ASSERT_TRUE(vorpex.waitForFinished(30000)) << c.arguments.join(' ').toStdString();
