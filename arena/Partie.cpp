@@ -1,6 +1,7 @@
 #include "arena/Partie.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace Partie {
@@ -34,10 +35,17 @@ TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const 
       r.Raison = TRaison::Limite;
       break;
     }
+    const auto debut = std::chrono::steady_clock::now();
     const THote::TCoupRecu recu = (trait == 1 ? cote1 : cote2)(p, trait);
     if (recu.Statut == THote::TStatut::Abandon) {
       r.Abandonnee = true;
       return r;
+    }
+    if (recu.Statut == THote::TStatut::Temps) {
+      // The move over the limit is the player's slowest: its time, as the runner's clock saw
+      // it, counts among the others.
+      r.Reflexion[trait - 1].Ns.push_back(static_cast<std::uint64_t>(
+          std::chrono::nanoseconds(std::chrono::steady_clock::now() - debut).count()));
     }
     if (recu.Statut != THote::TStatut::Ok) {
       r.Raison = RaisonDe(recu.Statut);
