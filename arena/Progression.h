@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Avancement.h"
 #include "stats/Stats.h"
 
-// Where a match stands, for the person who waits for it: one line rewritten in place on a
-// terminal, at most a few times a second; elsewhere a plain line every few seconds.
+// Where a match stands, for the person who waits for it, shown as TAvancement shows a line.
 class TProgression {
  public:
   struct TEtat {
@@ -29,8 +29,5 @@ class TProgression {
   static std::string Ligne(const TEtat& etat);
 
  private:
-  std::FILE* FSortie;
-  bool FTerminal, FSilencieux;
-  bool FMontree = false;
-  std::chrono::steady_clock::time_point FDerniere = std::chrono::steady_clock::now();
+  TAvancement FAvancement;
 };

@@ -60,20 +60,35 @@ TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQ
   const THote::TCoupRecu& r = *passage.Faute;
   const std::string sujet = "ComputeMove(damier, " + std::to_string(q.Couleur) + ")";
   std::string raison = sujet + " ";
-  raison += r.Statut == THote::TStatut::Ok ? PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
-                                                 " : le jeu lui ferait perdre la partie."
-                                           : Defaillance(r.Statut, r.Fin, limite, false);
+  const bool lent = r.Statut == THote::TStatut::Temps;
+  if (r.Statut == THote::TStatut::Ok) {
+    raison += PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
+              " : le jeu lui ferait perdre la partie.";
+  } else if (lent) {
+    // Slow, not stuck: said with its time against the limit, what a match makes of it.
+    raison += "n'a pas joué dans le temps permis, " + std::to_string(limite.count()) +
+              " ms (--temps-max) : le vérificateur l'a attendu " +
+              Duree(static_cast<double>(passage.FauteNs)) +
+              ". Dans l'arène, il perdrait la partie au temps ; dans le jeu, qui n'a pas de "
+              "limite, la partie l'attendrait.";
+  } else {
+    raison += Defaillance(r.Statut, r.Fin, limite, false);
+  }
   std::vector<std::string> detail{
       "position " + std::to_string(q.Position + 1) + " sur " + std::to_string(positions.size()) +
       " (" + position.Nom + "), appel " + std::to_string(appel + 1) + " depuis le chargement" +
       (apresRechargement ? ", après un rechargement" : "") + " ; le damier :"};
   for (std::string& ligne : DamierEnTexte(position.Plateau)) detail.push_back(std::move(ligne));
-  return {"jeu", TEtat::Echoue, raison,
-          "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
-              std::to_string(q.Couleur) +
-              " (après les mêmes appels si votre joueur garde un "
-              "état d'un appel à l'autre).",
-          std::move(detail)};
+  const std::string afaire =
+      lent ? "réfléchissez moins longtemps : limitez la profondeur de votre recherche, ou lisez "
+             "l'horloge pendant la recherche (clock_gettime, std::chrono::steady_clock) et "
+             "jouez le meilleur coup trouvé bien avant la limite ; --temps-max MS essaie la "
+             "limite du tournoi où vous jouerez."
+           : "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
+                 std::to_string(q.Couleur) +
+                 " (après les mêmes appels si votre joueur garde un état d'un appel à "
+                 "l'autre).";
+  return {"jeu", TEtat::Echoue, raison, afaire, std::move(detail)};
 }
 
 TConstat Reflexion(const TPassage& premier, const TPassage* second) {
@@ -153,13 +168,18 @@ TConstat Rechargement(const std::vector<TPositionFixe>& positions,
 }  // namespace
 
 TPassage Passe(THote& hote, const std::vector<TPositionFixe>& positions,
-               const std::vector<TQuestion>& questions, std::chrono::milliseconds limite) {
+               const std::vector<TQuestion>& questions, std::chrono::milliseconds limite,
+               const std::function<void(std::size_t)>& avance) {
   TPassage passage;
   for (const TQuestion& q : questions) {
+    if (avance) avance(passage.Coups.size());
     const TPlateau& p = positions[q.Position].Plateau;
+    const auto debut = std::chrono::steady_clock::now();
     const THote::TCoupRecu r = hote.Joue(p, q.Couleur, limite);
     if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, q.Couleur)) {
       passage.Faute = r;
+      passage.FauteNs = static_cast<std::uint64_t>(
+          std::chrono::nanoseconds(std::chrono::steady_clock::now() - debut).count());
       break;
     }
     passage.Coups.push_back(r.Coup);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,14 +18,17 @@ struct TPassage {
   std::vector<TCoup> Coups;
   std::vector<std::uint64_t> Ns;  // each move's thinking time
   std::size_t PlateauxEcrits = 0;
+  std::uint64_t FauteNs = 0;  // how long the call that failed took, by the checker's clock
   // The answer that ended the pass early, to question number Coups.size(): a call that
   // failed, or an illegal move (then its status is Ok).
   std::optional<THote::TCoupRecu> Faute;
 };
 
-// Asks the host the questions in order, each within `limite`, up to the first fault.
+// Asks the host the questions in order, each within `limite`, up to the first fault;
+// `avance`, when given, hears of each question before it is asked.
 TPassage Passe(THote& hote, const std::vector<TPositionFixe>& positions,
-               const std::vector<TQuestion>& questions, std::chrono::milliseconds limite);
+               const std::vector<TQuestion>& questions, std::chrono::milliseconds limite,
+               const std::function<void(std::size_t)>& avance = {});
 
 struct TJeu {
   std::vector<TConstat> Constats;

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "hote/Hote.h"
+#include "platform/Avancement.h"
+#include "platform/Processus.h"
 #include "verif/ControlesJeu.h"
 #include "verif/ControlesNatifs.h"
 #include "verif/ControlesPe.h"
@@ -97,11 +99,21 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   };
   const std::vector<TPositionFixe> positions = PositionsFixes();
   const std::vector<TQuestion> questions = Questions(positions);
+  // A slow player takes minutes over its 544 moves: the person waiting sees them go by.
+  TAvancement avancement(stderr, "vorpex-verif", Processus::Terminal(2), false);
+  const auto avance = [&](int passage) {
+    return [&avancement, &questions, passage](std::size_t coup) {
+      if (!avancement.Due()) return;
+      avancement.Montre("jeu : passage " + std::to_string(passage) + " sur 2, coup " +
+                        std::to_string(coup + 1) + " sur " + std::to_string(questions.size()));
+    };
+  };
   std::optional<TPassage> premier, second;
-  if (rechargement()) premier = Passe(hote, positions, questions, contexte.TempsMax);
+  if (rechargement()) premier = Passe(hote, positions, questions, contexte.TempsMax, avance(1));
   if (premier && !premier->Faute && rechargement()) {
-    second = Passe(hote, positions, questions, contexte.TempsMax);
+    second = Passe(hote, positions, questions, contexte.TempsMax, avance(2));
   }
+  avancement.Termine();
   if (!premier) return false;
   rapport.JeuVerifie = true;
   TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,

@@ -87,6 +87,10 @@ TEST(Verif, PassesTheReferenceAndTheExamplePlayers) {
        {},
        "le système garde la bibliothèque chargée après sa libération"},
       {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 272 coups"},
+      {Fixture("noms", "nomutf8.so"),
+       {},
+       "ce nom est écrit en UTF-8 (« Chloé++ ») ; le jeu lit ses octets en Windows-1252 et "
+       "l'affiche « ChloÃ©++ » partout."},
   });
 }
 
@@ -146,7 +150,10 @@ TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
         "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
         "partie.\n"
         "position 1 sur 137 (position de départ), appel 1 depuis le chargement"},
-       {Fixture("arene", "boucle.so"), {"jeu"}, "ComputeMove(damier, 1) n'a pas rendu la main"},
+       {Fixture("arene", "boucle.so"),
+        {"jeu"},
+        "ComputeMove(damier, 1) n'a pas joué dans le temps permis, 2000 ms (--temps-max) : le "
+        "vérificateur l'a attendu "},
        {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
        {Fixture("tricheurs", "triche3.so"),
         {"jeu"},
@@ -162,6 +169,27 @@ TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
         "A  2 1 1 . . . .\n"
         "B  1 1 1 . . . .\n"}},
       {"--temps-max", "2000"});
+}
+
+// A player too slow for the limit is told its time against the limit and to think less, not
+// to look for a bug; the fix for a UTF-8 name is written for its author's language.
+TEST(Verif, TellsASlowPlayerItsTimeAndAUtf8NameItsFix) {
+  const Sortie lent =
+      Verifie({Fixture("arene", "lent.so").c_str(), "--json", "--temps-max", "100"});
+  const auto jeu = nlohmann::json::parse(lent.Texte)["controles"].back();
+  EXPECT_NE(jeu["raison"].get<std::string>().find(
+                "n'a pas joué dans le temps permis, 100 ms (--temps-max) : le vérificateur l'a "
+                "attendu 1"),
+            std::string::npos)
+      << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().rfind("réfléchissez moins longtemps", 0), 0u) << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().find("débogueur"), std::string::npos) << jeu;
+
+  const Sortie utf8 = Verifie({Fixture("noms", "nomutf8.so").c_str()});
+  EXPECT_NE(utf8.Texte.find("en C : \"Chlo\\351++\" (les octets en octal), en Pascal : "
+                            "'Chlo'#233'++'."),
+            std::string::npos)
+      << utf8.Texte;
 }
 
 // The checker runs a library exactly as a match does: one that looks for the checker to
