@@ -23,7 +23,7 @@ using nlohmann::json;
 constexpr int kFini = 0, kErreur = 1;
 
 void Dit(const std::string& message) {
-  std::fprintf(stderr, "vorpex-arene fusion : %s\n", message.c_str());
+  ::Dit(message, "vorpex-arene fusion");
 }
 
 // One file being read, a game ahead.
@@ -33,32 +33,17 @@ struct TSource {
   std::optional<TPartieJouee> Tete;
 };
 
-// What of the match's settings two headers disagree on.
-std::string Differences(const json& a, const json& b) {
+// The settings two shards disagree on, each named once: "joueurs, parties".
+std::string Ecarts(const TIdentite& a, const TIdentite& b) {
   std::string liste;
-  for (const auto& [cle, valeur] : a.items()) {
-    if (!b.contains(cle) || b[cle] != valeur) liste += (liste.empty() ? "" : ", ") + cle;
-  }
-  for (const auto& [cle, valeur] : b.items()) {
-    if (!a.contains(cle)) liste += (liste.empty() ? "" : ", ") + cle;
+  std::string dernier;
+  for (const std::string& chemin : Journal::Ecarts(a, b, {.Tranche = false})) {
+    const std::string champ = chemin.substr(0, chemin.find_first_of(".["));
+    if (champ == dernier) continue;
+    liste += (liste.empty() ? "" : ", ") + champ;
+    dernier = champ;
   }
   return liste;
-}
-
-// What two headers disagree on, within their match or their tournament when both have one.
-std::string Ecarts(const json& a, const json& b) {
-  for (const char* cle : {"match", "tournoi"}) {
-    if (a.contains(cle) && b.contains(cle)) return Differences(a[cle], b[cle]);
-  }
-  return Differences(a, b);
-}
-
-// The match or tournament a header names, as this program writes it: files written before a
-// field was added compare equal to those written after.
-json Match(const TIdentite& id) {
-  json entete = Journal::Entete(id);
-  entete.erase("tranche");
-  return entete;
 }
 
 class TFusion {
@@ -112,11 +97,9 @@ std::string TFusion::Ouvre() {
       return chemin + " : ce n'est pas un fichier de match de vorpex-arene (pas d'en-tête)";
     }
     const Journal::TLecteur& premier = FSources.front()->Lecteur;
-    if (Match(l.Identite()) != Match(premier.Identite())) {
+    if (const std::string ecarts = Ecarts(premier.Identite(), l.Identite()); !ecarts.empty()) {
       return chemin + " : ce fichier est d'un autre " + Nature(premier.Identite()) + " que " +
-             premier.Chemin() +
-             " (ils diffèrent par : " + Ecarts(Match(premier.Identite()), Match(l.Identite())) +
-             ")";
+             premier.Chemin() + " (ils diffèrent par : " + ecarts + ")";
     }
   }
   FIdentite = FSources.front()->Lecteur.Identite();

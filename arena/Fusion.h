@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rapport/Ancre.h"
+#include "rapport/Bilan.h"
 
 // The merge of a match's files, shards as a batch system leaves them: the games of all of
 // them in the order of their numbers, counted by the same summary as a single run, so that

@@ -8,17 +8,28 @@
 #include <filesystem>
 #include <map>
 
+#include "arena/Progression.h"
+#include "platform/Ansi.h"
 #include "platform/Bibliotheque.h"
 
 namespace Inscription {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Dossier(const std::string& dossier, std::string& erreur) {
+namespace {
+
+// A path as the files of the run hold it: UTF-8.
+std::string Utf8(const std::string& octets) {
+  return QString::fromLocal8Bit(octets).toStdString();
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> Dossier(const std::string& dossier, std::string& erreur) {
   const QDir dir(QFile::decodeName(dossier.c_str()));
   if (!dir.exists() || !dir.isReadable()) {
     erreur = dossier + " : ce dossier est introuvable ou illisible";
-    return {};
+    return std::nullopt;
   }
   std::vector<std::string> chemins;
   for (const QString& fichier : dir.entryList(
@@ -99,6 +110,55 @@ std::vector<TSoumission> Regroupe(const std::vector<std::string>& empreintes) {
     }
   }
   return soumissions;
+}
+
+std::optional<TInscrits> Inscrit(const std::vector<std::string>& chemins,
+                                 const std::vector<std::string>& dossiers,
+                                 const THote::TReglages& reglages, std::string& erreur) {
+  TInscrits e;
+  std::vector<std::string> tous = chemins;
+  for (const std::string& dossier : dossiers) {
+    const std::optional<std::vector<std::string>> contenu = Dossier(dossier, erreur);
+    if (!contenu) return std::nullopt;
+    if (contenu->empty()) Dit(dossier + " : aucune bibliothèque de joueur dans ce dossier");
+    tous.insert(tous.end(), contenu->begin(), contenu->end());
+  }
+  tous = Distincts(tous);
+
+  // Judged first, so that a refused file does not lengthen the others' labels.
+  struct TCandidat {
+    std::string Chemin, Nom, Empreinte;
+  };
+  std::vector<TCandidat> utilisables;
+  for (const std::string& chemin : tous) {
+    const THote juge(chemin, reglages);
+    const THote::TJugement& jugement = juge.Jugement();
+    std::string illisible;
+    const std::optional<std::string> empreinte = Empreinte(chemin, illisible);
+    if (!jugement.Utilisable || !empreinte) {
+      Dit(chemin + " : " + (jugement.Utilisable ? illisible : jugement.Raison) +
+          " ; ce joueur est écarté du tournoi");
+      continue;
+    }
+    utilisables.push_back({chemin, Ansi::VersQString(jugement.Nom()).toStdString(), *empreinte});
+  }
+
+  std::vector<std::string> empreintes;
+  for (const TCandidat& c : utilisables) empreintes.push_back(c.Empreinte);
+  const std::vector<TSoumission> soumissions = Regroupe(empreintes);
+  std::vector<std::string> retenus;
+  for (const TSoumission& s : soumissions) retenus.push_back(utilisables[s.Fichier].Chemin);
+  const std::vector<std::string> etiquettes = Etiquettes(retenus);
+  for (std::size_t k = 0; k < soumissions.size(); ++k) {
+    const TCandidat& c = utilisables[soumissions[k].Fichier];
+    for (std::size_t d : soumissions[k].Doublons) {
+      Dit(utilisables[d].Chemin + " : même contenu que " + c.Chemin +
+          " ; une seule soumission sous deux noms, qui joue une fois, sous " + c.Chemin);
+    }
+    e.Tournoi.Joueurs.push_back({Utf8(etiquettes[k]), c.Nom, c.Empreinte});
+    e.Chemins.push_back(c.Chemin);
+  }
+  return e;
 }
 
 }  // namespace Inscription

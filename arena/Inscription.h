@@ -5,15 +5,34 @@
 #include <string>
 #include <vector>
 
-// The entries of a tournament, before any is judged: which files they are, what tells each
-// apart from the others in every list, and which are one submission under several names.
-// How the lists then call them is Journal::Appellations.
+#include "hote/Hote.h"
+#include "journal/Enregistrement.h"
+
+// The registration of a tournament's players as the command line gives them: library paths,
+// and every library of some folders. Each is judged by the host as the game judges it; a
+// refused one is said with its reason and left out, and a content submitted under several
+// files plays once, under its first file, the others named with it. How the lists then call
+// them is Journal::Appellations.
 namespace Inscription {
 
+struct TInscrits {
+  TTournoi Tournoi;                  // the players that play, told apart by their files
+  std::vector<std::string> Chemins;  // their paths, in the same order
+};
+
+// Says on standard error, one line each, what it leaves out and why. Nothing, with the reason,
+// when a folder cannot be read.
+std::optional<TInscrits> Inscrit(const std::vector<std::string>& chemins,
+                                 const std::vector<std::string>& dossiers,
+                                 const THote::TReglages& reglages, std::string& erreur);
+
+// The steps, before any player is judged: which files they are, what tells each apart from
+// the others in every list, and which are one submission under several names.
+
 // The library files of a folder: every entry whose name ends with the system's library
-// suffix, as the game's discovery takes them, in the order of their names. Empty, with the
+// suffix, as the game's discovery takes them, in the order of their names. Nothing, with the
 // reason, when the folder cannot be read.
-std::vector<std::string> Dossier(const std::string& dossier, std::string& erreur);
+std::optional<std::vector<std::string>> Dossier(const std::string& dossier, std::string& erreur);
 
 // The paths without those that name a file already named before them.
 std::vector<std::string> Distincts(const std::vector<std::string>& chemins);

@@ -14,8 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "arena/Engagement.h"
-#include "arena/Partie.h"
+#include "arena/Inscription.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "hote/Hote.h"
@@ -25,6 +24,7 @@
 #include "platform/Processus.h"
 #include "rapport/Bilan.h"
 #include "regles/Ouvertures.h"
+#include "regles/Partie.h"
 
 namespace Match {
 
@@ -32,10 +32,6 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-void Dit(const std::string& message) {
-  std::fprintf(stderr, "vorpex-arene : %s\n", message.c_str());
-}
 
 std::string NomDeFichier(const std::string& chemin) {
   return std::filesystem::path(chemin).filename().string();
@@ -57,7 +53,7 @@ class TMatch {
   int JugeJoueurs();
   int Engage();
   int OuvreSortie();
-  int Reprend(const nlohmann::ordered_json& entete);
+  int Reprend();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
@@ -100,15 +96,9 @@ class TMatch {
 };
 
 int TMatch::Prepare() {
-  FIdentite.Graine = FConfig.Graine;
-  FIdentite.PlisOuverture = FConfig.PlisOuverture;
-  FIdentite.CoupsMax = FConfig.CoupsMax;
-  FIdentite.TempsMaxMs = FConfig.TempsMaxMs;
   // A shard plays all its pairs: whether the SPRT stops the match is known only from every
   // shard's games, at their merge.
-  FIdentite.MemoireMaxMo = FConfig.MemoireMaxMo;
-  FIdentite.Sprt = FConfig.Sprt;
-  FIdentite.Tranche = FConfig.Tranche;
+  static_cast<TReglagesDuMatch&>(FIdentite) = FConfig;
   FReglages.AttenteActive = FConfig.AttenteActive;
   // A player waits for its next move while its opponent plays on the same processor: a spin
   // there would only take the processor from them. It sleeps at once.
@@ -144,19 +134,21 @@ int TMatch::Prepare() {
 
 // The players of a tournament: those the host accepts, each content once.
 int TMatch::Engage() {
-  Engagement::TEngagement e = Engagement::Engage(FConfig.Joueurs, FConfig.Dossiers, FReglages);
-  if (!e.Erreur.empty()) {
-    Dit(e.Erreur);
+  std::string erreur;
+  std::optional<Inscription::TInscrits> e =
+      Inscription::Inscrit(FConfig.Joueurs, FConfig.Dossiers, FReglages, erreur);
+  if (!e) {
+    Dit(erreur);
     return kMauvaisFichier;
   }
-  if (e.Chemins.size() < 2) {
+  if (e->Chemins.size() < 2) {
     Dit("il faut au moins deux joueurs utilisables pour un tournoi, il y en a " +
-        std::to_string(e.Chemins.size()));
+        std::to_string(e->Chemins.size()));
     return kJoueurInutilisable;
   }
-  e.Tournoi.Format = FConfig.Format;
-  FIdentite.Tournoi = std::move(e.Tournoi);
-  FChemins = std::move(e.Chemins);
+  e->Tournoi.Format = FConfig.Format;
+  FIdentite.Tournoi = std::move(e->Tournoi);
+  FChemins = std::move(e->Chemins);
   return 0;
 }
 
@@ -199,7 +191,7 @@ int TMatch::JugeJoueurs() {
     // The file name as UTF-8, as the match file holds it and reads it back.
     FIdentite.Joueurs[static_cast<std::size_t>(j)] = {
         QString::fromLocal8Bit(NomDeFichier(*chemins[j])).toStdString(),
-        Ansi::VersQString(jugement.Nom).toStdString()};
+        Ansi::VersQString(jugement.Nom()).toStdString()};
   }
   return utilisables ? 0 : kJoueurInutilisable;
 }
@@ -210,7 +202,6 @@ int TMatch::OuvreSortie() {
   if (FConfig.Sortie.empty()) return 0;
   FAvecFichier = true;
   const std::string& chemin = FConfig.Sortie;
-  const nlohmann::ordered_json entete = Journal::Entete(FIdentite);
   std::string erreur;
   if (!FConfig.Reprendre || !std::filesystem::exists(chemin)) {
     if (!FFichier.Cree(chemin, erreur)) {
@@ -222,13 +213,13 @@ int TMatch::OuvreSortie() {
     FFichier.Ecrit(Journal::LigneEntete(FIdentite));
     return 0;
   }
-  return Reprend(entete);
+  return Reprend();
 }
 
 // Takes the games that the file holds as played, and goes on writing after them. The file
 // stays in the order of the games: after a missing game, those that follow it are kept in
 // memory and written again once it is played.
-int TMatch::Reprend(const nlohmann::ordered_json& entete) {
+int TMatch::Reprend() {
   const std::string& chemin = FConfig.Sortie;
   std::string erreur;
   // The header first: a file of another match, or of another shard, is not read on.
@@ -237,14 +228,15 @@ int TMatch::Reprend(const nlohmann::ordered_json& entete) {
   const bool sansEntete = lecteur.Entete().is_null();
   if (probleme.empty() && !sansEntete) {
     // With the sandbox or without it, whatever the system's reason for refusing it.
-    TIdentite lue = lecteur.Identite();
+    const TIdentite& lue = lecteur.Identite();
     const bool sansBac = !FIdentite.Isolement.empty();
-    const bool memeBac = lue.Isolement.empty() == FIdentite.Isolement.empty();
-    lue.Isolement = FIdentite.Isolement;
-    if (Journal::Entete(lue) != entete) {
+    const std::vector<std::string> ecarts =
+        Journal::Ecarts(lue, FIdentite, {.Tranche = true, .RaisonDuBac = false});
+    if (std::any_of(ecarts.begin(), ecarts.end(),
+                    [](const std::string& e) { return e != Journal::kIsolement; })) {
       probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
                  " (joueurs, ouvertures, calendrier, réglages ou tranche)";
-    } else if (!memeBac) {
+    } else if (!ecarts.empty()) {
       probleme = chemin + " : " + Quoi() +
                  (sansBac ? " a été commencé avec l'isolement du noyau, qui manque ici ; "
                             "reprenez-le là où il a commencé"
@@ -368,7 +360,14 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
     joueurs[static_cast<std::size_t>(j)] = [this, &hote](const TPlateau& p, std::uint8_t c) {
-      return hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon);
+      const auto debut = Horloge::now();
+      Partie::TReponse r =
+          hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon).PourLaPartie();
+      // A move over the limit is timed by the runner's clock, which waited for it.
+      if (r.Faute == Partie::TRaison::Temps) {
+        r.Ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(Horloge::now() - debut).count());
+      }
+      return r;
     };
   }
   partie.Resultat = Partie::Joue(

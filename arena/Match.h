@@ -4,19 +4,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
 #include <vector>
 
 #include "journal/Enregistrement.h"
-#include "rapport/Ancre.h"
-#include "stats/Stats.h"
+#include "rapport/Bilan.h"
 
 // A whole match between two player libraries, or a tournament among many, as the command
 // line asks for it. A match is the smallest tournament: one pairing, A against B, played by
 // the same runner into the same kind of file.
 namespace Match {
 
-struct TConfiguration {
+struct TConfiguration : TReglagesDuMatch {
   // The libraries' paths: A and B of a match; a tournament's players, before its folders'.
   std::vector<std::string> Joueurs;
   bool Tournoi = false;
@@ -24,15 +22,8 @@ struct TConfiguration {
   TFormat Format = TFormat::ToutesRondes;
   std::optional<TAncreDemandee> Ancre;  // a tournament's scale
   int Parties = 100;                    // of the match, or of each pairing; in whole pairs
-  int PlisOuverture = 4;
-  std::uint64_t Graine = 1;
   std::string FichierOuvertures;
-  int CoupsMax = 1000;
-  int TempsMaxMs = 10000;
-  int MemoireMaxMo = 0;  // each player process's memory, in MiB; 0: no limit
   int Concurrence = 1;
-  std::optional<Stats::TSprt> Sprt;
-  TTranche Tranche;        // the pairs this run plays
   std::string Sortie;      // the JSONL file; none when empty
   std::string BilanJson;   // the summary as JSON; none when empty
   std::string Rapport;     // the HTML report; none when empty

@@ -19,6 +19,10 @@ std::string Duree(double secondes) {
 
 }  // namespace
 
+void Dit(const std::string& message, const char* commande) {
+  std::fprintf(stderr, "%s : %s\n", commande, message.c_str());
+}
+
 TProgression::TProgression(std::FILE* sortie, bool terminal, bool silencieux)
     : FAvancement(sortie, "vorpex-arene", terminal, silencieux) {}
 

@@ -8,6 +8,9 @@
 #include "platform/Avancement.h"
 #include "stats/Stats.h"
 
+// A message for the person who runs the program, on standard error after the command's name.
+void Dit(const std::string& message, const char* commande = "vorpex-arene");
+
 // Where a match stands, for the person who waits for it, shown as TAvancement shows a line.
 class TProgression {
  public:

@@ -5,7 +5,10 @@
 #include <ctime>
 #include <fstream>
 
+#include "arena/Progression.h"
 #include "platform/ErreurSysteme.h"
+#include "rapport/BilanJson.h"
+#include "rapport/BilanTexte.h"
 #include "rapport/RapportHtml.h"
 #include "rapport/Sommaire.h"
 
@@ -28,8 +31,7 @@ bool Ecrit(const std::string& chemin, const std::string& contenu) {
   sortie << contenu;
   sortie.flush();
   if (!sortie) {
-    std::fprintf(stderr, "vorpex-arene : %s : écriture impossible (%s)\n", chemin.c_str(),
-                 ErreurSysteme(errno ? errno : EIO).c_str());
+    Dit(chemin + " : écriture impossible (" + ErreurSysteme(errno ? errno : EIO) + ")");
   }
   return static_cast<bool>(sortie);
 }
@@ -40,13 +42,14 @@ bool Publie(const TBilan& bilan, const TIdentite& identite, TPublication publica
   TDeroulement& d = publication.Deroulement;
   d.Date = Maintenant();
   const TSommaire sommaire(bilan, identite, d);
-  std::fputs(Tableau(sommaire).c_str(), stdout);
+  std::fputs(BilanTexte::Texte(sommaire).c_str(), stdout);
   std::fflush(stdout);
   bool ecrits = true;
   if (!publication.BilanJson.empty()) {
-    ecrits &=
-        Ecrit(publication.BilanJson,
-              Json(sommaire).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    ecrits &= Ecrit(
+        publication.BilanJson,
+        BilanJson::Json(sommaire).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+            "\n");
   }
   if (!publication.Rapport.empty()) {
     ecrits &= Ecrit(publication.Rapport, RapportHtml::Page(sommaire));

@@ -8,6 +8,7 @@
 
 #include "arena/Fusion.h"
 #include "arena/Match.h"
+#include "arena/Progression.h"
 #include "platform/LigneDeCommande.h"
 
 namespace {
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
     if (fusion->parsed()) {
       c.Fusion.Commande = Commande(argc, argv);
       if (const std::string erreur = LitAncre(c.Ancre, c.Fusion.Ancre); !erreur.empty()) {
-        std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
+        Dit(erreur);
         return Match::kMauvaiseCommande;
       }
       return Fusion::Fusionne(c.Fusion);
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
   if (erreur.empty()) erreur = LitTranche(c.Tranche, c.Config.Tranche);
   if (erreur.empty()) erreur = LitAncre(c.Ancre, c.Config.Ancre);
   if (!erreur.empty()) {
-    std::fprintf(stderr, "vorpex-arene : %s\n", erreur.c_str());
+    Dit(erreur);
     return Match::kMauvaiseCommande;
   }
   c.Config.AttenteActive = std::chrono::nanoseconds(static_cast<long long>(c.AttenteUs * 1000));

@@ -16,11 +16,11 @@
 #include <string>
 #include <thread>
 
-#include "arena/Partie.h"
 #include "hote/Hote.h"
 #include "platform/Bibliotheque.h"
 #include "platform/Processus.h"
 #include "regles/Ouvertures.h"
+#include "regles/Partie.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void EnProcessus(benchmark::State& state) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto calcule = libs[i].Fonction<TComputeMove>("ComputeMove");
       joueurs[i] = [calcule](const TPlateau& p, std::uint8_t c) {
-        THote::TCoupRecu r;
+        Partie::TReponse r;
         r.Coup = calcule(p, c);
         return r;
       };

@@ -10,9 +10,9 @@
 #include <memory>
 #include <sstream>
 
-#include "arena/Partie.h"
 #include "journal/Journal.h"
 #include "journal/Rejeu.h"
+#include "regles/Partie.h"
 #include "regles/Regles.h"
 
 namespace {
@@ -31,7 +31,7 @@ TIdentite Identite() {
 Partie::TJoueur Joueur(int numero) {
   auto plis = std::make_shared<std::uint64_t>(0);
   return [numero, plis](const TPlateau& p, std::uint8_t couleur) {
-    THote::TCoupRecu r;
+    Partie::TReponse r;
     const std::vector<TCoup> coups = Regles::CoupsLegaux(p, couleur);
     ++*plis;
     r.Coup = coups[(*plis * 7 + static_cast<std::uint64_t>(numero)) % coups.size()];

@@ -60,7 +60,7 @@ void TCarnet::Faute(int cote, Partie::TRaison raison, const std::string& detail)
 void TCarnet::Finit(const TPlateau& plateau, const std::array<TIdentite::TJoueur, 2>& joueurs) {
   Partie::TResultat& r = FEnCours.Resultat;
   r.Pions = Regles::Compte(plateau);
-  r.Gagnant = r.Fautif ? static_cast<std::uint8_t>(3 - r.Fautif) : Regles::Gagnant(r.Pions);
+  r.Gagnant = Partie::Gagnant(r.Fautif, r.Pions);
   FEnCours.Joueurs = joueurs;
   FDerniere = std::move(FEnCours);
   Commence();

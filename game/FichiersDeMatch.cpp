@@ -58,39 +58,41 @@ QString Appariements(const TIdentite& identite, const QStringList& noms) {
 
 // The first games lost by a fault: their numbers for a match, with who lost them to whom
 // for a tournament.
-QString Fautes(const Journal::TSommaire& sommaire) {
-  if (sommaire.Fautes.empty()) return {};
-  if (!sommaire.Identite.Tournoi) {
+QString Fautes(const Journal::TInventaire& inventaire) {
+  if (inventaire.Fautes.empty()) return {};
+  if (!inventaire.Identite.Tournoi) {
     QStringList fautes;
-    for (std::size_t i = 0; i < std::min(sommaire.Fautes.size(), kListeMatch); ++i) {
-      fautes.append(QString::number(sommaire.Fautes[i].Numero));
+    for (std::size_t i = 0; i < std::min(inventaire.Fautes.size(), kListeMatch); ++i) {
+      fautes.append(QString::number(inventaire.Fautes[i].Numero));
     }
-    if (sommaire.Fautes.size() > kListeMatch) fautes.append(QStringLiteral("…"));
+    if (inventaire.Fautes.size() > kListeMatch) fautes.append(QStringLiteral("…"));
     return QStringLiteral("\nPerdues par une faute : ") + fautes.join(QStringLiteral(", "));
   }
-  const QStringList noms = Noms(sommaire.Identite);
+  const QStringList noms = Noms(inventaire.Identite);
   QString texte = QStringLiteral("\nPerdues par une faute :");
-  for (std::size_t i = 0; i < std::min(sommaire.Fautes.size(), kListeTournoi); ++i) {
-    const Journal::TSommaire::TFaute& f = sommaire.Fautes[i];
+  for (std::size_t i = 0; i < std::min(inventaire.Fautes.size(), kListeTournoi); ++i) {
+    const Journal::TInventaire::TFaute& f = inventaire.Fautes[i];
     texte += QStringLiteral("\n  %1 : %2, contre %3")
                  .arg(QString::number(f.Numero), noms[f.Fautif], noms[f.Adversaire]);
   }
-  if (sommaire.Fautes.size() > kListeTournoi) texte += QStringLiteral("\n  …");
+  if (inventaire.Fautes.size() > kListeTournoi) texte += QStringLiteral("\n  …");
   return texte;
 }
 
 // The games the file holds, which players a number means in a tournament, the first games
 // lost by a fault, then the question.
-QString Question(const Journal::TSommaire& sommaire) {
-  const auto [bas, haut] = std::minmax_element(sommaire.Numeros.begin(), sommaire.Numeros.end());
-  QString texte = sommaire.Numeros.size() == 1
+QString Question(const Journal::TInventaire& inventaire) {
+  const auto [bas, haut] =
+      std::minmax_element(inventaire.Numeros.begin(), inventaire.Numeros.end());
+  QString texte = inventaire.Numeros.size() == 1
                       ? QStringLiteral("Le fichier contient une partie, la partie %1.").arg(*bas)
                       : QStringLiteral("Le fichier contient %1 parties, numérotées de %2 à %3.")
-                            .arg(sommaire.Numeros.size())
+                            .arg(inventaire.Numeros.size())
                             .arg(*bas)
                             .arg(*haut);
-  if (sommaire.Identite.Tournoi) texte += Appariements(sommaire.Identite, Noms(sommaire.Identite));
-  return texte + Fautes(sommaire) + QStringLiteral("\nNuméro de la partie à revoir :");
+  if (inventaire.Identite.Tournoi)
+    texte += Appariements(inventaire.Identite, Noms(inventaire.Identite));
+  return texte + Fautes(inventaire) + QStringLiteral("\nNuméro de la partie à revoir :");
 }
 
 QString Enregistrement(QWidget* parent, const QString& titre, const QString& nom) {
@@ -131,14 +133,14 @@ void TEcrPrin::MJ_RevoirClick() {
                                                       QDir::currentPath(), kFiltre);
   if (chemin.isEmpty()) return;
   std::string erreur;
-  const std::optional<Journal::TSommaire> sommaire =
-      Journal::Sommaire(chemin.toStdString(), erreur);
-  if (!sommaire) return Dit(this, QString::fromStdString(erreur));
+  const std::optional<Journal::TInventaire> inventaire =
+      Journal::Inventaire(chemin.toStdString(), erreur);
+  if (!inventaire) return Dit(this, QString::fromStdString(erreur));
   bool ok = false;
   const int premiere =
-      sommaire->Fautes.empty() ? sommaire->Numeros.front() : sommaire->Fautes.front().Numero;
+      inventaire->Fautes.empty() ? inventaire->Numeros.front() : inventaire->Fautes.front().Numero;
   const int numero = QInputDialog::getInt(this, QStringLiteral("Revoir une partie"),
-                                          Question(*sommaire), premiere, 1, INT_MAX, 1, &ok);
+                                          Question(*inventaire), premiere, 1, INT_MAX, 1, &ok);
   if (!ok) return;
   const std::optional<Journal::TPartieLue> partie =
       Journal::PartieDuFichier(chemin.toStdString(), numero, erreur);

@@ -96,11 +96,8 @@ TEcrPrin::TTour TEcrPrin::DemandeCoup(std::uint8_t s, const TPlateau& copie,
 void TEcrPrin::PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec) {
   NbPions[s] = 0;
   Joueurs[s].Panne = TexteDefaillance(echec);
-  FCarnet.Faute(s,
-                echec.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
-                : echec.Statut == THote::TStatut::Temps ? Partie::TRaison::Temps
-                                                        : Partie::TRaison::Plantage,
-                echec.Detail);
+  const Partie::TReponse faute = echec.PourLaPartie();
+  FCarnet.Faute(s, faute.Faute.value_or(Partie::TRaison::Plantage), faute.Detail);
   FCarnet.Finit(Damier, JoueursDesCotes());
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Bibliotheque.h"
+
 namespace Examen {
 
 namespace {

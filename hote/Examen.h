@@ -2,13 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "platform/Bibliotheque.h"
+#include "hote/Appel.h"
 #include "sdk/vorpex_joueur.h"
 
-// A player library as discovery judges it: loaded, asked its board size and then its name,
-// found usable or refused for one reason, told in words.
+class Bibliotheque;
+
+// The judge of a player library and its verdict, the one that the game, the arena and the
+// checker all get. The judge runs in the player's process, the only one that loads the
+// library: it loads it, asks its board size and then its name, as the game's discovery does,
+// and finds it usable or refused for one reason, told in words.
 namespace Examen {
 
 // What GetPlayerName wrote into a guarded buffer.
@@ -30,6 +35,7 @@ enum class TVerdict {
   NomDebordant,
 };
 
+// What discovery finds.
 struct TExamen {
   TVerdict Verdict = TVerdict::NeSeChargePas;
   std::string Detail;         // the loader's message, or the missing exports
@@ -40,6 +46,22 @@ struct TExamen {
   bool Utilisable() const { return Verdict == TVerdict::Utilisable; }
   // Why the library is refused, in French; empty when it is usable.
   std::string Raison() const;
+};
+
+// The verdict on a library: what discovery finds, what its host saw of it besides, and whether
+// it can play a side, or why not.
+struct TJugement {
+  bool Utilisable = false;
+  std::string Raison;  // why not, in French
+  TExamen Examen;
+  std::optional<TNomEcrit> NomSurFond;  // the name read again over another background
+  bool Gardee = false;  // the system keeps the library loaded after its release, so that a
+                        // load in the same process is not fresh
+  std::optional<Appel::TPanne> Panne;  // the host failed and judged nothing
+
+  // The name's bytes, in Windows-1252, and the board size, as discovery read them.
+  const std::string& Nom() const { return Examen.Nom.Nom; }
+  std::int32_t Taille() const { return Examen.Taille; }
 };
 
 // Told the name of each function of the library just before it is called.

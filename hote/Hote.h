@@ -1,25 +1,28 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hote/Appel.h"
 #include "hote/Examen.h"
-#include "platform/Partage.h"
 #include "platform/Processus.h"
+#include "regles/Partie.h"
 #include "sdk/vorpex_joueur.h"
 
-#include "hote/Protocole.h"
+class TLiaison;
 
-// A player library in processes of its own: the host program vorpex-hote, which never runs
+// The client of a host: what a program calls to have a player library play in processes of
+// its own, and all it needs to know of them. The host program vorpex-hote, which never runs
 // the library itself, starts a sandboxed child that loads it with the game's loading code,
 // and this object asks that child for moves. Whatever the library does (crash, loop, write
 // over its memory, return garbage, start threads or processes) reaches the caller as a
-// status, never as a fault of the caller's process.
+// status, never as a fault of the caller's process. How it speaks to the host is TLiaison's
+// (Liaison.h), which nothing else includes.
 //
 //   THote hote("joueur.so");
 //   if (!hote.Jugement().Utilisable) ... hote.Jugement().Raison ...
@@ -52,37 +55,11 @@ class THote {
     std::uint64_t MemoireMax = 0;
   };
 
-  enum class TStatut {
-    Ok,
-    Plantage,  // the host died (Detail: how), or there is none
-    Temps,     // no reply within the limit: the host is killed
-    Reponse,   // the reply is not one the host wrote for this request: the host is killed
-    Abandon,   // the caller gave up the wait: the host is killed
-    Memoire,   // the player crashed at its memory limit (TReglages::MemoireMax)
-  };
-
-  // How the host failed while it judged the library.
-  struct TPanne {
-    std::string Appel;  // the call into the library under way ("chargement", "GetBoardSize",
-                        // "GetPlayerName", "déchargement"); empty when none was
-    TStatut Statut = TStatut::Plantage;  // or Temps: that call overran LimiteChargement;
-                                         // or Reponse: the host answered nonsense
-    std::optional<Processus::TFin> Fin;  // how the host ended, when it did
-  };
-
-  // The library as the game's discovery judges it, plus the ComputeMove that play needs.
-  struct TJugement {
-    bool Utilisable = false;
-    std::string Raison;  // why not, in French
-    std::string Nom;     // the name's bytes, in Windows-1252
-    std::int32_t Taille = 0;
-    // In full, for the checker:
-    Examen::TExamen Examen;                       // what discovery finds
-    std::optional<Examen::TNomEcrit> NomSurFond;  // the name read again over another background
-    bool Gardee = false;  // the system keeps the library loaded after its release, so that a
-                          // load in the same process is not fresh (Recharge always is)
-    std::optional<TPanne> Panne;  // the host failed and judged nothing
-  };
+  // How a call into the library ended, how the host failed while it judged it, and the
+  // verdict on it (Recharge is always a fresh load, whatever TJugement::Gardee says).
+  using TStatut = Appel::TStatut;
+  using TPanne = Appel::TPanne;
+  using TJugement = Examen::TJugement;
 
   struct TCoupRecu {
     TStatut Statut = TStatut::Ok;
@@ -92,6 +69,10 @@ class THote {
     bool PlateauEcrit = false;           // ComputeMove changed the board it was given
     std::string Detail;                  // what went wrong, in French
     std::optional<Processus::TFin> Fin;  // how the player's process ended, for Plantage
+
+    // The reply as a game takes it: each status but Ok and Abandon is the reason its side
+    // loses the game for.
+    Partie::TReponse PourLaPartie() const;
   };
 
   // Starts a host whose first child loads and judges the library.
@@ -106,8 +87,8 @@ class THote {
   THote(const THote&) = delete;
   THote& operator=(const THote&) = delete;
 
-  const std::string& Bibliotheque() const { return FChemin; }
-  const TJugement& Jugement() const { return FJugement; }
+  const std::string& Bibliotheque() const;
+  const TJugement& Jugement() const;
 
   // The libraries judged as the game's discovery does alone (each loaded, asked its size and
   // its name, released), in the children of one host that plays none, and their verdicts in
@@ -124,10 +105,10 @@ class THote {
   // Starts the same and returns at once, so that the hosts of a game load side by side; the
   // next Recharge, or Joue, waits for the end of it.
   void LanceRecharge();
-  bool RechargeLancee() const { return FRechargeDue; }
+  bool RechargeLancee() const;
   // What the last fresh load took in its new process.
-  std::chrono::nanoseconds DureeRechargement() const { return FDureeRechargement; }
-  const std::string& Erreur() const { return FErreur; }
+  std::chrono::nanoseconds DureeRechargement() const;
+  const std::string& Erreur() const;
 
   // Asks for a move for the board and the colour to move. A reply whose time, measured around
   // ComputeMove, exceeds `limite` is Temps; without a reply a little after `limite`, so is the
@@ -139,64 +120,12 @@ class THote {
                  const std::atomic<bool>* abandon = nullptr);
 
   // A player's process is there to play.
-  bool EnMarche() const { return FJoueur >= 0 && FProcessus.Lance(); }
+  bool EnMarche() const;
   // Whether this host is in its sandbox.
-  bool Isole() const { return FBac; }
+  bool Isole() const;
   // Kills the host and its children at once.
   void Tue();
 
  private:
-  // A host that examines those libraries, started on the first.
-  THote(std::vector<std::string> examens, TReglages reglages);
-  // Starts the host; `juge`: its first child judges the library (FJugement).
-  bool Demarre(bool juge);
-  // A host that examines: a new child judges from that library on.
-  void Reprend(std::size_t examen);
-  bool LanceHote(bool juge);
-  void Juge();
-  // The judging child's next line, each call into the library within LimiteChargement;
-  // nothing, with FPanne set, when the child or the host fails.
-  std::optional<std::string> LigneDuJuge(const std::string& appel);
-  // Takes in a line of the host; true when it is one of the judging child's, in `ligne`.
-  bool Traite(std::string& ligne);
-  // Takes in what the host said so far, without waiting; false when it is gone.
-  bool Releve();
-  // The next line of the host, within `limite`; nothing when it fails.
-  std::optional<std::string> LigneDeLHote(std::chrono::milliseconds limite);
-  // The spare plays from now on: its fresh load is posted.
-  void Active();
-  void TueJoueur();
-  TCoupRecu Perdu(TStatut statut, std::string detail,
-                  std::optional<Processus::TFin> fin = std::nullopt);
-  // Waits for the reply to the request posted on the page, at most `limite`; `annoncee`, when
-  // given, is the limit that a timeout names.
-  TCoupRecu AttendsReponse(std::uint32_t requete, std::chrono::milliseconds limite,
-                           const std::atomic<bool>* abandon,
-                           std::chrono::milliseconds annoncee = {});
-
-  std::string FChemin;
-  // For a host that examines: the libraries, and the first of them that it was started on.
-  std::vector<std::string> FExamens;
-  std::size_t FBase = 0;
-  TReglages FReglages;
-  TJugement FJugement;
-  std::string FErreur;
-  std::optional<TPanne> FPanne;
-
-  Processus::TProcessus FProcessus;  // the host
-  Processus::TDescripteur FDemandes, FReponses;
-  std::string FTampon;
-  std::array<std::optional<TMemoirePartagee>, Protocole::kNbPages> FPages;
-  bool FBac = false;
-  Protocole::TZone* FZone = nullptr;           // the page of the child that plays
-  int FJoueur = -1;                            // the child that plays, -1 for none
-  int FReserve = -1, FPageReserve = 0;         // the spare the host has ready, -1 for none yet
-  std::optional<Processus::TFin> FFinJoueur;   // how the child that plays ended
-  std::optional<Processus::TFin> FFinReserve;  // how the last spare ended before it played
-  std::uint64_t FCle = 0;
-  std::uint64_t FSequence = 0;
-  TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed
-  bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
-  bool FRechargePostee = false;                // and a spare is doing it
-  std::chrono::nanoseconds FDureeRechargement{0};
+  std::unique_ptr<TLiaison> F;
 };

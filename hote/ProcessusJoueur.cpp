@@ -36,20 +36,20 @@ class TJoueur {
   // Judges the library as the game does, announcing each call before it makes it: discovery
   // loads it, asks its size and its name, and releases it; a side's choice loads it again.
   void Juge() {
-    Protocole::TJugementHote j = Decouvre(true);
-    if (j.Refus.empty()) {
-      Annonce(Protocole::kChargement);
+    Examen::TJugement j = Decouvre(true);
+    if (j.Raison.empty()) {
+      Annonce(Appel::kChargement);
       FLib = Bibliotheque(FReglages.Chemin);
-      j.Refus = FLib ? Lie() : "ne se charge plus après sa libération (" + FLib.Erreur() + ")";
+      j.Raison = FLib ? Lie() : "ne se charge plus après sa libération (" + FLib.Erreur() + ")";
     }
     Conclus(j);
     Processus::TDescripteur(Protocole::kFdLignesEnfant).Ferme();
-    if (!j.Refus.empty()) Processus::Quitte(0);
+    if (!j.Raison.empty()) Processus::Quitte(0);
   }
 
   // What the game's discovery does alone.
   void Examine() {
-    Protocole::TJugementHote j = Decouvre(false);
+    Examen::TJugement j = Decouvre(false);
     Conclus(j);
   }
 
@@ -94,9 +94,9 @@ class TJoueur {
  private:
   // The library loaded, asked its size and its name, and released, as discovery does;
   // `surFond`: its name read again over another background before its release.
-  Protocole::TJugementHote Decouvre(bool surFond) {
-    Protocole::TJugementHote j;
-    Annonce(Protocole::kChargement);
+  Examen::TJugement Decouvre(bool surFond) {
+    Examen::TJugement j;
+    Annonce(Appel::kChargement);
     FLib = Bibliotheque(FReglages.Chemin);
     j.Examen = Examen::Examine(FLib, Annonce);
     if (surFond && (j.Examen.Utilisable() || j.Examen.Verdict == Examen::TVerdict::NomDebordant)) {
@@ -104,9 +104,9 @@ class TJoueur {
       Annonce("GetPlayerName");
       j.NomSurFond = Examen::LitNom(FLib.Fonction<TGetPlayerName>("GetPlayerName"), 0xFF);
     }
-    j.Refus = j.Examen.Raison();
+    j.Raison = j.Examen.Raison();
     if (FLib) {
-      Annonce(Protocole::kDechargement);
+      Annonce(Appel::kDechargement);
       FLib.Libere();
       j.Gardee = Bibliotheque::Presente(FReglages.Chemin);
     }
@@ -114,12 +114,12 @@ class TJoueur {
   }
 
   // The verdict, after the calls.
-  static void Conclus(Protocole::TJugementHote& j) {
-    j.Refus = SurUneLigne(j.Refus);
-    Ecris(Protocole::Ligne(j));
+  static void Conclus(Examen::TJugement& j) {
+    j.Raison = SurUneLigne(j.Raison);
+    Ecris(Protocole::LigneVerdict(j));
   }
 
-  static void Annonce(const char* appel) { Ecris(Protocole::kAppel + std::string(appel)); }
+  static void Annonce(const char* appel) { Ecris(Protocole::Message(Protocole::kAppel, {appel})); }
 
   std::string Lie() {
     FCalcule = FLib.Fonction<TComputeMove>("ComputeMove");

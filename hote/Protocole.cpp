@@ -36,8 +36,6 @@ std::string DeHexa(const std::string& h) {
   return octets;
 }
 
-constexpr const char* kJuge = "juge ";
-
 nlohmann::json VersJson(const Examen::TNomEcrit& n) {
   return {{"nom", Hexa(n.Nom)},
           {"au_dela_du_compte", n.AuDelaDuCompte},
@@ -51,7 +49,20 @@ Examen::TNomEcrit NomDepuis(const nlohmann::json& j) {
 
 }  // namespace
 
-std::string Ligne(const TJugementHote& jugement) {
+std::string Message(std::string_view mot, std::initializer_list<std::string_view> arguments) {
+  std::string ligne(mot);
+  for (std::string_view a : arguments) (ligne += ' ') += a;
+  return ligne;
+}
+
+std::optional<std::string> Arguments(std::string_view ligne, std::string_view mot) {
+  if (ligne.size() <= mot.size() || !ligne.starts_with(mot) || ligne[mot.size()] != ' ') {
+    return std::nullopt;
+  }
+  return std::string(ligne.substr(mot.size() + 1));
+}
+
+std::string LigneVerdict(const Examen::TJugement& jugement) {
   const Examen::TExamen& e = jugement.Examen;
   const nlohmann::json j = {
       {"verdict", static_cast<int>(e.Verdict)},
@@ -62,16 +73,17 @@ std::string Ligne(const TJugementHote& jugement) {
       {"nom_sur_fond",
        jugement.NomSurFond ? VersJson(*jugement.NomSurFond) : nlohmann::json(nullptr)},
       {"gardee", jugement.Gardee},
-      {"refus", jugement.Refus},
+      {"refus", jugement.Raison},
   };
-  return kJuge + j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return Message(kVerdict, {j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
 }
 
-std::optional<TJugementHote> LitJugement(const std::string& ligne) {
-  if (!ligne.starts_with(kJuge)) return std::nullopt;
+std::optional<Examen::TJugement> LitVerdict(const std::string& ligne) {
+  const std::optional<std::string> texte = Arguments(ligne, kVerdict);
+  if (!texte) return std::nullopt;
   try {
-    const auto j = nlohmann::json::parse(ligne.substr(std::string(kJuge).size()));
-    TJugementHote jugement;
+    const auto j = nlohmann::json::parse(*texte);
+    Examen::TJugement jugement;
     Examen::TExamen& e = jugement.Examen;
     const int verdict = j.at("verdict").get<int>();
     if (verdict < 0 || verdict > static_cast<int>(Examen::TVerdict::NomDebordant)) return {};
@@ -82,7 +94,8 @@ std::optional<TJugementHote> LitJugement(const std::string& ligne) {
     e.AComputeMove = j.at("compute_move").get<bool>();
     if (!j.at("nom_sur_fond").is_null()) jugement.NomSurFond = NomDepuis(j.at("nom_sur_fond"));
     jugement.Gardee = j.at("gardee").get<bool>();
-    jugement.Refus = j.at("refus").get<std::string>();
+    jugement.Raison = j.at("refus").get<std::string>();
+    jugement.Utilisable = jugement.Raison.empty();
     return jugement;
   } catch (const std::exception&) {
     return std::nullopt;
@@ -90,21 +103,22 @@ std::optional<TJugementHote> LitJugement(const std::string& ligne) {
 }
 
 std::string LigneFin(const Processus::TFin& fin) {
-  if (fin.Memoire) return "memoire";
-  return (fin.ParSignal ? "signal " : "code ") + std::to_string(fin.Code);
+  if (fin.Memoire) return std::string(kFinMemoire);
+  return Message(fin.ParSignal ? kFinSignal : kFinCode, {std::to_string(fin.Code)});
 }
 
 std::optional<Processus::TFin> LitFin(const std::string& texte) {
-  if (texte == "memoire") return Processus::TFin{false, Processus::kCodeMemoire, true};
-  const auto espace = texte.find(' ');
-  if (espace == std::string::npos) return std::nullopt;
-  const std::string genre = texte.substr(0, espace);
-  if (genre != "code" && genre != "signal") return std::nullopt;
-  try {
-    return Processus::TFin{genre == "signal", std::stoi(texte.substr(espace + 1))};
-  } catch (const std::exception&) {
-    return std::nullopt;
+  if (texte == kFinMemoire) return Processus::TFin{false, Processus::kCodeMemoire, true};
+  for (const std::string_view genre : {kFinCode, kFinSignal}) {
+    if (const std::optional<std::string> code = Arguments(texte, genre)) {
+      try {
+        return Processus::TFin{genre == kFinSignal, std::stoi(*code)};
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
   }
+  return std::nullopt;
 }
 
 std::uint64_t Controle(const TReponse& r, std::uint64_t cle) {

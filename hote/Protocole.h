@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "hote/Examen.h"
 #include "platform/Processus.h"
@@ -32,26 +34,51 @@
 // that discovery makes, on each library in turn, with a verdict for each, and ends; no child
 // plays.
 //
-// Requests (runner to host):
-//   active K       the spare K plays from now on (its load is posted on its page); the child
-//                  that played before is killed
-//   tue K          the runner is done with child K: it is killed if it still runs
-//   examine I      a host that examines (vorpex-hote --examine) goes on from its I-th library
-//                  (from 0) in a new child; the child before is killed
-//   quitte
+// Requests (runner to host), each a line of words, the first one named below:
+//   active K       kActive: the spare K plays from now on (its load is posted on its page); the
+//                  child that played before is killed
+//   tue K          kTue: the runner is done with child K: it is killed if it still runs
+//   examine I      kExamine: a host that examines (vorpex-hote --examine) goes on from its I-th
+//                  library (from 0) in a new child; the child before is killed
+//   quitte         kQuitte
 // A child's page is not given to another child before the runner is done with it.
 // Replies (host to runner), as things happen:
-//   bac | sans-bac RAISON   first: whether the host is in its sandbox, and why not
-//   juge K P       child K judges on page P (when the host was started to judge)
-//   reserve K P    the spare K is ready on page P
-//   de K LIGNE     a line that child K wrote while it judged (kAppel..., then the verdict)
-//   fin K FIN      child K ended (LigneFin)
+//   bac | sans-bac RAISON   kBac, kSansBac; first: whether the host is in its sandbox, and why not
+//   juge K P       kJuge: child K judges on page P (when the host was started to judge)
+//   reserve K P    kReserve: the spare K is ready on page P
+//   de K LIGNE     kDe: a line that child K wrote while it judged (kAppel, then kVerdict)
+//   fin K FIN      kFin: child K ended (LigneFin)
+//   erreur TEXTE   kErreur: a request the host does not know, or a child it could not start
 //
 // The library runs in the child's address space and may write anywhere in it, its page
 // included: the runner trusts a reply only when the state, the echoed number and the check
 // value all agree. What a child writes in its lines is relayed as it is, and judged by the
 // runner like any reply.
 namespace Protocole {
+
+// The host's command line, as the client gives it (hote/main.cpp):
+//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...]
+//               [--juge CLE] [--sans-bac] CHEMIN
+//   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
+inline constexpr std::string_view kOptionAttenteActive = "--attente-active",
+                                  kOptionMemoireMax = "--memoire-max",
+                                  kOptionProcesseurs = "--processeurs", kOptionJuge = "--juge",
+                                  kOptionSansBac = "--sans-bac", kOptionExamine = "--examine";
+
+inline constexpr std::string_view kActive = "active", kTue = "tue", kExamine = "examine",
+                                  kQuitte = "quitte";
+inline constexpr std::string_view kBac = "bac", kSansBac = "sans-bac", kJuge = "juge",
+                                  kReserve = "reserve", kDe = "de", kFin = "fin",
+                                  kErreur = "erreur";
+// A judging child's lines: it announces each call into the library before it makes it, then
+// gives its verdict.
+inline constexpr std::string_view kAppel = "appel", kVerdict = "verdict";
+
+// A line of the protocol, without its end: the word, then each argument after a space.
+std::string Message(std::string_view mot, std::initializer_list<std::string_view> arguments = {});
+// What follows the word and its space in a line of that word ("3 1" in "juge 3 1"); nothing
+// when the line has another word, or no argument.
+std::optional<std::string> Arguments(std::string_view ligne, std::string_view mot);
 
 // The states of the word. kRecharge: the fresh load that a spare made, asked for as its game
 // starts and answered like a move, with the outcome in place of the move and the time the load
@@ -96,27 +123,15 @@ struct TZone {
 constexpr std::size_t kTailleZone = 4096;
 static_assert(sizeof(TZone) <= kTailleZone);
 
-// While the host judges a library it announces each call into it on a line of its own, this
-// word then the call, before it makes it: a crash or a hang is then blamed on that call, and
-// each call gets its own time.
-inline constexpr const char* kAppel = "appel ";
-// The calls it announces besides the library's functions.
-inline constexpr const char* kChargement = "chargement";
-inline constexpr const char* kDechargement = "déchargement";
-
-// A child's verdict on a library, its last line while it judges. It judges it as the game's
-// discovery does (loaded, asked its size and its name, released), reads its name a second
-// time over another background, then loads it again as a side's choice does.
-struct TJugementHote {
-  Examen::TExamen Examen;
-  std::optional<Examen::TNomEcrit> NomSurFond;  // when the name was read
-  bool Gardee = false;  // the system kept the library loaded after its release
-  std::string Refus;    // why it cannot play, in French; empty when it can
-};
-std::string Ligne(const TJugementHote& jugement);
-std::optional<TJugementHote> LitJugement(const std::string& ligne);
+// A child's verdict on a library, its last line while it judges (kVerdict). It judges it as
+// the game's discovery does (loaded, asked its size and its name, released), reads its name a
+// second time over another background, then loads it again as a side's choice does. The line
+// holds what the child found; the verdict read back is usable when it gives no reason.
+std::string LigneVerdict(const Examen::TJugement& jugement);
+std::optional<Examen::TJugement> LitVerdict(const std::string& ligne);
 
 // How a child ended, as a reply writes it: "code 3", "signal 11" or "memoire".
+inline constexpr std::string_view kFinCode = "code", kFinSignal = "signal", kFinMemoire = "memoire";
 std::string LigneFin(const Processus::TFin& fin);
 std::optional<Processus::TFin> LitFin(const std::string& texte);
 

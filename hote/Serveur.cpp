@@ -60,7 +60,7 @@ std::optional<TServeur::TEnfant> TServeur::Nouvel(bool juge) {
   if (juge && !(lignes = Processus::Tube(erreur))) return std::nullopt;
   auto processus = Processus::TProcessus::Divise(FReglages.Espaces, erreur);
   if (!processus) {
-    Dis("erreur " + erreur);
+    Dis(Protocole::Message(Protocole::kErreur, {erreur}));
     return std::nullopt;
   }
   if (processus->EstCeluiCi()) {
@@ -120,25 +120,26 @@ void TServeur::Abats(std::optional<TEnfant>& enfant) {
 }
 
 bool TServeur::Traite(const std::string& demande) {
-  const auto est = [&demande](const std::optional<TEnfant>& e) {
-    return e && std::to_string(e->Numero) == demande.substr(demande.find(' ') + 1);
+  using namespace Protocole;
+  const auto est = [](const std::optional<TEnfant>& e, const std::string& numero) {
+    return e && std::to_string(e->Numero) == numero;
   };
-  if (demande == "quitte") return false;
-  if (demande.starts_with("tue ")) {
-    if (est(FJoueur)) Abats(FJoueur);
-    if (est(FReserve)) Abats(FReserve);
-  } else if (demande.starts_with("examine ") && !FReglages.Examens.empty()) {
+  if (demande == kQuitte) return false;
+  if (const auto numero = Arguments(demande, kTue)) {
+    if (est(FJoueur, *numero)) Abats(FJoueur);
+    if (est(FReserve, *numero)) Abats(FReserve);
+  } else if (const auto debut = Arguments(demande, kExamine); debut && !FReglages.Examens.empty()) {
     Abats(FJoueur);
-    FReglages.Debut = std::strtoull(demande.c_str() + 8, nullptr, 10);
+    FReglages.Debut = std::strtoull(debut->c_str(), nullptr, 10);
     Juge();
-  } else if (demande.starts_with("active ")) {
-    if (est(FReserve)) {
+  } else if (const auto reserve = Arguments(demande, kActive)) {
+    if (est(FReserve, *reserve)) {
       Abats(FJoueur);
       FJoueur = std::move(FReserve);
       FReserve.reset();
     }
   } else {
-    Dis("erreur " + demande);
+    Dis(Message(kErreur, {demande}));
   }
   return true;
 }
@@ -148,7 +149,8 @@ void TServeur::Releve(TEnfant& enfant) {
   if (enfant.Annonce) return;
   if (const auto fin = enfant.Processus.Fin()) {
     if (enfant.Lignes) RelaieLignes(enfant, true);
-    Dis("fin " + std::to_string(enfant.Numero) + " " + Protocole::LigneFin(*fin));
+    Dis(Protocole::Message(Protocole::kFin,
+                           {std::to_string(enfant.Numero), Protocole::LigneFin(*fin)}));
     enfant.Annonce = true;
   }
 }
@@ -159,7 +161,8 @@ void TServeur::RelaieLignes(TEnfant& enfant, bool fin) {
   for (std::size_t n;
        (n = enfant.Tampon.find('\n')) != std::string::npos || enfant.Tampon.size() > kLigneMax;) {
     n = std::min(n, kLigneMax);
-    Dis("de " + std::to_string(enfant.Numero) + " " + enfant.Tampon.substr(0, n));
+    Dis(Protocole::Message(Protocole::kDe,
+                           {std::to_string(enfant.Numero), enfant.Tampon.substr(0, n)}));
     enfant.Tampon.erase(0, n + 1);
   }
   if (!ouvert || fin) enfant.Lignes.Ferme();
@@ -192,9 +195,11 @@ void TServeur::Conclus() {
 void TServeur::Juge() {
   FJoueur = Nouvel(true);
   if (FJoueur) {
-    Dis("juge " + std::to_string(FJoueur->Numero) + " " + std::to_string(FJoueur->Page));
+    Dis(Protocole::Message(Protocole::kJuge,
+                           {std::to_string(FJoueur->Numero), std::to_string(FJoueur->Page)}));
   } else {
-    Dis("fin " + std::to_string(FProchain) + " code 4");
+    Dis(Protocole::Message(Protocole::kFin,
+                           {std::to_string(FProchain), Protocole::LigneFin({false, 4})}));
   }
 }
 
@@ -205,7 +210,8 @@ int TServeur::Sers() {
     if (sansReserve) {
       FReserve = Nouvel(false);
       if (FReserve) {
-        Dis("reserve " + std::to_string(FReserve->Numero) + " " + std::to_string(FReserve->Page));
+        Dis(Protocole::Message(Protocole::kReserve,
+                               {std::to_string(FReserve->Numero), std::to_string(FReserve->Page)}));
       }
     }
     std::vector<int> attente = {Protocole::kFdDemandes, FSortie.Fd()};

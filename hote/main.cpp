@@ -1,11 +1,7 @@
 // vorpex-hote: the host of one player library. It never runs the library itself: each game's
 // player is a child of its own (Serveur.h, ProcessusJoueur.h), in a sandbox (Processus.h). Control
 // requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
-// the children play on are 5 and after (see Protocole.h).
-//
-//   vorpex-hote [--attente-active NS] [--memoire-max OCTETS] [--processeurs 0,1,...] [--juge CLE]
-//               [--sans-bac] CHEMIN
-//   vorpex-hote [--attente-active NS] --juge CLE [--sans-bac] --examine CHEMIN...
+// the children play on are 5 and after. Its command line and its words are in Protocole.h.
 #include <malloc.h>
 
 #include <cstdio>
@@ -32,13 +28,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* valeur = i + 1 < argc ? argv[i + 1] : "0";
-    if (option == "--attente-active") {
+    if (option == Protocole::kOptionAttenteActive) {
       reglages.Joueur.AttenteActive = std::chrono::nanoseconds(std::strtoll(valeur, nullptr, 10));
       ++i;
-    } else if (option == "--memoire-max") {
+    } else if (option == Protocole::kOptionMemoireMax) {
       reglages.MemoireMax = std::strtoull(valeur, nullptr, 10);
       ++i;
-    } else if (option == "--processeurs") {
+    } else if (option == Protocole::kOptionProcesseurs) {
       // Those of the runner: the host itself was started pinned to those of its games.
       for (const char* c = valeur; *c;) {
         char* fin = nullptr;
@@ -48,14 +44,14 @@ int main(int argc, char** argv) {
         c = *fin == ',' ? fin + 1 : fin;
       }
       ++i;
-    } else if (option == "--juge") {
+    } else if (option == Protocole::kOptionJuge) {
       reglages.Juge = std::strtoull(valeur, nullptr, 16);
       ++i;
-    } else if (option == "--examine") {
+    } else if (option == Protocole::kOptionExamine) {
       // The libraries to examine, all the words after it.
       reglages.Examens.assign(argv + i + 1, argv + argc);
       break;
-    } else if (option == "--sans-bac") {
+    } else if (option == Protocole::kOptionSansBac) {
       bac = false;
     } else {
       reglages.Joueur.Chemin = option;
@@ -66,7 +62,8 @@ int main(int argc, char** argv) {
   reglages.Espaces = refus.empty();
   TServeur souche(std::move(reglages));
   if (refus.empty()) refus = souche.Refus();
-  const std::string premiere = refus.empty() ? "bac\n" : "sans-bac " + refus + "\n";
-  if (!Processus::EcritTout(Protocole::kFdReponses, premiere)) return 0;
+  const std::string premiere = refus.empty() ? std::string(Protocole::kBac)
+                                             : Protocole::Message(Protocole::kSansBac, {refus});
+  if (!Processus::EcritTout(Protocole::kFdReponses, premiere + "\n")) return 0;
   return souche.Sers();
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "journal/Calendrier.h"
-#include "regles/Resultat.h"
+#include "regles/Partie.h"
 #include "stats/Stats.h"
 
 // What a match file records: the match it belongs to, then one game per line.
@@ -66,27 +66,32 @@ struct TTournoi {
   }
 };
 
+// How a match's games are played, as the command line sets it and its file records it.
+struct TReglagesDuMatch {
+  std::uint64_t Graine = 1;  // of random openings
+  int PlisOuverture = 4;
+  int CoupsMax = 1000;
+  int TempsMaxMs = 10000;
+  int MemoireMaxMo = 0;  // the memory of each player process, in MiB; 0: no limit
+  std::optional<Stats::TSprt> Sprt;
+  // The pairs a run plays. Not part of what makes the match: the shards of one match are
+  // merged.
+  TTranche Tranche;
+};
+
 // What makes two runs the same match: a resumed run, and later a merge of shards, must find
-// exactly this in the file.
-struct TIdentite {
+// exactly this in the file (Journal::Ecarts).
+struct TIdentite : TReglagesDuMatch {
   struct TJoueur {
     std::string Fichier;  // the library's file name, without its folder
     std::string Nom;      // the name it gives, in UTF-8
   };
   std::array<TJoueur, 2> Joueurs;
-  std::uint64_t Graine = 1;
-  int PlisOuverture = 4;
   std::string FichierOuvertures;  // without its folder; empty for random openings
   int NbOuvertures = 0;           // read from that file
   int Parties = 0;                // whole pairs
-  int CoupsMax = 1000;
-  int TempsMaxMs = 10000;
-  int MemoireMaxMo = 0;  // the memory of each player process, in MiB; 0: no limit
-  std::optional<Stats::TSprt> Sprt;
   // A tournament; then Parties counts the games of its whole schedule and Joueurs is unused.
   std::optional<TTournoi> Tournoi;
-  // Not part of what makes the match: the shards of one match are merged.
-  TTranche Tranche;
   // Why the players ran without the kernel's sandbox; empty when they had it.
   std::string Isolement;
 };

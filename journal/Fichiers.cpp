@@ -35,30 +35,30 @@ std::string Contenu(std::size_t parties) {
 
 }  // namespace
 
-std::optional<TSommaire> Sommaire(const std::string& chemin, std::string& erreur) {
+std::optional<TInventaire> Inventaire(const std::string& chemin, std::string& erreur) {
   TLecteur lecteur(chemin);
   std::optional<TIdentite> identite = Ouvre(lecteur, erreur);
   if (!identite) return std::nullopt;
-  TSommaire sommaire{*identite, {}, {}};
+  TInventaire inventaire{*identite, {}, {}};
   while (const std::optional<TPartieJouee> partie = lecteur.Suivante()) {
-    sommaire.Numeros.push_back(partie->Numero);
+    inventaire.Numeros.push_back(partie->Numero);
     if (const int fautif = partie->Resultat.Fautif) {
       const auto joueur = [&partie](int cote) {
         return partie->Joueurs[static_cast<std::size_t>(partie->JoueurCote(cote))];
       };
-      sommaire.Fautes.push_back({partie->Numero, joueur(fautif), joueur(3 - fautif)});
+      inventaire.Fautes.push_back({partie->Numero, joueur(fautif), joueur(3 - fautif)});
     }
   }
   if (!lecteur.Erreur().empty()) {
     erreur = lecteur.Erreur();
     return std::nullopt;
   }
-  if (sommaire.Numeros.empty()) {
+  if (inventaire.Numeros.empty()) {
     erreur = chemin + (identite->Tournoi ? " : ce fichier de tournoi" : " : ce fichier de match") +
              " ne contient encore aucune partie";
     return std::nullopt;
   }
-  return sommaire;
+  return inventaire;
 }
 
 std::optional<TPartieLue> PartieDuFichier(const std::string& chemin, int numero,

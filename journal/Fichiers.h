@@ -15,7 +15,7 @@ namespace Journal {
 // What a file holds: its match or tournament, its games' numbers in file order, and the
 // games that a player lost by a fault, with that player and the other one by their indices
 // among the file's players (Inscrits).
-struct TSommaire {
+struct TInventaire {
   struct TFaute {
     int Numero = 0;
     int Fautif = 0, Adversaire = 0;
@@ -25,7 +25,7 @@ struct TSommaire {
   std::vector<int> Numeros;
   std::vector<TFaute> Fautes;
 };
-std::optional<TSommaire> Sommaire(const std::string& chemin, std::string& erreur);
+std::optional<TInventaire> Inventaire(const std::string& chemin, std::string& erreur);
 
 // One game of a file, with the match or tournament it belongs to.
 struct TPartieLue {

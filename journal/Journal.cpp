@@ -207,8 +207,61 @@ ordered_json Entete(const TIdentite& id) {
   if (!id.Tranche.Entiere()) {
     entete["tranche"] = {{"indice", id.Tranche.Indice}, {"nombre", id.Tranche.Nombre}};
   }
-  if (!id.Isolement.empty()) entete["isolement"] = std::string(kSansIsolement) + id.Isolement;
+  if (!id.Isolement.empty()) entete[kIsolement] = std::string(kSansIsolement) + id.Isolement;
   return entete;
+}
+
+namespace {
+
+// The paths at which two values differ, below `chemin`.
+void Differences(const json& a, const json& b, const std::string& chemin,
+                 std::vector<std::string>& ecarts) {
+  const auto sous = [&chemin](const std::string& cle) {
+    return chemin.empty() ? cle : chemin + "." + cle;
+  };
+  if (a.is_object() && b.is_object()) {
+    for (const auto& [cle, valeur] : a.items()) {
+      if (!b.contains(cle)) {
+        ecarts.push_back(sous(cle));
+      } else {
+        Differences(valeur, b[cle], sous(cle), ecarts);
+      }
+    }
+    for (const auto& [cle, valeur] : b.items()) {
+      if (!a.contains(cle)) ecarts.push_back(sous(cle));
+    }
+  } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      Differences(a[i], b[i], chemin + "[" + std::to_string(i) + "]", ecarts);
+    }
+  } else if (a != b) {
+    ecarts.push_back(chemin);
+  }
+}
+
+// The first line as the comparison sees it.
+json Comparable(TIdentite id, const TComparaison& c) {
+  if (!c.RaisonDuBac && !id.Isolement.empty()) id.Isolement = "refusé";
+  json entete = Entete(id);
+  if (!c.Tranche) entete.erase("tranche");
+  return entete;
+}
+
+}  // namespace
+
+std::vector<std::string> Ecarts(const TIdentite& a, const TIdentite& b, TComparaison c) {
+  json ea = Comparable(a, c), eb = Comparable(b, c);
+  std::vector<std::string> ecarts;
+  // A match's and a tournament's settings are named within their own object.
+  for (const char* quoi : {"match", "tournoi"}) {
+    if (ea.contains(quoi) && eb.contains(quoi)) {
+      Differences(ea[quoi], eb[quoi], "", ecarts);
+      ea.erase(quoi);
+      eb.erase(quoi);
+    }
+  }
+  Differences(ea, eb, "", ecarts);
+  return ecarts;
 }
 
 std::string LigneEntete(const TIdentite& id) {
@@ -253,10 +306,10 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
       id.Tranche.Nombre = static_cast<int>(t.Entier("nombre", 1, Limites::kTranches));
       id.Tranche.Indice = static_cast<int>(t.Entier("indice", 0, id.Tranche.Nombre - 1));
     }
-    if (e.Contient("isolement")) {
-      id.Isolement = e.Texte("isolement", 4096);
+    if (e.Contient(kIsolement)) {
+      id.Isolement = e.Texte(kIsolement, 4096);
       if (!id.Isolement.starts_with(kSansIsolement)) {
-        Champs::Refuse("isolement", "ne commence pas par « " + std::string(kSansIsolement) + "»");
+        Champs::Refuse(kIsolement, "ne commence pas par « " + std::string(kSansIsolement) + "»");
       }
       id.Isolement.erase(0, kSansIsolement.size());
     }

@@ -28,6 +28,20 @@ std::string LigneEntete(const TIdentite& identite);
 // The identity that a first line gives; nothing, with the reason in French, when it is not
 // one. Every field's type and range is checked.
 std::optional<TIdentite> LitEntete(const nlohmann::json& entete, std::string& erreur);
+// The key of the first line that says why the players ran without the kernel's sandbox.
+inline constexpr const char* kIsolement = "isolement";
+
+// What two runs must agree on to be one match, beyond their players and settings.
+struct TComparaison {
+  bool Tranche = true;  // the shard: a resumed run is the same one, shards to merge are not
+  // Why the system refused the sandbox, or only whether it did.
+  bool RaisonDuBac = true;
+};
+// Where the first lines of two runs differ, within their match or their tournament: each field
+// by its path ("joueurs.B.nom", "ouvertures.graine", "tranche", "isolement", "tournoi" when one
+// run is a match and the other a tournament). Empty: they are the same match.
+std::vector<std::string> Ecarts(const TIdentite& a, const TIdentite& b, TComparaison comparaison);
+
 // A tournament's game names its two players after its number: "joueurs":{"A":…,"B":…}, by
 // their files as the header tells them apart.
 std::string Ligne(const TPartieJouee& partie, const TIdentite* identite = nullptr);

@@ -84,7 +84,7 @@ std::string Verifie(const TPartieJouee& partie, int coupsMax, const TParcours& d
   if (r.Pions != fin.Pions) {
     return "le fichier compte " + Comptes(r.Pions) + " ; ses coups donnent " + Comptes(fin.Pions);
   }
-  const int gagnant = r.Fautif ? 3 - r.Fautif : Regles::Gagnant(fin.Pions);
+  const int gagnant = Partie::Gagnant(r.Fautif, fin.Pions);
   if (r.Gagnant != gagnant) {
     return "le fichier donne la victoire au " + Cote(r.Gagnant) + ", les règles au " +
            Cote(gagnant);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/Bibliotheque.h"
 #include "players/HoteJoueur.h"
 
 namespace Decouverte {
@@ -20,37 +21,25 @@ std::size_t CoteACote() {
   return std::max<std::size_t>(2, 2 * std::thread::hardware_concurrency());
 }
 
-struct TAvis {
-  bool Utilisable = false;
-  std::string Nom;     // in Windows-1252
-  std::string Raison;  // why not, in French
-};
-
-TAvis AvisDe(const THote::TJugement& jugement) {
-  if (!jugement.Utilisable) return {false, {}, jugement.Raison};
-  return {true, jugement.Examen.Nom.Nom, {}};
-}
-
 // Every library examined in a host as discovery would examine it loaded here, by a few
 // hosts side by side, each verdict in its file's place: a library that exits, crashes or
 // hangs meanwhile is refused for it.
-std::vector<TAvis> ExamineTout(const std::vector<std::string>& chemins) {
+std::vector<THote::TJugement> ExamineTout(const std::vector<std::string>& chemins) {
   const std::size_t hotes = std::min(CoteACote(), chemins.size());
-  std::vector<TAvis> avis(chemins.size());
+  std::vector<THote::TJugement> verdicts(chemins.size());
   // A host dies with the thread that started it: each worker keeps its own, and takes every
   // hotes-th library.
   const auto travaille = [&](std::size_t premier) {
     std::vector<std::string> siens;
     for (std::size_t i = premier; i < chemins.size(); i += hotes) siens.push_back(chemins[i]);
-    const std::vector<THote::TJugement> verdicts =
-        THote::Examine(std::move(siens), HoteJoueur::Reglages());
-    for (std::size_t k = 0; k < verdicts.size(); ++k)
-      avis[premier + k * hotes] = AvisDe(verdicts[k]);
+    std::vector<THote::TJugement> leurs = THote::Examine(std::move(siens), HoteJoueur::Reglages());
+    for (std::size_t k = 0; k < leurs.size(); ++k)
+      verdicts[premier + k * hotes] = std::move(leurs[k]);
   };
   std::vector<std::thread> travailleurs;
   for (std::size_t t = 0; t < hotes; ++t) travailleurs.emplace_back(travaille, t);
   for (std::thread& t : travailleurs) t.join();
-  return avis;
+  return verdicts;
 }
 
 }  // namespace
@@ -64,16 +53,16 @@ QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
   for (const QString& fichier : fichiers) {
     chemins.push_back(QFile::encodeName(dir.filePath(fichier)).toStdString());
   }
-  const std::vector<TAvis> avis = ExamineTout(chemins);
+  const std::vector<THote::TJugement> verdicts = ExamineTout(chemins);
 
   QStringList liste;
   for (qsizetype i = 0; i < fichiers.size(); ++i) {
-    const TAvis& a = avis[static_cast<std::size_t>(i)];
-    if (a.Utilisable) {
-      liste.append(Ansi::VersQString(a.Nom) + "=" + fichiers[i]);
+    const THote::TJugement& verdict = verdicts[static_cast<std::size_t>(i)];
+    if (verdict.Utilisable) {
+      liste.append(Ansi::VersQString(verdict.Nom()) + "=" + fichiers[i]);
     } else {
       refus << "Vorpex : " << QFile::encodeName(fichiers[i]).toStdString()
-            << " ignoré : " << a.Raison << std::endl;
+            << " ignoré : " << verdict.Raison << std::endl;
     }
   }
   if (const std::string bac = THote::RefusDuBac(); !bac.empty() && !fichiers.isEmpty()) {

@@ -1,8 +1,10 @@
-// The summary for programs.
+#include "rapport/BilanJson.h"
+
 #include <cmath>
 
 #include "journal/Journal.h"
-#include "rapport/Sommaire.h"
+
+namespace BilanJson {
 
 namespace {
 
@@ -113,3 +115,5 @@ ordered_json Json(const TSommaire& s) {
   bilan["fichiers"] = d.Fichiers;
   return bilan;
 }
+
+}  // namespace BilanJson

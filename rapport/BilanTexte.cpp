@@ -1,7 +1,8 @@
-// The summary for people at a terminal.
+#include "rapport/BilanTexte.h"
+
 #include <sstream>
 
-#include "rapport/Sommaire.h"
+namespace BilanTexte {
 
 namespace {
 
@@ -104,7 +105,7 @@ void Joueurs(std::ostream& t, const TSommaire& s) {
 
 }  // namespace
 
-std::string Tableau(const TSommaire& s) {
+std::string Texte(const TSommaire& s) {
   const TIdentite& id = s.Identite;
   std::ostringstream t;
   if (s.Tournoi()) {
@@ -136,3 +137,5 @@ std::string Tableau(const TSommaire& s) {
   Joueurs(t, s);
   return t.str();
 }
+
+}  // namespace BilanTexte

@@ -2,7 +2,7 @@
 
 #include "rapport/Graphique.h"
 
-namespace RapportHtml {
+namespace PartiesARevoir {
 
 namespace {
 
@@ -24,8 +24,8 @@ std::string CommandeRevoir(const std::string& fichier, int numero) {
   return "Vorpex --revoir " + PourShell(fichier) + " --partie " + std::to_string(numero);
 }
 
-std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int64_t total,
-                           const std::string& fichier, const std::string& quoi) {
+std::string Section(const std::vector<TPartieFautive>& parties, std::int64_t total,
+                    const std::string& fichier, const std::string& quoi) {
   if (parties.empty()) return {};
   using Graphique::Echappe;
   std::string html =
@@ -53,4 +53,4 @@ std::string PartiesARevoir(const std::vector<TPartieFautive>& parties, std::int6
   return html + "</section>";
 }
 
-}  // namespace RapportHtml
+}  // namespace PartiesARevoir

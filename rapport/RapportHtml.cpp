@@ -7,6 +7,7 @@
 #include "rapport/Graphique.h"
 #include "rapport/PartiesARevoir.h"
 #include "rapport/RapportGraphiques.h"
+#include "rapport/TableauxHtml.h"
 #include "rapport/Typographie.h"
 #include "stats/Stats.h"
 
@@ -384,7 +385,7 @@ std::string Defaites(const TSommaire& s) {
 // few of each player in a tournament, the JSON giving more.
 std::string Fautives(const TSommaire& s) {
   const std::size_t parJoueur = s.Tournoi() ? 5 : TBilan::kFautesGardees;
-  std::vector<TPartieFautive> parties;
+  std::vector<PartiesARevoir::TPartieFautive> parties;
   std::int64_t total = 0;
   for (int i : s.Ordre) {
     const TBilan::TJoueur& j = s.Bilan.Joueur(i);
@@ -395,8 +396,10 @@ std::string Fautives(const TSommaire& s) {
     }
   }
   std::sort(parties.begin(), parties.end(),
-            [](const TPartieFautive& a, const TPartieFautive& b) { return a.Numero < b.Numero; });
-  return PartiesARevoir(parties, total, s.Deroulement.FichierMatch, s.Quoi());
+            [](const PartiesARevoir::TPartieFautive& a, const PartiesARevoir::TPartieFautive& b) {
+              return a.Numero < b.Numero;
+            });
+  return PartiesARevoir::Section(parties, total, s.Deroulement.FichierMatch, s.Quoi());
 }
 
 // Per player: its thinking times per move drawn, then in figures with its reload times.
@@ -443,11 +446,11 @@ std::string Page(const TSommaire& s) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-      Titre(s) + "</title><style>" + kStyle + Tableaux::kStyle + "</style></head><body>";
+      Titre(s) + "</title><style>" + kStyle + TableauxHtml::kStyle + "</style></head><body>";
   html += Entete(s);
   if (s.Tournoi()) {
-    html +=
-        Remarques(s) + Tableaux::Html(s.Donnees()) + Tableaux::HtmlCroise(s.Donnees(), s.Grille());
+    html += Remarques(s) + TableauxHtml::Html(s.Donnees()) +
+            TableauxHtml::HtmlCroise(s.Donnees(), s.Grille());
   } else {
     html += Cartes(s.Bilan, s.Identite) + Remarques(s) + Identite(s) + Match(s);
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,3 @@ std::string Fautes(const TBilan::TJoueur& joueur, Typographie::TTypo typo,
                    std::size_t max = TBilan::kFautesGardees);
 // The SPRT's decision: "H1 acceptée", "en cours".
 std::string Decision(const TBilan& bilan);
-
-// The summary for people, and the same for programs.
-std::string Tableau(const TSommaire& s);
-nlohmann::ordered_json Json(const TSommaire& s);

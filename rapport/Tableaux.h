@@ -10,7 +10,8 @@
 #include "stats/TableCroisee.h"
 
 // The rating list and the crosstable of a run as people and programs read them: lines for
-// the terminal, JSON, and sections of the report page. Made from the figures alone.
+// the terminal and JSON; TableauxHtml.h draws them on the report page. Made from the figures
+// alone.
 namespace Tableaux {
 
 struct TDonnees {
@@ -30,13 +31,6 @@ std::string TexteCroise(const TDonnees& d, bool grille);
 // {"echelle":…,"ancre":…,"joueurs":[…]} in the list's order, and the pairings.
 nlohmann::ordered_json Json(const TDonnees& d);
 nlohmann::ordered_json JsonCroise(const TDonnees& d);
-
-// The list with each rating's interval drawn on one scale, and the crosstable as a grid
-// coloured by score, each cell with its pairs by points.
-std::string Html(const TDonnees& d);
-std::string HtmlCroise(const TDonnees& d, bool grille);
-// The page's style for them.
-extern const char* const kStyle;
 
 // The pairings that have games, each once, the lower index first.
 std::vector<std::pair<int, int>> Appariements(const TDonnees& d);

@@ -1,18 +1,22 @@
-// The rating list and the crosstable as sections of the report page.
+#include "rapport/TableauxHtml.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "rapport/Bilan.h"
 #include "rapport/Graphique.h"
-#include "rapport/Tableaux.h"
 
-namespace Tableaux {
+namespace TableauxHtml {
 
 namespace {
 
 using Classement::TStatut;
 using Graphique::Echappe;
+using Tableaux::Appariements;
+using Tableaux::EloOuStatut;
+using Tableaux::Notes;
+using Tableaux::TDonnees;
 using Typographie::TTypo;
 
 std::string Fixe(double x, int decimales) {
@@ -257,4 +261,4 @@ std::string HtmlCroise(const TDonnees& d, bool grille) {
   return html + ListeAppariements(d, grille) + "</section>";
 }
 
-}  // namespace Tableaux
+}  // namespace TableauxHtml

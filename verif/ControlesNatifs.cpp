@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "hote/Protocole.h"
+#include "hote/Appel.h"
 #include "platform/Ansi.h"
 #include "verif/Contrat.h"
 
@@ -19,10 +19,10 @@ struct TAppel {
 };
 
 constexpr TAppel Appels[] = {
-    {Protocole::kChargement, "chargement", "le chargement de la bibliothèque"},
+    {Appel::kChargement, "chargement", "le chargement de la bibliothèque"},
     {"GetBoardSize", "taille", "GetBoardSize"},
     {"GetPlayerName", "nom", "GetPlayerName"},
-    {Protocole::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
+    {Appel::kDechargement, "déchargement", "le déchargement de la bibliothèque"},
 };
 
 TConstat Chargement(const Examen::TExamen& examen) {

@@ -43,7 +43,8 @@ TEST(Inscription, AFoldersLibrariesAreFoundHashedAndNamedOnce) {
   for (const char* nom : {"b.so", "a.so", "lisez-moi.txt"}) std::ofstream(dossier / nom) << "abc";
 
   std::string erreur;
-  const std::vector<std::string> chemins = Inscription::Dossier(dossier.string(), erreur);
+  const std::vector<std::string> chemins =
+      Inscription::Dossier(dossier.string(), erreur).value_or(std::vector<std::string>{});
   EXPECT_EQ(erreur, "");
   ASSERT_EQ(chemins.size(), 3u);
   EXPECT_EQ(fs::path(chemins[0]).filename(), "a.so");
@@ -60,7 +61,7 @@ TEST(Inscription, AFoldersLibrariesAreFoundHashedAndNamedOnce) {
   EXPECT_FALSE(Inscription::Empreinte(chemins[2], erreur));
   EXPECT_NE(erreur.find("sous.so : impossible de lire"), std::string::npos) << erreur;
 
-  EXPECT_TRUE(Inscription::Dossier((dossier / "absent").string(), erreur).empty());
+  EXPECT_FALSE(Inscription::Dossier((dossier / "absent").string(), erreur));
   EXPECT_NE(erreur.find("absent : ce dossier est introuvable"), std::string::npos) << erreur;
   fs::remove_all(dossier);
 }

@@ -36,8 +36,8 @@ TCoup PremierCoup(THote& hote) {
 TEST(Hote, JudgesTheReferencePlayerAndPlaysItsMovesWithTheirTimes) {
   THote hote(Fixture("ferrox/Ferrox.so"), Reglages());
   ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
-  EXPECT_EQ(hote.Jugement().Nom, "Ferrox (V1.1)");
-  EXPECT_EQ(hote.Jugement().Taille, 7);
+  EXPECT_EQ(hote.Jugement().Nom(), "Ferrox (V1.1)");
+  EXPECT_EQ(hote.Jugement().Taille(), 7);
 
   TPlateau p;
   Regles::PositionDepart(p);
@@ -146,7 +146,7 @@ TEST(Hote, ExaminesLibrariesInTurnWithAVerdictForEach) {
     EXPECT_EQ(verdicts[i].Raison, cas[i].raison) << cas[i].fichier;
     EXPECT_EQ(verdicts[i].Utilisable, *cas[i].raison == 0) << cas[i].fichier;
   }
-  EXPECT_EQ(verdicts.back().Nom, "Juste");
+  EXPECT_EQ(verdicts.back().Nom(), "Juste");
   EXPECT_FALSE(verdicts.front().NomSurFond) << "discovery reads a name once";
   EXPECT_TRUE(HotesEnfants().empty());
 }
@@ -224,4 +224,31 @@ TEST(Hote, AWaitGivenUpEndsTheHost) {
   arret.join();
   EXPECT_EQ(r.Statut, THote::TStatut::Abandon);
   EXPECT_FALSE(hote.EnMarche());
+}
+
+TEST(Hote, EachWayAPlayerFailsIsTheReasonItLosesItsGameFor) {
+  const struct {
+    THote::TStatut statut;
+    std::optional<Partie::TRaison> faute;
+  } cas[] = {
+      {THote::TStatut::Ok, std::nullopt},
+      {THote::TStatut::Abandon, std::nullopt},
+      {THote::TStatut::Plantage, Partie::TRaison::Plantage},
+      {THote::TStatut::Temps, Partie::TRaison::Temps},
+      {THote::TStatut::Reponse, Partie::TRaison::Reponse},
+      {THote::TStatut::Memoire, Partie::TRaison::Memoire},
+  };
+  for (const auto& c : cas) {
+    THote::TCoupRecu recu;
+    recu.Statut = c.statut;
+    recu.Coup = TCoupFait(1, 2, 3, 4);
+    recu.Ns = 5;
+    recu.Detail = "détail";
+    const Partie::TReponse r = recu.PourLaPartie();
+    EXPECT_EQ(r.Faute, c.faute) << static_cast<int>(c.statut);
+    EXPECT_EQ(r.Abandon, c.statut == THote::TStatut::Abandon);
+    EXPECT_EQ(r.Coup, recu.Coup);
+    EXPECT_EQ(r.Ns, 5u);
+    EXPECT_EQ(r.Detail, "détail");
+  }
 }

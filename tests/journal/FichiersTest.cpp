@@ -52,12 +52,12 @@ TEST_F(Fichiers, AFileWrittenIsReadBackGameByGame) {
   ASSERT_TRUE(Journal::EcritFichier(Ici("m.jsonl"), FIdentite, jouees, erreur));
   EXPECT_FALSE(fs::exists(Ici("m.jsonl.en-cours")));
 
-  const auto sommaire = Journal::Sommaire(Ici("m.jsonl"), erreur);
-  ASSERT_TRUE(sommaire) << erreur;
-  EXPECT_EQ(sommaire->Numeros, (std::vector<int>{2, 5, 6}));
+  const auto inventaire = Journal::Inventaire(Ici("m.jsonl"), erreur);
+  ASSERT_TRUE(inventaire) << erreur;
+  EXPECT_EQ(inventaire->Numeros, (std::vector<int>{2, 5, 6}));
   // Game 5, odd, has A on side 1; its fault falls at ply 8, side 1's.
-  EXPECT_EQ(sommaire->Fautes, (std::vector<Journal::TSommaire::TFaute>{{5, kA, kB}}));
-  EXPECT_EQ(sommaire->Identite.Joueurs[kB].Nom, "Bêta");
+  EXPECT_EQ(inventaire->Fautes, (std::vector<Journal::TInventaire::TFaute>{{5, kA, kB}}));
+  EXPECT_EQ(inventaire->Identite.Joueurs[kB].Nom, "Bêta");
 
   const auto lue = Journal::PartieDuFichier(Ici("m.jsonl"), 5, erreur);
   ASSERT_TRUE(lue) << erreur;
@@ -112,7 +112,7 @@ TEST_F(Fichiers, RefusesWhatIsNotAGameOfAMatchFile) {
     EXPECT_EQ(lue.has_value(), c.attendu.empty()) << c.fichier;
     EXPECT_NE(erreur.find(c.attendu), std::string::npos) << c.fichier << ": " << erreur;
   }
-  EXPECT_FALSE(Journal::Sommaire(Ici("entete.jsonl"), erreur));
+  EXPECT_FALSE(Journal::Inventaire(Ici("entete.jsonl"), erreur));
   EXPECT_NE(erreur.find("ne contient encore aucune partie"), std::string::npos) << erreur;
   EXPECT_FALSE(Journal::EcritFichier(Ici("nulle-part/m.jsonl"), FIdentite, jouees, erreur));
   EXPECT_NE(erreur.find("écriture impossible"), std::string::npos) << erreur;
@@ -128,7 +128,7 @@ TEST_F(Fichiers, ATournamentsGamesAreReadWithTheirOwnPlayers) {
   id.Parties = 12;
   std::string erreur;
   ASSERT_TRUE(Journal::EcritFichier(Ici("vide.jsonl"), id, {}, erreur)) << erreur;
-  EXPECT_FALSE(Journal::Sommaire(Ici("vide.jsonl"), erreur));
+  EXPECT_FALSE(Journal::Inventaire(Ici("vide.jsonl"), erreur));
   EXPECT_NE(erreur.find("ce fichier de tournoi ne contient encore aucune partie"),
             std::string::npos)
       << erreur;
@@ -141,10 +141,10 @@ TEST_F(Fichiers, ATournamentsGamesAreReadWithTheirOwnPlayers) {
   cinquieme.Joueurs = {0, 1};
   cinquieme.Tour = 0;
   ASSERT_TRUE(Journal::EcritFichier(Ici("t.jsonl"), id, {cinquieme, septieme}, erreur)) << erreur;
-  const auto sommaire = Journal::Sommaire(Ici("t.jsonl"), erreur);
-  ASSERT_TRUE(sommaire) << erreur;
-  EXPECT_EQ(sommaire->Numeros, (std::vector<int>{5, 7}));
-  EXPECT_EQ(sommaire->Fautes, (std::vector<Journal::TSommaire::TFaute>{{7, 1, 2}}));
+  const auto inventaire = Journal::Inventaire(Ici("t.jsonl"), erreur);
+  ASSERT_TRUE(inventaire) << erreur;
+  EXPECT_EQ(inventaire->Numeros, (std::vector<int>{5, 7}));
+  EXPECT_EQ(inventaire->Fautes, (std::vector<Journal::TInventaire::TFaute>{{7, 1, 2}}));
 
   const auto lue = Journal::PartieDuFichier(Ici("t.jsonl"), 7, erreur);
   ASSERT_TRUE(lue) << erreur;

@@ -5,8 +5,8 @@
 #include <functional>
 #include <sstream>
 
-#include "arena/Partie.h"
 #include "journal/Journal.h"
+#include "regles/Partie.h"
 #include "regles/Regles.h"
 
 namespace {
@@ -27,11 +27,11 @@ TIdentite Identite() {
 Partie::TJoueur Joueur(int numero, int cote) {
   auto plis = std::make_shared<int>(0);
   return [numero, cote, plis](const TPlateau& p, std::uint8_t couleur) {
-    THote::TCoupRecu r;
+    Partie::TReponse r;
     r.Ns = 1000 + static_cast<std::uint64_t>(*plis);
     ++*plis;
     if (numero == 4 && cote == 2 && *plis == 3) {
-      r.Statut = THote::TStatut::Plantage;
+      r.Faute = Partie::TRaison::Plantage;
       r.Detail = "signal 11";
       return r;
     }
@@ -260,4 +260,38 @@ TEST(Journal, AHeaderIsCheckedFieldByFieldAndItsSprtMustMakeATest) {
   EXPECT_EQ(relue->MemoireMaxMo, 512);
   EXPECT_EQ(relue->Isolement, limite.Isolement);
   EXPECT_EQ(Journal::Entete(*relue), Journal::Entete(limite));
+}
+
+TEST(Journal, TwoRunsAreOneMatchUnlessAFieldDiffersAndEachFieldThatDiffersIsNamed) {
+  using V = std::vector<std::string>;
+  const TIdentite id = Identite();
+  TIdentite autre = id;
+  autre.Joueurs[kB].Nom = "C";
+  autre.Graine = 7;
+  TIdentite tranche = id;
+  tranche.Tranche = {1, 4};
+  TIdentite sansBac = id, autreRaison = id;
+  sansBac.Isolement = "unshare : accès refusé";
+  autreRaison.Isolement = "mount / : accès refusé";
+  TIdentite tournoi = id;
+  tournoi.Tournoi = TTournoi{{{"a.so", "A", ""}, {"b.so", "B", ""}}, TFormat::ToutesRondes, 8};
+  const struct {
+    const TIdentite &a, &b;
+    Journal::TComparaison comparaison;
+    V ecarts;
+  } cas[] = {
+      {id, id, {}, {}},
+      {id, autre, {}, {"joueurs.B.nom", "ouvertures.graine"}},
+      {id, tranche, {}, {"tranche"}},
+      {id, tranche, {.Tranche = false}, {}},
+      {sansBac, autreRaison, {}, {"isolement"}},
+      {sansBac, autreRaison, {.RaisonDuBac = false}, {}},
+      {id, sansBac, {.RaisonDuBac = false}, {"isolement"}},
+      {id, tournoi, {}, {"match", "tournoi"}},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(Journal::Ecarts(c.a, c.b, c.comparaison), c.ecarts)
+        << Journal::LigneEntete(c.a) << "\n"
+        << Journal::LigneEntete(c.b);
+  }
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Games made under the rules for the tests of the match file: each side plays its k-th legal
-// move in scan order, so that games differ with k.
-#include <cstring>
+// Games made under the rules for the tests of the match file, by the game loop itself: each
+// side plays its k-th legal move in scan order, so that games differ with k.
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "journal/Enregistrement.h"
-#include "regles/Regles.h"
+#include "regles/Partie.h"
 
 namespace parties {
 
@@ -18,33 +19,21 @@ inline TPartieJouee Joue(int numero, const std::string& ouverture = "", std::siz
   TPartieJouee partie;
   partie.Numero = numero;
   partie.Ouverture = ouverture;
-  Partie::TResultat& r = partie.Resultat;
-  TPlateau p;
-  Regles::PositionDepart(p);
-  std::uint8_t trait = 1;
-  std::size_t plis = 0;
-  for (std::size_t debut = 0; debut < ouverture.size(); debut += 7, ++plis) {
-    const TCoup coup = *Regles::LitNotation(ouverture.substr(debut, 6));
-    Regles::AppliqueCoup(p, coup, trait);
-    trait = Regles::ApresCoup(p, trait).Trait;
-  }
-  for (bool finie = false; !finie; ++plis) {
+  const Ouvertures::TPosition depart = *Ouvertures::Joue(*Ouvertures::DepuisTexte(ouverture));
+  // Both sides count the plies: the loop asks one side per ply.
+  std::size_t plis = static_cast<std::size_t>(depart.Plis);
+  const Partie::TJoueur joueur = [&](const TPlateau& p, std::uint8_t trait) {
+    Partie::TReponse r;
     if (plis == arret) {
-      r.Raison = faute;
-      r.Fautif = trait;
-      break;
+      r.Faute = faute;
+      return r;
     }
     const std::vector<TCoup> coups = Regles::CoupsLegaux(p, trait);
-    const TCoup coup = coups[k % coups.size()];
-    r.Reflexion[trait - 1].Ns.push_back(1000 + plis);
-    Regles::AppliqueCoup(p, coup, trait);
-    r.Coups.push_back(coup);
-    const Regles::TSuite suite = Regles::ApresCoup(p, trait);
-    trait = suite.Trait;
-    finie = suite.Finie;
-  }
-  r.Pions = Regles::Compte(p);
-  r.Gagnant = r.Fautif ? static_cast<std::uint8_t>(3 - r.Fautif) : Regles::Gagnant(r.Pions);
+    r.Coup = coups[k % coups.size()];
+    r.Ns = 1000 + plis++;
+    return r;
+  };
+  partie.Resultat = Partie::Joue(depart, joueur, joueur, INT_MAX);
   return partie;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "journal/Recit.h"
 #include "tests/journal/Parties.h"
 

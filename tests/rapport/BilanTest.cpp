@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "rapport/Bilan.h"
+#include "rapport/BilanJson.h"
+#include "rapport/BilanTexte.h"
 #include "rapport/RapportHtml.h"
 #include "rapport/Sommaire.h"
 
@@ -123,7 +125,7 @@ TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes
   const TSommaire s(bilan, id, d);
   EXPECT_EQ(s.Ordre, (std::vector<int>{0, 2, 1}));
 
-  const std::string texte = Tableau(s);
+  const std::string texte = BilanTexte::Texte(s);
   for (const char* attendu :
        {"Tableau croisé", "Défaites par raison",
         "Parties perdues par J1 sur une faute : 1 (plantage", "Réflexion par coup",
@@ -133,7 +135,7 @@ TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes
   }
   EXPECT_EQ(texte.find("Match"), std::string::npos) << texte;
 
-  const nlohmann::ordered_json json = Json(s);
+  const nlohmann::ordered_json json = BilanJson::Json(s);
   ASSERT_EQ(json["joueurs"].size(), 3u);
   EXPECT_EQ(json["joueurs"][0]["fichier"], "J0.so");
   EXPECT_EQ(json["joueurs"][2]["fautes"][0]["partie"], 1);

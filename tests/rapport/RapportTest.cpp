@@ -308,5 +308,6 @@ TEST(RapportHtml, GamesLostByAFaultComeWithTheCommandThatReplaysThem) {
   EXPECT_NE(sans.find("ses parties ne se revoient pas"), std::string::npos);
   EXPECT_EQ(sans.find("--revoir"), std::string::npos);
   EXPECT_EQ(Page(TBilan(id), id).find("sur une faute"), std::string::npos);
-  EXPECT_EQ(RapportHtml::CommandeRevoir("/a/m.jsonl", 7), "Vorpex --revoir /a/m.jsonl --partie 7");
+  EXPECT_EQ(PartiesARevoir::CommandeRevoir("/a/m.jsonl", 7),
+            "Vorpex --revoir /a/m.jsonl --partie 7");
 }

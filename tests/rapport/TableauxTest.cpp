@@ -6,36 +6,9 @@
 #include <sstream>
 
 #include "rapport/Tableaux.h"
+#include "tests/rapport/QuatreJoueurs.h"
 
 namespace {
-
-// Four players: 0 wins every game, 1 wins 3 of its 4 against 2, 3 plays none.
-struct TTournoi {
-  TTournoi() : Table(4), Victoires(4) {
-    int paire = 0;
-    const auto joue = [&](int a, int b, int gagnesParA) {
-      for (int partie = 0; partie < 4; ++partie) {
-        const bool aGagne = partie < gagnesParA;
-        Table.Ajoute(paire + partie / 2, aGagne ? a : b, aGagne ? b : a);
-      }
-      paire += 2;
-    };
-    joue(0, 1, 4), joue(0, 2, 4), joue(1, 2, 3);
-    for (int i = 0; i < 4; ++i) {
-      for (int j = 0; j < 4; ++j) {
-        if (i != j) Victoires(i, j) = Table.Victoires(i, j);
-      }
-    }
-    Liste = Classement::Calcule(Victoires);
-  }
-  Tableaux::TDonnees Donnees() const { return {Liste, Table, Noms, Fichiers, std::nullopt}; }
-
-  TTableCroisee Table;
-  Classement::TVictoires Victoires;
-  Classement::TListe Liste;
-  std::vector<std::string> Noms = {"Parfait <b>", "Moyen", "Naïf", "Absent"};
-  std::vector<std::string> Fichiers = {"p.so", "m.so", "n.so", "a.so"};
-};
 
 std::vector<std::string> Lignes(const std::string& texte) {
   std::vector<std::string> lignes;
@@ -47,7 +20,7 @@ std::vector<std::string> Lignes(const std::string& texte) {
 }  // namespace
 
 TEST(Tableaux, AnInfiniteOrMissingRatingIsSaidNeverPrintedAsANumber) {
-  const TTournoi t;
+  const TQuatreJoueurs t;
   const auto lignes = Lignes(Tableaux::Texte(t.Donnees()));
   ASSERT_GE(lignes.size(), 5u);
   EXPECT_TRUE(std::regex_search(lignes[1], std::regex("^   1  Parfait <b> +\\+∞ +8  100\\.0 %$")))
@@ -75,30 +48,4 @@ TEST(Tableaux, AnInfiniteOrMissingRatingIsSaidNeverPrintedAsANumber) {
       Tableaux::JsonCroise(t.Donnees())[2],
       (nlohmann::ordered_json{
           {"joueurs", {"m.so", "n.so"}}, {"victoires", {3, 1}}, {"pentanomial", {0, 0, 1, 0, 1}}}));
-}
-
-TEST(Tableaux, TheReportDrawsIntervalsAndColoursTheGridByScore) {
-  const TTournoi t;
-  const std::string liste = Tableaux::Html(t.Donnees());
-  const std::string grille = Tableaux::HtmlCroise(t.Donnees(), true);
-  EXPECT_NE(liste.find("Parfait &lt;b&gt;"), std::string::npos);
-  EXPECT_EQ((liste + grille).find("<b>"), std::string::npos);
-  for (const char* mauvais : {"nan", "inf", "NaN"}) {
-    EXPECT_EQ(liste.find(mauvais), std::string::npos) << mauvais;
-  }
-  // The perfect score an arrow off the scale, the two rated players a point each.
-  EXPECT_NE(liste.find("class=\"fleche plus\""), std::string::npos);
-  std::ptrdiff_t points = 0;
-  for (std::size_t p = liste.find("class=\"point\""); p != std::string::npos;
-       p = liste.find("class=\"point\"", p + 1)) {
-    ++points;
-  }
-  EXPECT_EQ(points, 2);
-  // A pairing won in full is green, lost in full red, three out of four in between.
-  EXPECT_NE(grille.find("background:#a8dbb8\" title=\"Parfait &lt;b&gt; contre Moyen : 4 "
-                        "victoires, 0 défaites ; paires à 0, ½, 1, 1½, 2 points : 0, 0, 0, 0, 2"),
-            std::string::npos);
-  EXPECT_NE(grille.find("background:#f0b3ab\" title=\"Moyen contre Parfait"), std::string::npos);
-  EXPECT_NE(grille.find("background:#cee9d9\" title=\"Moyen contre Naïf"), std::string::npos);
-  EXPECT_NE(grille.find("<details open><summary>3 appariements"), std::string::npos);
 }

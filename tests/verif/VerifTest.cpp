@@ -87,7 +87,7 @@ TEST(Verif, PassesTheReferenceAndTheExamplePlayers) {
        {},
        "le système garde la bibliothèque chargée après sa libération"},
       {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 272 coups"},
-      {Fixture("noms", "nomutf8.so"),
+      {Fixture("utf8", "nomutf8.so"),
        {},
        "ce nom est écrit en UTF-8 (« Chloé++ ») ; le jeu lit ses octets en Windows-1252 et "
        "l'affiche « ChloÃ©++ » partout."},
@@ -185,7 +185,7 @@ TEST(Verif, TellsASlowPlayerItsTimeAndAUtf8NameItsFix) {
   EXPECT_EQ(jeu["a_faire"].get<std::string>().rfind("réfléchissez moins longtemps", 0), 0u) << jeu;
   EXPECT_EQ(jeu["a_faire"].get<std::string>().find("débogueur"), std::string::npos) << jeu;
 
-  const Sortie utf8 = Verifie({Fixture("noms", "nomutf8.so").c_str()});
+  const Sortie utf8 = Verifie({Fixture("utf8", "nomutf8.so").c_str()});
   EXPECT_NE(utf8.Texte.find("en C : \"Chlo\\351++\" (les octets en octal), en Pascal : "
                             "'Chlo'#233'++'."),
             std::string::npos)

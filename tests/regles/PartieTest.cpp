@@ -1,21 +1,21 @@
 // The game driver with players that answer at once: how each kind of game ends and who wins.
 #include <gtest/gtest.h>
 
-#include "arena/Partie.h"
+#include "regles/Partie.h"
 
 namespace {
 
-THote::TCoupRecu Reponse(TCoup coup, THote::TStatut statut = THote::TStatut::Ok) {
-  THote::TCoupRecu r;
-  r.Statut = statut;
+Partie::TReponse Reponse(TCoup coup, std::optional<Partie::TRaison> faute = std::nullopt) {
+  Partie::TReponse r;
+  r.Faute = faute;
   r.Coup = coup;
   r.Ns = 1000;
   r.Cycles = 3000;
-  if (statut != THote::TStatut::Ok) r.Detail = "en panne";
+  if (faute) r.Detail = "en panne";
   return r;
 }
 
-THote::TCoupRecu PremierLegal(const TPlateau& p, std::uint8_t couleur) {
+Partie::TReponse PremierLegal(const TPlateau& p, std::uint8_t couleur) {
   return Reponse(Regles::CoupsLegaux(p, couleur).front());
 }
 
@@ -49,15 +49,15 @@ TEST(Partie, TheMoveLimitCountsTheOpeningAndDecidesByTheCounts) {
 
 TEST(Partie, APlayerThatFailsLosesWithTheReasonAndWhatWentWrong) {
   const struct {
-    THote::TCoupRecu reponse;
+    Partie::TReponse reponse;
     Partie::TRaison raison;
     const char* detail;
   } cas[] = {
       {Reponse(TCoupFait(0, 6, 3, 6)), Partie::TRaison::Illegal, "G1->G4"},
       {Reponse(TCoupFait(0, 6, 7, 6)), Partie::TRaison::Illegal, "0x06070600"},
-      {Reponse(0, THote::TStatut::Plantage), Partie::TRaison::Plantage, "en panne"},
-      {Reponse(0, THote::TStatut::Temps), Partie::TRaison::Temps, "en panne"},
-      {Reponse(0, THote::TStatut::Reponse), Partie::TRaison::Reponse, "en panne"},
+      {Reponse(0, Partie::TRaison::Plantage), Partie::TRaison::Plantage, "en panne"},
+      {Reponse(0, Partie::TRaison::Temps), Partie::TRaison::Temps, "en panne"},
+      {Reponse(0, Partie::TRaison::Reponse), Partie::TRaison::Reponse, "en panne"},
   };
   for (const auto& c : cas) {
     const auto fautif = [&c](const TPlateau&, std::uint8_t) { return c.reponse; };
@@ -73,7 +73,9 @@ TEST(Partie, APlayerThatFailsLosesWithTheReasonAndWhatWentWrong) {
 
 TEST(Partie, AGameGivenUpIsNoResult) {
   const auto abandon = [](const TPlateau&, std::uint8_t) {
-    return Reponse(0, THote::TStatut::Abandon);
+    Partie::TReponse r = Reponse(0);
+    r.Abandon = true;
+    return r;
   };
   EXPECT_TRUE(Partie::Joue(kDepart, abandon, PremierLegal, 1000).Abandonnee);
 }
