@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "arena/Auteurs.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "journal/Journal.h"
@@ -107,6 +108,9 @@ std::string TFusion::Ouvre() {
   // The merged file says so when any shard's players ran without the sandbox.
   for (const auto& s : FSources) {
     if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
+  }
+  if (!FConfig.Auteurs.empty() && !Auteurs::Applique(FConfig.Auteurs, FIdentite)) {
+    return "--auteurs : la fusion n'a rien écrit";
   }
   std::string erreur;
   FBilan = NouveauBilan(FIdentite, FConfig.Ancre, erreur);

@@ -20,6 +20,7 @@ struct TConfiguration {
   bool Partiel = false;   // games may be missing: the result says it is partial
   bool Silencieux = false;
   std::optional<TAncreDemandee> Ancre;  // a tournament's scale
+  std::string Auteurs;                  // a tournament's roster, over the files' own
 };
 
 // Checks that the files belong to one match, hold each game once, are whole and replay right

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "arena/Auteurs.h"
 #include "arena/Inscription.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
@@ -149,6 +150,9 @@ int TMatch::Engage() {
   e->Tournoi.Format = FConfig.Format;
   FIdentite.Tournoi = std::move(e->Tournoi);
   FChemins = std::move(e->Chemins);
+  if (!FConfig.Auteurs.empty() && !Auteurs::Applique(FConfig.Auteurs, FIdentite)) {
+    return kMauvaisFichier;
+  }
   return 0;
 }
 

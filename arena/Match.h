@@ -19,6 +19,7 @@ struct TConfiguration : TReglagesDuMatch {
   std::vector<std::string> Joueurs;
   bool Tournoi = false;
   std::vector<std::string> Dossiers;  // a tournament's: every library in each
+  std::string Auteurs;                // a tournament's roster (CSV); none when empty
   TFormat Format = TFormat::ToutesRondes;
   std::optional<TAncreDemandee> Ancre;  // a tournament's scale
   int Parties = 100;                    // of the match, or of each pairing; in whole pairs

@@ -190,6 +190,12 @@ CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
       ->take_all()
       ->allow_extra_args(false);
   tournoi
+      ->add_option("--auteurs", m.Auteurs,
+                   "Liste des auteurs, en CSV : une ligne d'en-tête, puis par bibliothèque son "
+                   "fichier, son auteur et, au choix, son groupe ; chaque joueur est alors nommé "
+                   "par son auteur")
+      ->type_name("F.csv");
+  tournoi
       ->add_option("--format", c.Format,
                    "toutes-rondes : chaque joueur rencontre chacun des autres ; gauntlet : "
                    "le premier joueur rencontre chacun des autres")
@@ -246,6 +252,11 @@ CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
                    "le bilan et le rapport disent que le résultat est partiel. Sans elle, il "
                    "manque des parties : aucun fichier n'est écrit et le code de sortie est 1");
   fusion->add_flag("--silencieux", f.Silencieux, "N'affiche pas l'avancement de la lecture");
+  fusion
+      ->add_option("--auteurs", f.Auteurs,
+                   "Liste des auteurs d'un tournoi, en CSV, comme pour « tournoi » ; elle prime "
+                   "sur celle des fichiers")
+      ->type_name("F.csv");
   return fusion;
 }
 

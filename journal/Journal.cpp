@@ -61,14 +61,40 @@ void LitJoueurs(const Champs::TObjet& match, TIdentite& id) {
   }
 }
 
+// Who wrote a file and their group, when the roster gave them.
+void LitAuteur(const Champs::TObjet& o, std::string& auteur, std::string& groupe) {
+  if (o.Contient("auteur")) auteur = o.Texte("auteur", 4096);
+  if (o.Contient("groupe")) groupe = o.Texte("groupe", 4096);
+}
+
+// The same written: nothing when the roster gave nothing.
+void EcritAuteur(ordered_json& o, const std::string& auteur, const std::string& groupe) {
+  if (!auteur.empty()) o["auteur"] = auteur;
+  if (!groupe.empty()) o["groupe"] = groupe;
+}
+
 // Every player, told apart by its file, and a schedule whose games a file can number.
 void LitTournoi(const Champs::TObjet& tournoi, TIdentite& id) {
   TTournoi t;
   const json& joueurs = tournoi.Tableau("joueurs", Limites::kJoueurs);
   for (std::size_t i = 0; i < joueurs.size(); ++i) {
     const Champs::TObjet joueur(joueurs[i], tournoi.Nom("joueurs") + "[" + std::to_string(i) + "]");
-    t.Joueurs.push_back(
-        {joueur.Texte("fichier", 4096), joueur.Texte("nom", 4096), joueur.Texte("empreinte", 64)});
+    t.Joueurs.push_back({joueur.Texte("fichier", 4096),
+                         joueur.Texte("nom", 4096),
+                         joueur.Texte("empreinte", 64),
+                         {},
+                         {},
+                         {}});
+    LitAuteur(joueur, t.Joueurs.back().Auteur, t.Joueurs.back().Groupe);
+    if (joueur.Contient("copies")) {
+      const json& copies = joueur.Tableau("copies", Limites::kJoueurs);
+      for (std::size_t k = 0; k < copies.size(); ++k) {
+        const Champs::TObjet copie(copies[k], joueur.Nom("copies") + "[" + std::to_string(k) + "]");
+        TTournoi::TCopie c{copie.Texte("fichier", 4096)};
+        LitAuteur(copie, c.Auteur, c.Groupe);
+        t.Joueurs.back().Copies.push_back(std::move(c));
+      }
+    }
     for (std::size_t k = 0; k < i; ++k) {
       if (t.Joueurs[k].Fichier == t.Joueurs[i].Fichier)
         Champs::Refuse(joueur.Nom("fichier"), "nomme un joueur déjà inscrit");
@@ -173,7 +199,18 @@ ordered_json Entete(const TIdentite& id) {
   if (id.Tournoi) {
     ordered_json joueurs = ordered_json::array();
     for (const TTournoi::TInscrit& j : id.Tournoi->Joueurs) {
-      joueurs.push_back({{"fichier", j.Fichier}, {"nom", j.Nom}, {"empreinte", j.Empreinte}});
+      ordered_json joueur = {{"fichier", j.Fichier}, {"nom", j.Nom}, {"empreinte", j.Empreinte}};
+      EcritAuteur(joueur, j.Auteur, j.Groupe);
+      if (!j.Copies.empty()) {
+        ordered_json copies = ordered_json::array();
+        for (const TTournoi::TCopie& c : j.Copies) {
+          ordered_json copie = {{"fichier", c.Fichier}};
+          EcritAuteur(copie, c.Auteur, c.Groupe);
+          copies.push_back(copie);
+        }
+        joueur["copies"] = copies;
+      }
+      joueurs.push_back(joueur);
     }
     entete["tournoi"] = {{"joueurs", joueurs},
                          {"calendrier",
@@ -239,9 +276,14 @@ void Differences(const json& a, const json& b, const std::string& chemin,
   }
 }
 
-// The first line as the comparison sees it.
+// The first line as the comparison sees it. Who wrote a library, and which other files are
+// copies of it, say who the players are, not what their games are.
 json Comparable(TIdentite id, const TComparaison& c) {
   if (!c.RaisonDuBac && !id.Isolement.empty()) id.Isolement = "refusé";
+  if (id.Tournoi) {
+    for (TTournoi::TInscrit& j : id.Tournoi->Joueurs)
+      j.Auteur.clear(), j.Groupe.clear(), j.Copies.clear();
+  }
   json entete = Entete(id);
   if (!c.Tranche) entete.erase("tranche");
   return entete;

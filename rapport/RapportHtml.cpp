@@ -211,6 +211,7 @@ std::string Cartes(const TBilan& b, const TIdentite& id) {
 std::string Remarques(const TSommaire& s) {
   std::string html = "<p class=\"arret\">" + Echappe(Arret(s, kPage)) + "</p>";
   std::vector<std::string> remarques = ::Remarques(s.Deroulement, s.Quoi());
+  for (const std::string& c : Copies(s.Identite)) remarques.push_back(c);
   if (const std::string e = Ecartees(s.Bilan, s.Deroulement); !e.empty()) remarques.push_back(e);
   if (remarques.empty()) return html;
   html += "<div class=\"remarques\">";

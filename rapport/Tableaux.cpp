@@ -59,6 +59,20 @@ std::string Paires(const Stats::TPentanome& p) {
   return texte;
 }
 
+const TTournoi::TInscrit& Auteur(const TDonnees& d, std::size_t i) {
+  static const TTournoi::TInscrit personne;
+  return d.Inscrits ? (*d.Inscrits)[i] : personne;
+}
+
+// The other files of the same content, each with its author and group.
+ordered_json Copies(const TDonnees& d, std::size_t i) {
+  ordered_json copies = ordered_json::array();
+  for (const TTournoi::TCopie& c : Auteur(d, i).Copies) {
+    copies.push_back({{"fichier", c.Fichier}, {"auteur", c.Auteur}, {"groupe", c.Groupe}});
+  }
+  return copies;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> Appariements(const TDonnees& d) {
@@ -219,6 +233,9 @@ ordered_json Json(const TDonnees& d) {
         {{"rang", k + 1},
          {"fichier", d.Fichiers[i]},
          {"nom", d.Noms[i]},
+         {"auteur", Auteur(d, i).Auteur},
+         {"groupe", Auteur(d, i).Groupe},
+         {"copies", Copies(d, i)},
          {"statut", NomStatut(j.Statut)},
          {"elo", nombre(j.Elo)},
          {"marge", nombre(j.Marge)},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/Enregistrement.h"
 #include "rapport/Typographie.h"
 #include "stats/Classement.h"
 #include "stats/TableCroisee.h"
@@ -20,6 +21,8 @@ struct TDonnees {
   const std::vector<std::string>& Noms;      // how each player is called, by index
   const std::vector<std::string>& Fichiers;  // what tells their files apart, by index
   std::optional<Classement::TAncre> Ancre;   // asked for: it may not have held
+  // A tournament's players as its file has them: their authors, groups and copies.
+  const std::vector<TTournoi::TInscrit>* Inscrits = nullptr;
 };
 
 // The list, best first, with the notes it needs: the scale, and why a rating is missing.

@@ -98,7 +98,8 @@ TEST_F(TournoiArene, AGauntletMeetsTheFirstPlayerWithEachOtherAndTellsSameNamesA
   EXPECT_EQ(bilan["tournoi"]["calendrier"]["parties"], 4);
   std::set<std::string> noms;
   for (const json& j : bilan["classement"]["joueurs"]) noms.insert(j["nom"]);
-  EXPECT_EQ(noms, (std::set<std::string>{"Naif", "Double (double1.so)", "DOUBLE (double2.so)"}));
+  EXPECT_EQ(noms, (std::set<std::string>{"Naif (naif.so)", "Double (double1.so)",
+                                         "DOUBLE (double2.so)"}));
   EXPECT_NE(e.Sortie.find("DOUBLE (double2.so)"), std::string::npos) << e.Sortie;
 
   // Too few players that can play, a folder that is not one: refused before any game.
@@ -168,4 +169,50 @@ TEST_F(TournoiArene, TheFileIsTheSameAtAnyConcurrencyAcrossShardsAndAfterAResume
                                  Ici("un.jsonl"), "--reprendre"});
   EXPECT_EQ(autre.Code, 1);
   EXPECT_NE(autre.Erreurs.find("celui d'un autre tournoi"), std::string::npos) << autre.Erreurs;
+}
+
+// A class's contest: the roster names each player by its author everywhere, copied work is
+// listed with the group of each file, and a roster with faults is refused before any game.
+TEST_F(TournoiArene, ARosterNamesEachPlayerByItsAuthorAndListsCopiedWork) {
+  std::ofstream(Ici("classe.csv")) << "Fichier;Auteur;Groupe\r\n"
+                                      "naif.so;Anna Martin;TP1\r\n"
+                                      "naif-bis.so;Bruno Petit;TP2\r\n"
+                                      "varie.so;Chloé Durand;TP1\r\n"
+                                      "absent.so;Damien Roux;TP2\r\n";
+  const fs::path dossier = Dossier();
+  const TExecution e = Joue({"--dossier", dossier, "--parties", "2", "--auteurs", Ici("classe.csv"),
+                             "--sortie", Ici("t.jsonl"), "--bilan-json", Ici("bilan.json")});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  for (const char* dit : {"plante.so n'est pas dans la liste des auteurs : il est nommé par son "
+                          "fichier",
+                          "ligne 5 de la liste des auteurs : absent.so (Damien Roux) ne répond à "
+                          "aucun joueur"}) {
+    EXPECT_NE(e.Erreurs.find(dit), std::string::npos) << e.Erreurs;
+  }
+  for (const char* nom : {"Bruno Petit (Naif)", "Chloé Durand (Varie)", "Plante (plante.so)",
+                          "Copie : naif.so (Anna Martin, groupe TP1) a le même contenu que "
+                          "naif-bis.so (Bruno Petit, groupe TP2), qui joue pour les deux."}) {
+    EXPECT_NE(e.Sortie.find(nom), std::string::npos) << nom << "\n" << e.Sortie;
+  }
+  // The first file of a content plays; the roster's author of each file goes with it.
+  const json joueurs = Entete(Ici("t.jsonl"))["tournoi"]["joueurs"];
+  EXPECT_EQ(joueurs[0]["fichier"], "naif-bis.so");
+  EXPECT_EQ(joueurs[0]["auteur"], "Bruno Petit");
+  EXPECT_EQ(joueurs[0]["groupe"], "TP2");
+  EXPECT_EQ(joueurs[0]["copies"],
+            json::parse(R"([{"fichier":"naif.so","auteur":"Anna Martin","groupe":"TP1"}])"));
+  const json bilan = json::parse(Contenu(Ici("bilan.json")));
+  std::set<std::string> auteurs;
+  for (const json& j : bilan["classement"]["joueurs"]) auteurs.insert(j.value("auteur", ""));
+  EXPECT_EQ(auteurs, (std::set<std::string>{"", "Bruno Petit", "Chloé Durand"}));
+  EXPECT_EQ(bilan["copies"].size(), 1u);
+
+  std::ofstream(Ici("faux.csv")) << "fichier,auteur\nnaif.so\nvarie.so,Chloé,TP1,de trop\n";
+  const TExecution faux =
+      Joue({"--dossier", dossier, "--auteurs", Ici("faux.csv"), "--sortie", Ici("f.jsonl")});
+  EXPECT_EQ(faux.Code, 1);
+  EXPECT_NE(faux.Erreurs.find("faux.csv, ligne 2 : il faut le fichier"), std::string::npos)
+      << faux.Erreurs;
+  EXPECT_NE(faux.Erreurs.find("faux.csv, ligne 3 : 4 colonnes"), std::string::npos) << faux.Erreurs;
+  EXPECT_FALSE(fs::exists(Ici("f.jsonl")));
 }
