@@ -82,7 +82,8 @@ TEST_F(TournoiArene, AFoldersPlayersAreRankedTheRefusedLeftOutWithTheirReasonEac
   ASSERT_EQ(bilan["classement"]["joueurs"].size(), 4u);
   const json dernier = bilan["classement"]["joueurs"][3];
   EXPECT_EQ(dernier["fichier"], "plante.so");
-  EXPECT_EQ(dernier["statut"], "-inf");
+  EXPECT_EQ(dernier["statut"], "seul");
+  EXPECT_EQ(dernier["palier"], bilan["classement"]["paliers"].size());
   EXPECT_EQ(dernier["elo"], nullptr);
   EXPECT_EQ(bilan["joueurs"][3]["defaites"]["plantage"], 18);
   EXPECT_EQ(bilan["appariements"].size(), 6u);
