@@ -96,8 +96,7 @@ TEST(Classement, APerfectScoreStandsAloneAboveAndTheOthersAreRatedAmongThemselve
   EXPECT_EQ(liste.Paliers[2].Dessus, (std::vector<int>{0, 1}));
   // 6–0 and 4–0 set the perfect score above 1 and 2 at 95 %, 2–0 does not; the player
   // without games stands nowhere yet.
-  EXPECT_EQ(Rangs(liste),
-            (std::vector<std::string>{"1–2", "2–4", "1–5", "2–5", "4–6", "4–6", ""}));
+  EXPECT_EQ(Rangs(liste), (std::vector<std::string>{"1–2", "2–4", "1–5", "2–5", "4–6", "4–6", ""}));
 }
 
 TEST(Classement, AnAnchorFixesItsPlayersRatingAndWidensTheOthersIntervals) {
