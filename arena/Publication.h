@@ -6,9 +6,11 @@
 #include "rapport/Bilan.h"
 
 // What a run and a merge end with, made the same way for both: the summary on standard
-// output, then the summary as JSON and the report, each when a file is given for it.
+// output, then the summary as JSON, the report, and a tournament's CSV files, each when a
+// place is given for it. Each file is replaced whole (Remplace).
 struct TPublication {
   std::string BilanJson, Rapport;  // paths; empty: not asked for
+  std::string Csv;                 // a folder for classement.csv and tableau-croise.csv
   TDeroulement Deroulement;        // its date is set here
 };
 

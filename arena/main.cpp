@@ -130,6 +130,19 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->capture_default_str();
 }
 
+// What a tournament gives its class: CSV for the gradebook, a sheet per player.
+void DecritLesSorties(CLI::App& app, std::string& csv, std::string& fiches) {
+  app.add_option("--csv", csv,
+                 "Écrit classement.csv et tableau-croise.csv dans le dossier D, pour un "
+                 "tableur : UTF-8 avec BOM, « ; » entre les champs, virgule décimale")
+      ->type_name("D");
+  app.add_option("--fiches", fiches,
+                 "Écrit dans le dossier D une fiche par joueur, page HTML autonome et texte : "
+                 "son rang, ses résultats, chaque partie perdue sur une faute et ce qu'il faut "
+                 "faire")
+      ->type_name("D");
+}
+
 // The SPRT's values once parsed; an error message when they make no test.
 std::string LitSprt(const TCommande& c, std::optional<Stats::TSprt>& sprt) {
   const std::vector<double>& valeurs = c.Sprt;
@@ -195,6 +208,7 @@ CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
                    "fichier, son auteur et, au choix, son groupe ; chaque joueur est alors nommé "
                    "par son auteur")
       ->type_name("F.csv");
+  DecritLesSorties(*tournoi, m.Csv, m.Fiches);
   tournoi
       ->add_option("--format", c.Format,
                    "toutes-rondes : chaque joueur rencontre chacun des autres ; gauntlet : "
@@ -252,6 +266,7 @@ CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
                    "le bilan et le rapport disent que le résultat est partiel. Sans elle, il "
                    "manque des parties : aucun fichier n'est écrit et le code de sortie est 1");
   fusion->add_flag("--silencieux", f.Silencieux, "N'affiche pas l'avancement de la lecture");
+  DecritLesSorties(*fusion, f.Csv, f.Fiches);
   fusion
       ->add_option("--auteurs", f.Auteurs,
                    "Liste des auteurs d'un tournoi, en CSV, comme pour « tournoi » ; elle prime "

@@ -1,5 +1,7 @@
 // Tournaments run as people run them: a folder of players, some broken, ranked in one run
 // whose file does not depend on how it was run.
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -216,4 +218,65 @@ TEST_F(TournoiArene, ARosterNamesEachPlayerByItsAuthorAndListsCopiedWork) {
       << faux.Erreurs;
   EXPECT_NE(faux.Erreurs.find("faux.csv, ligne 3 : 4 colonnes"), std::string::npos) << faux.Erreurs;
   EXPECT_FALSE(fs::exists(Ici("f.jsonl")));
+}
+
+// The gradebook's files open in a spreadsheet reader with the summary's figures, and no text
+// from outside becomes a formula.
+TEST_F(TournoiArene, TheCsvFilesHoldTheSummarysFiguresAndNoFormula) {
+  std::ofstream(Ici("classe.csv")) << "fichier;auteur;groupe\n"
+                                      "naif-bis.so;\"=HYPERLINK(\"\"x\"\")\";TP1\n"
+                                      "varie.so;Chloé Durand;+TP2\n";
+  const TExecution e =
+      Joue({"--dossier", Dossier(), "--parties", "6", "--auteurs", Ici("classe.csv"), "--csv",
+            Ici("notes"), "--bilan-json", Ici("bilan.json")});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const std::string commande = "python3 " + std::string(VORPEX_SOURCE_DIR) +
+                               "/tests/arena/lit_csv.py " + Ici("notes").string() + " > " +
+                               Ici("lu.json").string();
+  ASSERT_EQ(std::system(commande.c_str()), 0);
+  const json lu = json::parse(Contenu(Ici("lu.json")));
+  const json bilan = json::parse(Contenu(Ici("bilan.json")))["classement"]["joueurs"];
+  ASSERT_EQ(lu["classement"].size(), bilan.size());
+  const auto nombre = [](const json& cellule) {
+    std::string t = cellule.get<std::string>();
+    std::replace(t.begin(), t.end(), ',', '.');
+    return std::stod(t);
+  };
+  for (std::size_t k = 0; k < bilan.size(); ++k) {
+    const json& ligne = lu["classement"][k];
+    const json& attendu = bilan[k];
+    EXPECT_EQ(ligne["fichier"], attendu["fichier"]);
+    EXPECT_EQ(ligne["rang"], attendu["rang_texte"]);
+    EXPECT_EQ(std::stoi(ligne["parties"].get<std::string>()), attendu["parties"]);
+    EXPECT_EQ(std::stoi(ligne["victoires"].get<std::string>()), attendu["victoires"]);
+    EXPECT_NEAR(nombre(ligne["score_pct"]), 100 * attendu["score"].get<double>(), 0.05);
+    if (attendu["elo"].is_null()) {
+      EXPECT_EQ(ligne["elo"], "");
+    } else {
+      EXPECT_NEAR(nombre(ligne["elo"]), attendu["elo"].get<double>(), 0.05);
+      EXPECT_NEAR(nombre(ligne["ic95"]), attendu["marge"].get<double>(), 0.05);
+    }
+    if (ligne["fichier"] == "naif-bis.so") {
+      EXPECT_EQ(ligne["auteur"], "'=HYPERLINK(\"x\")");
+      EXPECT_EQ(ligne["copies"], "naif.so");
+    }
+    if (ligne["fichier"] == "varie.so") {
+      EXPECT_EQ(ligne["groupe"], "'+TP2");
+    }
+  }
+  // The grid: a row and a column per player, in the list's order, wins of the row's player.
+  const json& croise = lu["croise"];
+  ASSERT_EQ(croise.size(), bilan.size() + 1);
+  const json appariements = json::parse(Contenu(Ici("bilan.json")))["appariements"];
+  for (const json& a : appariements) {
+    const auto place = [&bilan](const json& fichier) {
+      for (std::size_t k = 0; k < bilan.size(); ++k) {
+        if (bilan[k]["fichier"] == fichier) return k + 1;
+      }
+      return std::size_t{0};
+    };
+    const std::size_t i = place(a["joueurs"][0]), j = place(a["joueurs"][1]);
+    EXPECT_EQ(croise[i][j], std::to_string(a["victoires"][0].get<int>())) << a;
+    EXPECT_EQ(croise[j][i], std::to_string(a["victoires"][1].get<int>())) << a;
+  }
 }
