@@ -228,7 +228,8 @@ int TFusion::Fusionne() {
     Dit(erreur);
     return kErreur;
   }
-  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FDeroulement};
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches,
+                           FDeroulement};
   TDeroulement& d = publication.Deroulement;
   d.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();

@@ -459,7 +459,7 @@ int TMatch::Joue() {
   for (std::thread& f : fils) f.join();
   progression.Termine();
 
-  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, {}};
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches, {}};
   publication.Deroulement.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) {
     publication.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();

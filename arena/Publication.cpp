@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "arena/Fiches.h"
 #include "arena/Progression.h"
 #include "platform/ErreurSysteme.h"
 #include "platform/Remplacement.h"
@@ -64,6 +65,9 @@ bool Publie(const TBilan& bilan, const TIdentite& identite, TPublication publica
     ecrits = ecrits && Dossier(publication.Csv) &&
              Ecrit((dossier / "classement.csv").string(), Csv::Classement(sommaire)) &&
              Ecrit((dossier / "tableau-croise.csv").string(), Csv::TableauCroise(sommaire));
+  }
+  if (!publication.Fiches.empty()) {
+    ecrits = Fiches::Ecrit(sommaire, d.FichierMatch, publication.Fiches) && ecrits;
   }
   return ecrits;
 }

@@ -11,6 +11,7 @@
 struct TPublication {
   std::string BilanJson, Rapport;  // paths; empty: not asked for
   std::string Csv;                 // a folder for classement.csv and tableau-croise.csv
+  std::string Fiches;              // a folder for the players' sheets
   TDeroulement Deroulement;        // its date is set here
 };
 

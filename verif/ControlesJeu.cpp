@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "regles/Conseils.h"
 #include "regles/Regles.h"
 #include "stats/Histogramme.h"
 #include "verif/ControlesNatifs.h"
@@ -78,16 +79,14 @@ TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQ
       "position " + std::to_string(q.Position + 1) + " sur " + std::to_string(positions.size()) +
       " (" + position.Nom + "), appel " + std::to_string(appel + 1) + " depuis le chargement" +
       (apresRechargement ? ", après un rechargement" : "") + " ; le damier :"};
-  for (std::string& ligne : DamierEnTexte(position.Plateau)) detail.push_back(std::move(ligne));
-  const std::string afaire =
-      lent ? "réfléchissez moins longtemps : limitez la profondeur de votre recherche, ou lisez "
-             "l'horloge pendant la recherche (clock_gettime, std::chrono::steady_clock) et "
-             "jouez le meilleur coup trouvé bien avant la limite ; --temps-max MS essaie la "
-             "limite du tournoi où vous jouerez."
-           : "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
-                 std::to_string(q.Couleur) +
-                 " (après les mêmes appels si votre joueur garde un état d'un appel à "
-                 "l'autre).";
+  for (std::string& ligne : Regles::DamierEnTexte(position.Plateau))
+    detail.push_back(std::move(ligne));
+  // The advice a player's sheet gives for the same fault in a match.
+  const Partie::TRaison faute = r.Statut == THote::TStatut::Ok        ? Partie::TRaison::Illegal
+                                : lent                                ? Partie::TRaison::Temps
+                                : r.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
+                                                                      : Partie::TRaison::Plantage;
+  const std::string afaire = Partie::Conseil(faute, q.Couleur);
   return {"jeu", TEtat::Echoue, raison, afaire, std::move(detail)};
 }
 

@@ -280,3 +280,42 @@ TEST_F(TournoiArene, TheCsvFilesHoldTheSummarysFiguresAndNoFormula) {
     EXPECT_EQ(croise[j][i], std::to_string(a["victoires"][1].get<int>())) << a;
   }
 }
+
+// Each player's sheet holds every game it lost by a fault, each with its board and the
+// command that replays it, in the page and in its text.
+TEST_F(TournoiArene, ASheetHoldsEveryGameItsPlayerLostByAFault) {
+  const TExecution e =
+      Joue({kNaif, Fixture("arene/plante.so"), Fixture("arene/illegal.so"), "--parties", "16",
+            "--sortie", Ici("t.jsonl"), "--fiches", Ici("fiches")});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  std::map<std::string, std::vector<int>> fautives;
+  for (const std::string& ligne : Lignes(Ici("t.jsonl"))) {
+    const json partie = json::parse(ligne);
+    if (!partie.contains("partie") || partie["fautif"].is_null()) continue;
+    fautives[partie["joueurs"][partie["fautif"].get<std::string>()]].push_back(partie["partie"]);
+  }
+  // Its 16 games against the naive player, and the 8 where the cheater did not cheat first.
+  ASSERT_EQ(fautives["plante.so"].size(), 24u);
+  for (const auto& [fichier, parties] : fautives) {
+    const std::string nom = fs::path(fichier).stem().string();
+    const std::string page = Contenu(Ici("fiches") / (nom + ".html"));
+    const std::string texte = Contenu(Ici("fiches") / (nom + ".txt"));
+    std::size_t sections = 0;
+    for (std::size_t p = page.find("<section class=\"faute\">"); p != std::string::npos;
+         p = page.find("<section class=\"faute\">", p + 1)) {
+      ++sections;
+    }
+    EXPECT_EQ(sections, parties.size()) << fichier;
+    for (int n : parties) {
+      const std::string commande =
+          "Vorpex --revoir " + Ici("t.jsonl").string() + " --partie " + std::to_string(n);
+      EXPECT_NE(page.find("<code>" + commande + "</code>"), std::string::npos) << fichier << n;
+      EXPECT_NE(texte.find("Pour la revoir : " + commande + "\n"), std::string::npos) << n;
+    }
+    EXPECT_NE(page.find("<svg class=\"damier\""), std::string::npos);
+    EXPECT_NE(texte.find("TPlateau damier = {"), std::string::npos);
+  }
+  const std::string lent = Contenu(Ici("fiches") / "illegal.html");
+  EXPECT_NE(lent.find("class=\"case refuse\""), std::string::npos);
+  EXPECT_NE(Contenu(Ici("fiches") / "index.html").find("href=\"plante.html\""), std::string::npos);
+}

@@ -284,3 +284,27 @@ TEST_F(Navigateur, ATournamentsPageOnAPhoneKeepsTheScoreAndTheLosInSight) {
   EXPECT_EQ(mesure["scores"], 6) << mesure;
   EXPECT_EQ(mesure["coupes"], 0) << mesure;
 }
+
+// A player's sheet in a real browser: each board drawn with both sides' pieces at 1280 px,
+// and nothing running sideways at 390 px.
+TEST_F(Navigateur, APlayersSheetDrawsItsBoardsAndFitsAPhone) {
+  const TExecution e =
+      Execute({"tournoi", kNaif, Fixture("arene/illegal.so"), "--parties", "4", "--sortie",
+               Ici("t.jsonl"), "--fiches", Ici("fiches"), "--silencieux"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const fs::path fiche = Ici("fiches") / "illegal.html";
+  ASSERT_EQ(
+      Chromium(fiche, {"--screenshot=" + Ici("fiche.png").string(), "--window-size=1280,1400"}), 0);
+  QImage image(QString::fromStdString(Ici("fiche.png").string()));
+  ASSERT_FALSE(image.isNull());
+  image.save("fiche-navigateur.png");
+  image = image.convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(Cherche(image, kTraitElo, image.rect()).Pixels, 300);
+  EXPECT_GT(Cherche(image, kBarreB, image.rect()).Pixels, 300);
+  // The illegal move's squares, red.
+  EXPECT_GT(Cherche(image, qRgb(0xf0, 0xb3, 0xab), image.rect()).Pixels, 300);
+  const json mesure = Mesure(fiche, 390, R"(
+    return {contenu: d.documentElement.scrollWidth, damiers: d.querySelectorAll("svg.damier").length};)");
+  EXPECT_LE(mesure["contenu"].get<int>(), 390) << mesure;
+  EXPECT_EQ(mesure["damiers"], 4) << mesure;
+}

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "rapport/Fiche.h"
 #include "rapport/Tableaux.h"
 #include "rapport/TableauxHtml.h"
 #include "tests/rapport/QuatreJoueurs.h"
@@ -89,4 +90,13 @@ TEST(Tableaux, TiesShareARankAndNearCertaintyIsNotPrintedAsCertainty) {
     ++partages;
   }
   EXPECT_EQ(partages, 2);
+}
+
+// A sheet's name comes from a file that a player's author chose: it never leaves the folder,
+// never hides, never takes the index's place or another sheet's.
+TEST(Fiche, ASheetsFileNameStaysInItsFolder) {
+  EXPECT_EQ(Fiche::NomsDeFichiers({"alice/joueur.so", "bob/joueur.so", "../../etc/x.so",
+                                   ".cache.so", "INDEX.so", "Chloé.dll", "a", "A", ""}),
+            (std::vector<std::string>{"alice_joueur", "bob_joueur", "_.._.._etc_x", "_.cache",
+                                      "INDEX-2", "Chlo__", "a", "A-2", "_"}));
 }
