@@ -169,12 +169,13 @@ int TMatch::LitOuvertures() {
                                                                                    : errno));
     return kMauvaisFichier;
   }
-  Ouvertures::TLecture lecture = Ouvertures::Lit(entree);
-  if (!lecture.Erreur.empty()) {
-    Dit(FConfig.FichierOuvertures + ", " + lecture.Erreur);
+  std::string erreur;
+  std::optional<std::vector<Ouvertures::TOuverture>> lues = Ouvertures::Lit(entree, erreur);
+  if (!lues) {
+    Dit(FConfig.FichierOuvertures + ", " + erreur);
     return kMauvaisFichier;
   }
-  FOuvertures = std::move(lecture.Ouvertures);
+  FOuvertures = std::move(*lues);
   FIdentite.FichierOuvertures =
       QString::fromLocal8Bit(NomDeFichier(FConfig.FichierOuvertures)).toStdString();
   FIdentite.NbOuvertures = static_cast<int>(FOuvertures.size());

@@ -151,7 +151,7 @@ std::string LitSprt(const TCommande& c, std::optional<Stats::TSprt>& sprt) {
   Stats::TSprt s{valeurs[0], valeurs[1], 0.05, 0.05};
   if (valeurs.size() == 4) s.Alpha = valeurs[2], s.Beta = valeurs[3];
   if (c.Normalise) s.Modele = Stats::TModele::Normalise;
-  if (const char* faute = Stats::Invalide(s)) return std::string("--sprt : ") + faute;
+  if (std::string faute; !Stats::Valide(s, faute)) return "--sprt : " + faute;
   sprt = s;
   return {};
 }

@@ -98,7 +98,9 @@ void Rejeu(benchmark::State& state) {
   const TIdentite id = Identite();
   for (auto _ : state) {
     for (const TPartieJouee& p : parties) {
-      if (!Rejeu::Recoupe(p, id).empty()) state.SkipWithError("a game does not replay");
+      if (std::string faute; !Rejeu::Recoupe(p, id, faute)) {
+        state.SkipWithError("a game does not replay");
+      }
     }
   }
   Compte(state);

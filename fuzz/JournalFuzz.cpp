@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (!id || Journal::Entete(*id) != Journal::Entete(lecteur.Identite())) std::abort();
   }
   while (const auto partie = lecteur.Suivante()) {
-    if (!Rejeu::Recoupe(*partie, lecteur.Identite()).empty()) std::abort();
+    if (std::string faute; !Rejeu::Recoupe(*partie, lecteur.Identite(), faute)) std::abort();
     const std::string ligne = Journal::Ligne(*partie);
     std::string erreur;
     const auto relue = Journal::LitPartie(nlohmann::json::parse(ligne), erreur);

@@ -9,10 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   std::istringstream entree(std::string(reinterpret_cast<const char*>(Data), Size));
-  const Ouvertures::TLecture lecture = Ouvertures::Lit(entree);
-  // Without a fault there is an opening; the ones read before a fault are whole.
-  if (lecture.Erreur.empty() && lecture.Ouvertures.empty()) std::abort();
-  for (const Ouvertures::TOuverture& o : lecture.Ouvertures) {
+  std::string erreur;
+  const auto lues = Ouvertures::Lit(entree, erreur);
+  // Without a fault there is an opening; a fault is said.
+  if (lues ? lues->empty() || !erreur.empty() : erreur.empty()) std::abort();
+  for (const Ouvertures::TOuverture& o : lues.value_or(std::vector<Ouvertures::TOuverture>{})) {
     const auto position = Ouvertures::Joue(o);
     if (!position || position->Finie) std::abort();
     if (Ouvertures::DepuisTexte(Ouvertures::Texte(o)) != o) std::abort();

@@ -2,26 +2,31 @@
 
 #include "hote/Liaison.h"
 
-Partie::TReponse THote::TCoupRecu::PourLaPartie() const {
-  Partie::TReponse r{Coup, Ns, Cycles, std::nullopt, Detail, Statut == TStatut::Abandon};
-  switch (Statut) {
-    case TStatut::Ok:
-    case TStatut::Abandon:
-      break;
-    case TStatut::Temps:
-      r.Faute = Partie::TRaison::Temps;
-      break;
-    case TStatut::Reponse:
-      r.Faute = Partie::TRaison::Reponse;
-      break;
-    case TStatut::Memoire:
-      r.Faute = Partie::TRaison::Memoire;
-      break;
-    case TStatut::Plantage:
-      r.Faute = Partie::TRaison::Plantage;
+namespace {
+
+// The reason a player loses its game for, when the call failed so.
+std::optional<Partie::TRaison> Faute(THote::TStatut statut) {
+  using enum Appel::TStatut;
+  switch (statut) {
+    case Ok:
+    case Abandon:
+      return std::nullopt;
+    case Temps:
+      return Partie::TRaison::Temps;
+    case Reponse:
+      return Partie::TRaison::Reponse;
+    case Memoire:
+      return Partie::TRaison::Memoire;
+    case Plantage:
       break;
   }
-  return r;
+  return Partie::TRaison::Plantage;
+}
+
+}  // namespace
+
+Partie::TReponse THote::TCoupRecu::PourLaPartie() const {
+  return {Coup, Ns, Cycles, Faute(Statut), Detail, Statut == TStatut::Abandon};
 }
 
 THote::THote(std::string bibliotheque) : THote(std::move(bibliotheque), TReglages()) {}

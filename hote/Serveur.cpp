@@ -18,7 +18,7 @@ TServeur::TServeur(TReglages reglages) : FReglages(std::move(reglages)) {
   FConfinement.Espaces = FReglages.Espaces;
   FConfinement.MemoireMax = FReglages.MemoireMax;
   std::string erreur;
-  FRefus = Processus::Prepare();
+  if (!Isolement::Prepare(erreur)) FRefus = erreur;
   if (auto tube = Processus::Tube(erreur)) {
     FSortie = std::move(tube->Lecture);
     FSortieEnfants = std::move(tube->Ecriture);
@@ -82,8 +82,7 @@ void TServeur::DevientEnfant(int page, Processus::TDescripteur& lignes, bool jug
       {Protocole::kFdPageEnfant, Protocole::kFdPages + page}};
   if (lignes) places.emplace_back(Protocole::kFdLignesEnfant, lignes.Fd());
   if (!Processus::Garde(places)) Processus::Quitte(4);
-  const std::string refus = Processus::Confine(FConfinement);
-  if (!refus.empty()) {
+  if (std::string refus; !Isolement::Confine(FConfinement, refus)) {
     const std::string ligne = "vorpex-hote : " + refus + "\n";
     Processus::EcritTout(2, ligne);
     Processus::Quitte(4);

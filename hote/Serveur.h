@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hote/ProcessusJoueur.h"
+#include "platform/Isolement.h"
 #include "platform/Partage.h"
 #include "platform/Processus.h"
 
@@ -62,7 +63,7 @@ class TServeur {
   void Conclus();
 
   TReglages FReglages;
-  Processus::TConfinement FConfinement;
+  Isolement::TConfinement FConfinement;
   std::optional<TEnfant> FJoueur, FReserve;
   std::vector<TEnfant> FMourants;  // killed, not reaped yet
   int FProchain = 0;

@@ -2,20 +2,17 @@
 // player is a child of its own (Serveur.h, ProcessusJoueur.h), in a sandbox (Processus.h). Control
 // requests come one line at a time on descriptor 3 and the replies go out on 4; the pages that
 // the children play on are 5 and after. Its command line and its words are in Protocole.h.
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "hote/Serveur.h"
+#include "platform/Isolement.h"
 #include "platform/Processus.h"
 
 int main(int argc, char** argv) {
-  // No fast bins: the first allocation of each new child would otherwise merge those that
-  // the host's own small allocations left, touching (and copying) the host's heap.
-  ::mallopt(M_MXFAST, 0);
+  Processus::AllocationPourDiviser();
   // Only the runner decides when a host stops: a signal for the whole batch job is its to
   // take, and it kills its hosts.
   Processus::IgnoreInterruptions();
@@ -58,8 +55,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string refus = bac ? Processus::EntreDansLeBac() : "demandé";
-  reglages.Espaces = refus.empty();
+  std::string refus = bac ? std::string() : "demandé";
+  reglages.Espaces = bac && Isolement::EntreDansLeBac(refus);
   TServeur souche(std::move(reglages));
   if (refus.empty()) refus = souche.Refus();
   const std::string premiere = refus.empty() ? std::string(Protocole::kBac)

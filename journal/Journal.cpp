@@ -126,8 +126,9 @@ std::optional<Stats::TSprt> LitSprt(const Champs::TObjet& match) {
   if (o.Contient("modele")) {
     s.Modele = static_cast<Stats::TModele>(o.Choix("modele", {"logistique", "normalise"}));
   }
-  if (const char* faute = Stats::Invalide(s))
-    Champs::Refuse(match.Nom("sprt"), std::string("est faux : ") + faute);
+  if (std::string faute; !Stats::Valide(s, faute)) {
+    Champs::Refuse(match.Nom("sprt"), "est faux : " + faute);
+  }
   return s;
 }
 
@@ -536,7 +537,8 @@ std::string TLecteur::Verifie(const TPartieJouee& p) const {
     return partie + " vient après la partie " + std::to_string(FDerniere) +
            " ; les parties d'un fichier de match sont dans l'ordre";
   }
-  return Rejeu::Recoupe(p, FIdentite);
+  std::string erreur;
+  return Rejeu::Recoupe(p, FIdentite, erreur) ? std::string() : erreur;
 }
 
 std::string TLecteur::Joueurs(const json& ligne, TPartieJouee& partie) const {

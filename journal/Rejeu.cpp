@@ -195,14 +195,14 @@ std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::stri
   return rejeu;
 }
 
-std::string Recoupe(const TPartieJouee& partie, const TIdentite& id) {
-  std::string erreur = OuvertureTiree(partie, id);
+bool Recoupe(const TPartieJouee& partie, const TIdentite& id, std::string& erreur) {
+  std::string faute = OuvertureTiree(partie, id);
   TParcours d;
-  if (erreur.empty()) erreur = Parcourt(partie, id.CoupsMax, d, nullptr);
-  if (erreur.empty()) erreur = Mesures(partie, d);
-  return erreur.empty()
-             ? erreur
-             : "la partie " + std::to_string(partie.Numero) + " ne se rejoue pas : " + erreur;
+  if (faute.empty()) faute = Parcourt(partie, id.CoupsMax, d, nullptr);
+  if (faute.empty()) faute = Mesures(partie, d);
+  if (faute.empty()) return true;
+  erreur = "la partie " + std::to_string(partie.Numero) + " ne se rejoue pas : " + faute;
+  return false;
 }
 
 }  // namespace Rejeu

@@ -41,9 +41,9 @@ std::optional<TRejeu> Rejoue(const TPartieJouee& partie, int coupsMax, std::stri
 // Whether a game that a match file gives holds together, as its readers check it before they
 // believe its result: the replay of Rejoue, without keeping its positions; the opening the
 // seed draws for its pair, when the match draws them; a thinking time for each move each side
-// made. Empty when it holds; otherwise what does not, in French, after "la partie N ne se
+// made. False when it does not, with what does not, in French, after "la partie N ne se
 // rejoue pas : ".
-std::string Recoupe(const TPartieJouee& partie, const TIdentite& identite);
+bool Recoupe(const TPartieJouee& partie, const TIdentite& identite, std::string& erreur);
 
 // What makes a move illegal for that colour on that board ("la case d'arrivée est
 // occupée"); empty when it is legal.

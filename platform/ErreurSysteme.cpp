@@ -30,9 +30,27 @@ std::string ErreurSysteme(int code) {
       return "erreur d'entrée-sortie";
     case EXDEV:
       return "le fichier ne peut pas changer de système de fichiers";
+    case ENOMEM:
+      return "plus assez de mémoire";
+    case EAGAIN:
+      return "ressource momentanément indisponible";
+    case EINVAL:
+      return "argument invalide";
+    case ENOSYS:
+      return "appel inconnu de ce système";
+    case EBADF:
+      return "descripteur de fichier invalide";
+    case ESRCH:
+      return "aucun processus de ce numéro";
+    case EBUSY:
+      return "ressource occupée";
     default:
       return "erreur du système n° " + std::to_string(code);
   }
+}
+
+std::string ErreurSysteme(const std::string& quoi, int code) {
+  return quoi + " : " + ErreurSysteme(code);
 }
 
 std::string ErreurSysteme(const std::error_code& code) {

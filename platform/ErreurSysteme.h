@@ -7,3 +7,5 @@
 // the C library's locale, English on most machines.
 std::string ErreurSysteme(int code);  // an errno value
 std::string ErreurSysteme(const std::error_code& code);
+// "quoi : " and the same: what failed, then why.
+std::string ErreurSysteme(const std::string& quoi, int code);

@@ -1,5 +1,7 @@
-// The sandbox of Processus.h: the kernel's namespaces, a few limits, and a filter of system
-// calls. Nothing here checks what a player does; the kernel keeps it where it is.
+// The kernel's namespaces, a few limits, and a filter of system calls. Nothing here checks
+// what a player does; the kernel keeps it where it is.
+#include "platform/Isolement.h"
+
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <linux/seccomp.h>
@@ -19,21 +21,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ErreurSysteme.h"
 #include "platform/Processus.h"
 
-namespace Processus {
+namespace Isolement {
+
+using Processus::Inaccessible;
+using Processus::kCodeMemoire;
+using Processus::Quitte;
 
 namespace {
-
-std::string MessageSysteme(const std::string& quoi, int err) {
-  return quoi + " : " + std::strerror(err);
-}
 
 bool EcritFichier(const char* chemin, const std::string& texte, std::string& erreur) {
   const int fd = ::open(chemin, O_WRONLY | O_CLOEXEC);
   const bool ok =
       fd >= 0 && ::write(fd, texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
-  if (!ok) erreur = MessageSysteme(chemin, errno);
+  if (!ok) erreur = ErreurSysteme(chemin, errno);
   if (fd >= 0) ::close(fd);
   return ok;
 }
@@ -87,7 +90,7 @@ std::string ToutEnLectureSeule() {
     // A mount hidden under another cannot be named, by us or by a player.
     if (::mount(nullptr, chemin.c_str(), nullptr, drapeaux, nullptr) != 0 && errno != ENOENT &&
         errno != EACCES) {
-      return MessageSysteme("mount " + chemin, errno);
+      return ErreurSysteme("mount " + chemin, errno);
     }
   }
   return {};
@@ -102,7 +105,7 @@ std::string SansPrivilegeAHeriter() {
     if (::prctl(PR_CAPBSET_DROP, cap) != 0 && errno == EINVAL) break;
   }
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-    return MessageSysteme("PR_SET_NO_NEW_PRIVS", errno);
+    return ErreurSysteme("PR_SET_NO_NEW_PRIVS", errno);
   }
   return {};
 }
@@ -111,7 +114,7 @@ std::string SansPrivilegeAHeriter() {
 std::string SansCapacite() {
   __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct donnees[2] = {};
-  if (::syscall(SYS_capset, &entete, donnees) != 0) return MessageSysteme("capset", errno);
+  if (::syscall(SYS_capset, &entete, donnees) != 0) return ErreurSysteme("capset", errno);
   return {};
 }
 
@@ -157,7 +160,7 @@ std::string ChargeFiltre() {
   }
   if (!erreur) erreur = ::seccomp_load(filtre);
   ::seccomp_release(filtre);
-  return erreur ? MessageSysteme("seccomp", -erreur) : std::string();
+  return erreur ? ErreurSysteme("seccomp", -erreur) : std::string();
 }
 
 // What the handler of a crash needs, set before any player code runs: the limit, and what the
@@ -223,11 +226,14 @@ void TemoinsDeCrash(const TConfinement& c) {
 
 }  // namespace
 
-std::string EntreDansLeBac() {
+namespace {
+
+// The namespaces of EntreDansLeBac: empty when done, otherwise what failed.
+std::string Espaces() {
   const auto uid = ::geteuid();
   const auto gid = ::getegid();
   if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET | CLONE_NEWIPC) != 0) {
-    return MessageSysteme("unshare", errno);
+    return ErreurSysteme("unshare", errno);
   }
   std::string erreur;
   if (!EcritFichier("/proc/self/setgroups", "deny", erreur) ||
@@ -236,12 +242,13 @@ std::string EntreDansLeBac() {
     return erreur;
   }
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    return MessageSysteme("mount /", errno);
+    return ErreurSysteme("mount /", errno);
   }
   return ToutEnLectureSeule();
 }
 
-std::string Confine(const TConfinement& c) {
+// Confine's work: empty when done, otherwise what failed.
+std::string Confinement(const TConfinement& c) {
   // A process group of its own, so that what it signals as its group is itself and what it
   // started (a process group spans namespaces).
   ::setpgid(0, 0);
@@ -249,7 +256,7 @@ std::string Confine(const TConfinement& c) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (c.Espaces && ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC | MS_RDONLY,
                            nullptr) != 0) {
-    return MessageSysteme("mount /proc", errno);
+    return ErreurSysteme("mount /proc", errno);
   }
   if (c.MemoireMax) {
     // Over what the host's own code holds already (little, but a sanitized build reserves
@@ -257,19 +264,40 @@ std::string Confine(const TConfinement& c) {
     gMemoireDeBase = MemoirePrivee();
     const rlim_t total = gMemoireDeBase + std::min<std::uint64_t>(c.MemoireMax, RLIM_INFINITY / 2);
     const rlimit limite{total, total};
-    if (::setrlimit(RLIMIT_DATA, &limite) != 0) return MessageSysteme("RLIMIT_DATA", errno);
+    if (::setrlimit(RLIMIT_DATA, &limite) != 0) return ErreurSysteme("RLIMIT_DATA", errno);
   }
   TemoinsDeCrash(c);
   return SansCapacite();
 }
 
-std::string Prepare() {
+// Prepare's work: empty when done, otherwise what failed.
+std::string Preparation() {
   // A session of its own, for it and its children: one that Lance started has it already.
-  if (::getsid(0) != ::getpid() && ::setsid() < 0) return MessageSysteme("setsid", errno);
+  if (::getsid(0) != ::getpid() && ::setsid() < 0) return ErreurSysteme("setsid", errno);
   Inaccessible();
   if (std::string e = SansPrivilegeAHeriter(); !e.empty()) return e;
-  if (std::string e = ChargeFiltre(); !e.empty()) return e;
-  return {};
+  return ChargeFiltre();
 }
 
-}  // namespace Processus
+// False, with `faute` as the reason, when there is one.
+bool Fait(std::string faute, std::string& erreur) {
+  if (faute.empty()) return true;
+  erreur = std::move(faute);
+  return false;
+}
+
+}  // namespace
+
+bool EntreDansLeBac(std::string& erreur) {
+  return Fait(Espaces(), erreur);
+}
+
+bool Confine(const TConfinement& c, std::string& erreur) {
+  return Fait(Confinement(c), erreur);
+}
+
+bool Prepare(std::string& erreur) {
+  return Fait(Preparation(), erreur);
+}
+
+}  // namespace Isolement

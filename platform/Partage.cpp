@@ -12,6 +12,8 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/ErreurSysteme.h"
+
 static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
                   std::atomic<std::uint32_t>::is_always_lock_free,
               "the futex word is a plain 32-bit word");
@@ -20,11 +22,11 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Cree(std::size_t taille, const
                                                        std::string& erreur) {
   const int fd = ::memfd_create(nom, MFD_CLOEXEC);
   if (fd < 0) {
-    erreur = std::string("memfd_create : ") + std::strerror(errno);
+    erreur = ErreurSysteme("memfd_create", errno);
     return std::nullopt;
   }
   if (::ftruncate(fd, static_cast<off_t>(taille)) != 0) {
-    erreur = std::string("ftruncate : ") + std::strerror(errno);
+    erreur = ErreurSysteme("ftruncate", errno);
     ::close(fd);
     return std::nullopt;
   }
@@ -35,7 +37,7 @@ std::optional<TMemoirePartagee> TMemoirePartagee::Ouvre(int fd, std::size_t tail
                                                         std::string& erreur) {
   void* adresse = ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (adresse == MAP_FAILED) {
-    erreur = std::string("mmap : ") + std::strerror(errno);
+    erreur = ErreurSysteme("mmap", errno);
     ::close(fd);
     return std::nullopt;
   }

@@ -8,7 +8,8 @@
 #include <string>
 
 // Memory shared between two processes, and the word on which one of them sleeps until the
-// other wakes it. Like Processus, the only place that knows the system's calls for them.
+// other wakes it: with Processus and Isolement, the only place that knows the system's calls
+// for them (see Processus.h for what a port replaces).
 class TMemoirePartagee {
  public:
   // New anonymous memory of `taille` bytes, zeroed, named `nom` in the system's listings; its

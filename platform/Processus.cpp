@@ -1,6 +1,7 @@
 #include "platform/Processus.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -18,15 +19,13 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/ErreurSysteme.h"
+
 extern char** environ;
 
 namespace Processus {
 
 namespace {
-
-std::string MessageSysteme(const char* quoi, int err) {
-  return std::string(quoi) + " : " + std::strerror(err);
-}
 
 // The end of a child, from its status. A child of Divise set up by Confine says with its exit
 // code that it crashed at its memory limit; the first process of namespaces, which its own
@@ -67,6 +66,25 @@ void SurInterruption(int) {
   gInterrompu.store(true);
 }
 
+// Where each descriptor of a process goes, as (its number, the descriptor now): those given,
+// then 0, 1 and 2 on the null device `neant` where they are not given and it is open; and the
+// highest number, above which the descriptors are first copied, so that placing one never
+// overwrites another still to be placed.
+struct TPlacement {
+  std::vector<std::pair<int, int>> Places;
+  int PlusHaut = 0;
+};
+TPlacement Placement(const std::vector<std::pair<int, int>>& places, int neant) {
+  TPlacement p{places, 0};
+  for (int standard = 0; standard <= 2; ++standard) {
+    const bool donne = std::any_of(places.begin(), places.end(),
+                                   [standard](const auto& d) { return d.first == standard; });
+    if (!donne && neant >= 0) p.Places.emplace_back(standard, neant);
+  }
+  for (const auto& d : p.Places) p.PlusHaut = std::max(p.PlusHaut, d.first);
+  return p;
+}
+
 // The file actions and attributes of one spawn, released whatever happens.
 struct TPreparation {
   posix_spawn_file_actions_t Actions;
@@ -105,7 +123,7 @@ void TDescripteur::Ferme() {
 std::optional<TTube> Tube(std::string& erreur) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    erreur = MessageSysteme("pipe", errno);
+    erreur = ErreurSysteme("pipe", errno);
     return std::nullopt;
   }
   return TTube{TDescripteur(fds[0]), TDescripteur(fds[1])};
@@ -116,16 +134,8 @@ TDescripteur Neant() {
 }
 
 bool Garde(const std::vector<std::pair<int, int>>& places) {
-  std::vector<std::pair<int, int>> tout = places;
   const int neant = ::open("/dev/null", O_RDWR);
-  for (int standard = 0; standard <= 2; ++standard) {
-    const bool donne = std::any_of(tout.begin(), tout.end(),
-                                   [standard](const auto& p) { return p.first == standard; });
-    if (!donne && neant >= 0) tout.emplace_back(standard, neant);
-  }
-  int plusHaut = 0;
-  for (const auto& p : tout) plusHaut = std::max(plusHaut, p.first);
-  // As in Lance: first above every number placed, so that no placing overwrites another.
+  const auto [tout, plusHaut] = Placement(places, neant);
   std::vector<int> copies;
   for (const auto& p : tout) {
     copies.push_back(::fcntl(p.second, F_DUPFD, std::max(plusHaut + 1, neant + 1)));
@@ -238,26 +248,18 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
                                             const std::vector<std::string>& arguments,
                                             const THeritage& heritage, std::string& erreur,
                                             const std::vector<std::string>* environnement) {
-  THeritage tout = heritage;
-  TDescripteur neant;
-  for (int standard = 0; standard <= 2; ++standard) {
-    const bool donne = std::any_of(tout.begin(), tout.end(),
-                                   [standard](const auto& h) { return h.first == standard; });
-    if (donne) continue;
-    if (!neant) neant = Neant();
-    tout.emplace_back(standard, neant.Fd());
+  const TDescripteur neant = Neant();
+  if (!neant) {
+    erreur = ErreurSysteme("/dev/null", errno);
+    return std::nullopt;
   }
-  int plusHaut = 0;
-  for (const auto& h : tout) plusHaut = std::max(plusHaut, h.first);
-
-  // Our descriptors are first copied above every number the child gets, so that placing one
-  // never overwrites another that is still to be placed.
+  const auto [tout, plusHaut] = Placement(heritage, neant.Fd());
   std::vector<TDescripteur> copies;
   TPreparation prep;
   for (const auto& [cible, source] : tout) {
     copies.emplace_back(::fcntl(source, F_DUPFD_CLOEXEC, plusHaut + 1));
     if (!copies.back()) {
-      erreur = MessageSysteme("fcntl", errno);
+      erreur = ErreurSysteme("fcntl", errno);
       return std::nullopt;
     }
     posix_spawn_file_actions_adddup2(&prep.Actions, copies.back().Fd(), cible);
@@ -291,7 +293,7 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
                                 argv.data(), environnement ? envp.data() : environ);
   if (err != 0) {
     p.FPid = -1;
-    erreur = MessageSysteme(programme.c_str(), err);
+    erreur = ErreurSysteme(programme.c_str(), err);
     return std::nullopt;
   }
   p.FFd = DescripteurDe(p.FPid);
@@ -315,7 +317,7 @@ std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) 
   const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, numero);
 #endif
   if (pid < 0) {
-    erreur = MessageSysteme("clone", errno);
+    erreur = ErreurSysteme("clone", errno);
     return std::nullopt;
   }
   TProcessus p;
@@ -436,6 +438,12 @@ std::string CheminExecutable() {
   const ssize_t n = ::readlink("/proc/self/exe", chemin.data(), chemin.size());
   chemin.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return chemin;
+}
+
+void AllocationPourDiviser() {
+#ifdef __GLIBC__
+  ::mallopt(M_MXFAST, 0);
+#endif
 }
 
 void MeursAvecLeParent() {

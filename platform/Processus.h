@@ -8,9 +8,18 @@
 #include <utility>
 #include <vector>
 
-// Child processes and the pipes to them, and the sandbox a player runs in: kernel namespaces,
-// limits, and the end of all that a player started. This unit alone knows the system's calls
-// for them, so that a port to another system replaces it (and Partage) and nothing else.
+// Child processes and the pipes to them, and the end of all that a player started. With Isolement
+// (the sandbox) and Partage (shared pages), this unit holds every call to the system that makes,
+// confines, feeds or ends a process: nothing outside platform/ makes one. It is the seam of a port
+// to another system, but not all of one. The programs built on it take from POSIX more than calls:
+// a child finds its descriptors at numbers fixed in advance (THeritage, Garde, and the numbers of
+// hote/Protocole.h), and vorpex-hote makes each player process by Divise, a fork whose child runs
+// on in a copy of the server, the library's judge and player code included. A Windows port replaces
+// this unit, Isolement and Partage with handles passed to a new process, a job object and a
+// restricted token, a mapped section and a wait on an address; and it rewrites, above them, the
+// host's server (hote/Serveur), its player process (hote/ProcessusJoueur) and the client's end of
+// the channel (hote/Liaison), which would start a process for each player rather than divide one.
+// The protocol's words and the page layout stay.
 namespace Processus {
 
 // One open descriptor, closed exactly once.
@@ -65,7 +74,7 @@ std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::mi
 struct TFin {
   bool ParSignal = false;
   int Code = 0;          // the exit code, or the signal's number
-  bool Memoire = false;  // it crashed at its memory limit (TConfinement::MemoireMax)
+  bool Memoire = false;  // it crashed at its memory limit (Isolement::TConfinement::MemoireMax)
 
   // "code 3", "signal 11 (SIGSEGV)", or "limite de mémoire atteinte".
   std::string Texte() const;
@@ -142,6 +151,11 @@ bool Terminal(int fd);
 // report).
 [[noreturn]] void Quitte(int code);
 
+// The allocator keeps no fast bins from now on: the first allocation of each child of Divise
+// would otherwise merge those that this process's own small allocations left, touching (and
+// copying) its heap.
+void AllocationPourDiviser();
+
 // The path of the running program's file.
 std::string CheminExecutable();
 
@@ -167,34 +181,8 @@ void Inaccessible();
 // The environment of this process, "NOM=valeur" each.
 std::vector<std::string> Environnement();
 
-// ---- The sandbox (Isolement.cpp) ----
-
-// Shuts the calling process, which has a single thread, into user, mount, network and IPC
-// namespaces of its own: it is the superuser there and nobody outside, has no network, and
-// sees every file read-only. Empty when done; otherwise why the system refuses, in its words.
-std::string EntreDansLeBac();
-
-// What a child of Divise does to itself before it runs code it does not trust.
-struct TConfinement {
-  bool Espaces = false;  // it has its namespaces of Divise: it mounts its own /proc
-  // Bytes of private memory per process, over what it holds when confined; 0: no limit.
-  std::uint64_t MemoireMax = 0;
-};
-// Done once by the process that makes the children, which has a single thread, for itself and
-// all it will make (what a child inherits costs it nothing): a session of its own, no core
-// dump, no way to gain a privilege by any exec, and a filter of system calls that refuses
-// what would let successive games of a player share something (sockets, the kernel's
-// keyrings, System V and POSIX IPC) or leave its session. It keeps the capabilities it holds,
-// which making namespaces needs. Empty when done; otherwise what failed.
-std::string Prepare();
-// Takes the child, and all it will start, out of reach of everything else for good: it has a
-// process group of its own in its parent's session, dies with its parent, sees its own
-// processes in /proc, holds no capability, and has its memory
-// limit. A crash near the memory limit ends it as TFin::Memoire says; the first process of
-// namespaces, which its own signals cannot end, still ends by a crash's signal as any process
-// does. Empty when done; otherwise what failed.
-std::string Confine(const TConfinement& confinement);
-// The exit code by which a confined child says that it crashed at its memory limit.
+// The exit code by which a child confined by Isolement::Confine says that it crashed at its
+// memory limit.
 inline constexpr int kCodeMemoire = 251;
 
 }  // namespace Processus

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <ostream>
 #include <vector>
 
 namespace HoteJoueur {
@@ -18,7 +17,7 @@ THote::TReglages& Reglages() {
   return reglages;
 }
 
-std::shared_ptr<THote> Prend(const std::string& chemin, std::ostream& refus) {
+std::shared_ptr<THote> Prend(const std::string& chemin, std::string& erreur) {
   // Like the system's loader, which knows a file it holds under any of its names.
   static std::vector<std::weak_ptr<THote>> tenus;
   std::erase_if(tenus, [](const std::weak_ptr<THote>& h) { return h.expired(); });
@@ -29,8 +28,8 @@ std::shared_ptr<THote> Prend(const std::string& chemin, std::ostream& refus) {
   }
   auto hote = std::make_shared<THote>(chemin, Reglages());
   if (!hote->Jugement().Utilisable) {
-    refus << "Vorpex : " << std::filesystem::path(chemin).filename().string()
-          << " ne peut pas jouer : " << hote->Jugement().Raison << std::endl;
+    erreur = std::filesystem::path(chemin).filename().string() +
+             " ne peut pas jouer : " + hote->Jugement().Raison;
     return nullptr;
   }
   tenus.push_back(hote);

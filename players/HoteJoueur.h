@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,8 +25,8 @@ THote::TReglages& Reglages();
 // library as discovery does and loads it again as a side's choice does, as the game once did
 // in its own process. The sides that choose one file share one host, as they would share one
 // loaded copy, globals included; it goes with the last side that lets it go. Nothing when
-// the library does not load or has no ComputeMove (`refus` is told why, in one line).
-std::shared_ptr<THote> Prend(const std::string& chemin, std::ostream& refus);
+// the library does not load or has no ComputeMove, with why: "joueur.so ne peut pas jouer : …".
+std::shared_ptr<THote> Prend(const std::string& chemin, std::string& erreur);
 
 // ComputeMove has no time limit in the game.
 inline constexpr std::chrono::milliseconds kSansLimite = std::chrono::hours(24 * 365 * 10);

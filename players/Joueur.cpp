@@ -12,7 +12,9 @@ void TJoueur::Libere() {
 void TJoueur::Charge(const QString& chemin) {
   Libere();
   if (chemin.isEmpty()) return;
-  HLib = HoteJoueur::Prend(QFile::encodeName(chemin).toStdString(), std::cerr);
+  std::string erreur;
+  HLib = HoteJoueur::Prend(QFile::encodeName(chemin).toStdString(), erreur);
+  if (!HLib) std::cerr << "Vorpex : " << erreur << std::endl;
 }
 
 void TJoueur::NouvellePartie() {

@@ -84,8 +84,8 @@ TOuverture Aleatoire(std::uint64_t graine, std::uint64_t paire, int plis) {
   return ouverture;
 }
 
-TLecture Lit(std::istream& entree) {
-  TLecture lecture;
+std::optional<std::vector<TOuverture>> Lit(std::istream& entree, std::string& erreur) {
+  std::vector<TOuverture> ouvertures;
   std::string ligne;
   for (int numero = 1; std::getline(entree, ligne); ++numero) {
     if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
@@ -98,23 +98,27 @@ TLecture Lit(std::istream& entree) {
     do {
       const std::optional<TCoup> coup = Regles::LitNotation(mot);
       if (!coup) {
-        lecture.Erreur = ici + "« " + mot + " » n'est pas un coup de la forme A1->B2";
-      } else if (pos.Finie || !Regles::EstLegal(pos.Plateau, *coup, pos.Trait)) {
-        lecture.Erreur = ici + "le coup « " + mot + " » n'est pas légal";
-      } else {
-        JoueUn(pos, *coup);
-        ouverture.push_back(*coup);
+        erreur = ici + "« " + mot + " » n'est pas un coup de la forme A1->B2";
+        return std::nullopt;
       }
-      if (!lecture.Erreur.empty()) return lecture;
+      if (pos.Finie || !Regles::EstLegal(pos.Plateau, *coup, pos.Trait)) {
+        erreur = ici + "le coup « " + mot + " » n'est pas légal";
+        return std::nullopt;
+      }
+      JoueUn(pos, *coup);
+      ouverture.push_back(*coup);
     } while (mots >> mot);
     if (pos.Finie) {
-      lecture.Erreur = ici + "la partie est finie après ces coups";
-      return lecture;
+      erreur = ici + "la partie est finie après ces coups";
+      return std::nullopt;
     }
-    lecture.Ouvertures.push_back(std::move(ouverture));
+    ouvertures.push_back(std::move(ouverture));
   }
-  if (lecture.Ouvertures.empty()) lecture.Erreur = "aucune ouverture dans le fichier";
-  return lecture;
+  if (ouvertures.empty()) {
+    erreur = "aucune ouverture dans le fichier";
+    return std::nullopt;
+  }
+  return ouvertures;
 }
 
 }  // namespace Ouvertures

@@ -37,11 +37,7 @@ std::optional<TPosition> Joue(const TOuverture& ouverture);
 TOuverture Aleatoire(std::uint64_t graine, std::uint64_t paire, int plis);
 
 // One opening per line, in the game's notation; empty lines and lines starting with '#'
-// are skipped. Erreur names the first bad line and says what is wrong with it.
-struct TLecture {
-  std::vector<TOuverture> Ouvertures;
-  std::string Erreur;
-};
-TLecture Lit(std::istream& entree);
+// are skipped. Nothing when a line is bad, with the first bad line and what is wrong with it.
+std::optional<std::vector<TOuverture>> Lit(std::istream& entree, std::string& erreur);
 
 }  // namespace Ouvertures

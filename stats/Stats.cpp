@@ -214,13 +214,17 @@ double TSprt::BorneHaute() const {
   return std::log((1 - Beta) / Alpha);
 }
 
-const char* Invalide(const TSprt& s) {
-  if (!std::isfinite(s.Elo0) || !std::isfinite(s.Elo1)) return "ELO0 et ELO1 doivent être finis";
-  if (!(s.Elo0 < s.Elo1)) return "ELO0 doit être plus petit que ELO1";
-  if (!(s.Alpha > 0 && s.Alpha < 0.5) || !(s.Beta > 0 && s.Beta < 0.5)) {
-    return "ALPHA et BETA doivent être strictement entre 0 et 0.5";
+bool Valide(const TSprt& s, std::string& erreur) {
+  if (!std::isfinite(s.Elo0) || !std::isfinite(s.Elo1)) {
+    erreur = "ELO0 et ELO1 doivent être finis";
+  } else if (!(s.Elo0 < s.Elo1)) {
+    erreur = "ELO0 doit être plus petit que ELO1";
+  } else if (!(s.Alpha > 0 && s.Alpha < 0.5) || !(s.Beta > 0 && s.Beta < 0.5)) {
+    erreur = "ALPHA et BETA doivent être strictement entre 0 et 0.5";
+  } else {
+    return true;
   }
-  return nullptr;
+  return false;
 }
 
 TDecision Decide(const TSprt& sprt, double llr) {

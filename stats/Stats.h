@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 // The statistics of a match as engine-testing tools compute them, from the tested player's
 // point of view. Scores are per game: 1 a win, ½ a draw, 0 a loss; a pair's score is the
@@ -83,8 +84,8 @@ struct TSprt {
 enum class TDecision { EnCours, H0, H1 };
 TDecision Decide(const TSprt& sprt, double llr);
 
-// Why the values make no test, or nothing: finite bounds with elo0 < elo1, and error rates
-// in (0, ½) so that the two bounds lie either side of 0.
-const char* Invalide(const TSprt& sprt);
+// Whether the values make a test: finite bounds with elo0 < elo1, and error rates in (0, ½)
+// so that the two bounds lie either side of 0; false, with why not, when they do not.
+bool Valide(const TSprt& sprt, std::string& erreur);
 
 }  // namespace Stats

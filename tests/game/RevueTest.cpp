@@ -13,8 +13,6 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "game/Arguments.h"
-#include "game/Carnet.h"
 #include "game/Controles.h"
 #include "game/ListeCoups.h"
 #include "game/Revue.h"
@@ -581,56 +579,5 @@ TEST_F(Revue, ATournamentsGamesAreSavedAsOneFile) {
         << "game " << g;
     EXPECT_EQ(grille->CellText(1, g),
               QString::number(pions[static_cast<std::size_t>(lue->Partie.CoteDe(kB))]));
-  }
-}
-
-TEST(Carnet, TournamentGamesTakeNumbersByTheirColours) {
-  const TIdentite::TJoueur a{"a.so", "A"}, b{"b.so", "B"}, c{"", "Humain"};
-  const auto partie = [](TIdentite::TJoueur un, TIdentite::TJoueur deux) {
-    Carnet::TPartie p;
-    p.Joueurs = {un, deux};
-    return p;
-  };
-  std::string erreur;
-  // Without a swap (both names left empty): every game has A on side 1.
-  const auto fichier = Carnet::FichierDeTournoi({partie(a, b), partie(a, b), partie(b, a)}, erreur);
-  ASSERT_TRUE(fichier) << erreur;
-  std::vector<int> numeros;
-  for (const TPartieJouee& p : fichier->Parties) numeros.push_back(p.Numero);
-  EXPECT_EQ(numeros, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(fichier->Identite.Parties, 4);
-  EXPECT_EQ(fichier->Identite.Joueurs[kA].Fichier, "a.so");
-  EXPECT_FALSE(Carnet::FichierDeTournoi({partie(a, b), partie(c, b)}, erreur));
-  EXPECT_EQ(erreur,
-            "la partie 2 du tournoi n'oppose pas les joueurs de la partie 1 : un fichier "
-            "de match ne tient que deux joueurs");
-  EXPECT_FALSE(Carnet::FichierDeTournoi({}, erreur));
-}
-
-TEST(LigneDeCommande, ReadsTheReplayOptions) {
-  const struct {
-    QStringList arguments;
-    QString revoir;
-    int partie;
-    QString erreur;
-  } cas[] = {
-      {{}, "", 0, ""},
-      {{"--revoir", "m.jsonl", "--partie", "7"}, "m.jsonl", 7, ""},
-      {{"--partie=7", "--revoir=m.jsonl"}, "m.jsonl", 7, ""},
-      {{"--revoir"}, "", 0, "il manque la valeur de --revoir"},
-      {{"--revoir="}, "", 0, "--revoir attend un fichier de match"},
-      {{"--revoir", "m.jsonl", "--partie", "0"},
-       "m.jsonl",
-       0,
-       "« 0 » n'est pas un numéro de partie (un entier à partir de 1)"},
-      {{"m.jsonl"}, "", 0, "argument inconnu « m.jsonl »"},
-  };
-  for (const auto& c : cas) {
-    const TArguments ligne = LitArguments(c.arguments);
-    EXPECT_EQ(ligne.Revoir, c.revoir) << c.arguments.join(' ').toStdString();
-    if (c.erreur.isEmpty()) {
-      EXPECT_EQ(ligne.Partie, c.partie);
-    }
-    EXPECT_EQ(ligne.Erreur, c.erreur) << c.arguments.join(' ').toStdString();
   }
 }

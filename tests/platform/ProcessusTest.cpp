@@ -13,6 +13,7 @@
 
 #include <cerrno>
 
+#include "platform/Isolement.h"
 #include "platform/Processus.h"
 
 namespace {
@@ -120,13 +121,13 @@ TEST(Processus, AConfinedChildSeesOnlyItselfAndTakesAllItStartedWithIt) {
   // The sandbox wants a process of a single thread: a child of the test's.
   const pid_t bac = ::fork();
   if (bac == 0) {
-    if (!Processus::EntreDansLeBac().empty()) ::_exit(100);
-    const Processus::TConfinement confinement{true, 0};
-    if (!Processus::Prepare().empty()) ::_exit(101);
+    if (!Isolement::EntreDansLeBac(erreur)) ::_exit(100);
+    const Isolement::TConfinement confinement{true, 0};
+    if (!Isolement::Prepare(erreur)) ::_exit(101);
     auto enfant = Processus::TProcessus::Divise(true, erreur);
     if (!enfant) ::_exit(102);
     if (enfant->EstCeluiCi()) {
-      if (!Processus::Confine(confinement).empty()) ::_exit(103);
+      if (!Isolement::Confine(confinement, erreur)) ::_exit(103);
       int fautes = 0;
       if (::getpid() != 1) fautes |= 1;
       if (::open("/tmp/vorpex-isolement", O_WRONLY | O_CREAT, 0600) >= 0 || errno != EROFS) {

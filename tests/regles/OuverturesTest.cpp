@@ -46,11 +46,13 @@ TEST(Ouvertures, AnOpeningThatWouldEndTheGameStopsBeforeTheLastPly) {
 
 TEST(Ouvertures, ReadsOnePerLineAndNamesTheFirstBadLine) {
   std::istringstream bon("# deux ouvertures\nA1->B2 G1->F2\n\n  G7->F6  \r\n");
-  const Ouvertures::TLecture lecture = Ouvertures::Lit(bon);
-  ASSERT_EQ(lecture.Erreur, "");
-  ASSERT_EQ(lecture.Ouvertures.size(), 2u);
-  EXPECT_EQ(Ouvertures::Texte(lecture.Ouvertures[0]), "A1->B2 G1->F2");
-  EXPECT_EQ(Ouvertures::Texte(lecture.Ouvertures[1]), "G7->F6");
+  std::string erreur;
+  const auto lues = Ouvertures::Lit(bon, erreur);
+  ASSERT_EQ(erreur, "");
+  ASSERT_TRUE(lues);
+  ASSERT_EQ(lues->size(), 2u);
+  EXPECT_EQ(Ouvertures::Texte((*lues)[0]), "A1->B2 G1->F2");
+  EXPECT_EQ(Ouvertures::Texte((*lues)[1]), "G7->F6");
 
   const struct {
     const char* texte;
@@ -63,6 +65,7 @@ TEST(Ouvertures, ReadsOnePerLineAndNamesTheFirstBadLine) {
   };
   for (const auto& c : cas) {
     std::istringstream entree(c.texte);
-    EXPECT_EQ(Ouvertures::Lit(entree).Erreur, c.erreur) << c.texte;
+    EXPECT_FALSE(Ouvertures::Lit(entree, erreur)) << c.texte;
+    EXPECT_EQ(erreur, c.erreur) << c.texte;
   }
 }

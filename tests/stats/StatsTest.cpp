@@ -149,7 +149,9 @@ TEST(Stats, AnSprtIsRefusedUnlessItsBoundsAreFiniteOrderedAndItsRisksBelowAHalf)
       {{NAN, 10, 0.05, 0.05}, false}, {{0, 10, NAN, 0.05}, false},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(Stats::Invalide(c.sprt) == nullptr, c.valide) << c.sprt.Elo0 << " " << c.sprt.Elo1;
+    std::string erreur;
+    EXPECT_EQ(Stats::Valide(c.sprt, erreur), c.valide) << c.sprt.Elo0 << " " << c.sprt.Elo1;
+    EXPECT_EQ(erreur.empty(), c.valide) << erreur;
     if (c.valide) {
       EXPECT_LT(c.sprt.BorneBasse(), 0);
       EXPECT_GT(c.sprt.BorneHaute(), 0);

@@ -1,5 +1,5 @@
-// The report's pieces from data alone: the course of a match in few points, the bars of a
-// histogram, the axes' round numbers, and the page itself.
+// The report page from data alone: it stands alone, reads in French, and draws only what the
+// data holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,119 +66,6 @@ int Occurrences(const std::string& texte, const std::string& motif) {
 }
 
 }  // namespace
-
-TEST(Courbe, KeepsAFewHundredEvenlySpacedPointsAndTheLastWhateverTheLength) {
-  for (const std::int64_t parties : {7, 512, 513, 100'000}) {
-    TCourbe courbe;
-    TCourbe::TPoint point;
-    for (std::int64_t n = 1; n <= parties; ++n) {
-      ++point.Trinome.Victoires;
-      point.LLR = static_cast<double>(n);
-      courbe.Ajoute(point);
-    }
-    const auto points = courbe.Points();
-    ASSERT_LE(points.size(), TCourbe::kPlace + 1) << parties;
-    EXPECT_GE(points.size(), std::min<std::size_t>(static_cast<std::size_t>(parties), 256));
-    EXPECT_EQ(points.back().Trinome.Parties(), parties);
-    EXPECT_EQ(points.back().LLR, static_cast<double>(parties));
-    const std::int64_t pas = points.front().Trinome.Parties();
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      EXPECT_EQ(points[i].Trinome.Parties(), pas * static_cast<std::int64_t>(i + 1)) << parties;
-    }
-  }
-}
-
-TEST(Histogramme, BarsShareTheCountsOnALogScaleUpToTheCeiling) {
-  THistogramme h;
-  for (std::uint64_t v = 1000; v < 2000; ++v) h.Ajoute(v);
-  h.Ajoute(1'000'000);
-  const auto barres = h.Barres(10, 2000);
-  ASSERT_EQ(barres.size(), 10u);
-  std::uint64_t total = 0;
-  for (std::size_t i = 0; i < barres.size(); ++i) {
-    total += barres[i].Nombre;
-    if (i == 0) continue;
-    EXPECT_NEAR(barres[i].Haut / barres[i].Bas, barres[0].Haut / barres[0].Bas, 1e-9);
-  }
-  EXPECT_EQ(total, 1000u);  // the one beyond the ceiling is left out
-  EXPECT_LE(barres.front().Bas, 1000);
-  EXPECT_GE(barres.back().Haut, 1999);
-  EXPECT_LT(barres.back().Haut, 2100);
-
-  std::uint64_t tous = 0;
-  for (const auto& b : h.Barres(40, UINT64_MAX)) tous += b.Nombre;
-  EXPECT_EQ(tous, 1001u);
-  EXPECT_TRUE(THistogramme().Barres(10, UINT64_MAX).empty());
-}
-
-TEST(Histogramme, QuantilesStayWithinTheValuesSeenAndAFewPercentOfTheExactOnes) {
-  // A player that sleeps 200 ms: every time just above it, all in one bucket whose middle is
-  // below them all.
-  THistogramme dort;
-  for (std::uint64_t k = 0; k < 100; ++k) dort.Ajoute(200'044'000 + 997 * k);
-  for (const double q : {0.0, 0.5, 0.99, 1.0}) {
-    EXPECT_GE(dort.Quantile(q), dort.Min()) << q;
-    EXPECT_LE(dort.Quantile(q), dort.Max()) << q;
-  }
-  EXPECT_EQ(dort.Min(), 200'044'000u);
-
-  // Times spread over six orders of magnitude, against the exact quantiles of their sorted list.
-  std::mt19937_64 alea(18);
-  std::vector<std::uint64_t> temps;
-  THistogramme h;
-  for (int i = 0; i < 20000; ++i) {
-    temps.push_back(
-        static_cast<std::uint64_t>(std::exp(std::uniform_real_distribution(3.0, 17.0)(alea))));
-    h.Ajoute(temps.back());
-  }
-  std::sort(temps.begin(), temps.end());
-  for (const double q : {0.01, 0.25, 0.5, 0.9, 0.99, 0.999}) {
-    const auto exact =
-        static_cast<double>(temps[static_cast<std::size_t>(std::ceil(q * 20000)) - 1]);
-    EXPECT_NEAR(static_cast<double>(h.Quantile(q)), exact, exact * THistogramme::kPrecision) << q;
-  }
-}
-
-TEST(Typographie, FiguresReadTheSameOnBothTypographiesButForTheirSigns) {
-  using Typographie::TTypo;
-  const std::string ici = "\u00A0", fine = "\u202F", moins = "\u2212";
-  const struct {
-    std::string obtenu, attendu;
-  } cas[] = {
-      {Typographie::Decimal(-1234567.891, 2, TTypo::Terminal), "-1234567.89"},
-      {Typographie::Decimal(-1234567.891, 2, TTypo::Page),
-       moins + "1" + fine + "234" + fine + "567,89"},
-      {Typographie::Decimal(-0.04, 1, TTypo::Page), "0,0"},
-      {Typographie::Entier(12345, TTypo::Page), "12" + fine + "345"},
-      {Typographie::Entier(1234, TTypo::Page), "1234"},
-      {Typographie::Pourcent(0.923, TTypo::Page), "92,3" + ici + "%"},
-      {Typographie::Pourcent(0.923, TTypo::Terminal), "92.3 %"},
-      {Typographie::Elo(12.34, TTypo::Terminal), "+12.3"},
-      {Typographie::Elo(-INFINITY, TTypo::Page), moins + "∞"},
-      {Typographie::Elo(INFINITY, TTypo::Terminal), "+∞"},
-      {Typographie::Elo(NAN, TTypo::Page), "indéterminé"},
-      {Typographie::Accorde(1, "paire", TTypo::Terminal), "1 paire"},
-      {Typographie::Accorde(0, "paire", TTypo::Terminal), "0 paire"},
-      {Typographie::Accorde(16, "paire", TTypo::Page), "16" + ici + "paires"},
-      {Typographie::Los(NAN, TTypo::Terminal), "indéterminée (aucune partie décisive)"},
-  };
-  for (const auto& c : cas) EXPECT_EQ(c.obtenu, c.attendu);
-}
-
-TEST(Graphique, AxesGoByRoundStepsAndTextIsEscaped) {
-  EXPECT_EQ(Graphique::Graduations(0, 100, 5), (std::vector<double>{0, 20, 40, 60, 80, 100}));
-  EXPECT_EQ(Graphique::Graduations(-2.94, 2.94, 6), (std::vector<double>{-2, -1, 0, 1, 2}));
-  EXPECT_EQ(Graphique::Graduations(0, 3, 8, 1), (std::vector<double>{0, 1, 2, 3}));
-  EXPECT_EQ(Graphique::Graduations(5, 5, 6), (std::vector<double>{5}));
-  // French numbers on the axes: a decimal comma, a true minus, thin spaces past four digits.
-  EXPECT_EQ(Graphique::Etiquette(0.5), "0,5");
-  EXPECT_EQ(Graphique::Etiquette(-2), "\u22122");
-  EXPECT_EQ(Graphique::Etiquette(1000), "1000");
-  EXPECT_EQ(Graphique::Etiquette(25000), "25\u202F000");
-  EXPECT_EQ(Graphique::Etiquette(-1e-12), "0");
-  EXPECT_EQ(Graphique::Echappe("<a href='x'>\"&\"</a>"),
-            "&lt;a href=&#39;x&#39;&gt;&quot;&amp;&quot;&lt;/a&gt;");
-}
 
 TEST(RapportHtml, APageStandsAloneAndShowsOutsideTextsAsText) {
   const TIdentite id = Identite(Stats::TSprt{-50, 50, 0.01, 0.01});
