@@ -129,7 +129,9 @@ std::string TFusion::Avance(TSource& s) {
     return {};
   }
   if (!s.Lecteur.Erreur().empty()) return s.Lecteur.Erreur();
-  if (s.Lecteur.Dechire()) {
+  // A shard still being played may be writing its last line: a partial result leaves that
+  // game out, as it does the games not played yet.
+  if (s.Lecteur.Dechire() && !FConfig.Partiel) {
     return s.Lecteur.Chemin() +
            " : sa dernière ligne est incomplète, la tranche s'est arrêtée en l'écrivant ; "
            "terminez-la avec --reprendre avant de la réunir";

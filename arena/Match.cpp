@@ -458,7 +458,7 @@ int TMatch::Joue() {
     }
   }
   for (std::thread& f : fils) f.join();
-  progression.Termine();
+  progression.Termine(Etat(debut));
 
   TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches, {}};
   publication.Deroulement.Commande = FConfig.Commande;

@@ -53,6 +53,6 @@ void TProgression::Montre(const TEtat& etat) {
   if (FAvancement.Due()) FAvancement.Montre(Ligne(etat));
 }
 
-void TProgression::Termine() {
-  FAvancement.Termine();
+void TProgression::Termine(const std::optional<TEtat>& etat) {
+  FAvancement.Termine(etat ? Ligne(*etat) : std::string());
 }

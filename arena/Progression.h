@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/Avancement.h"
@@ -27,7 +28,8 @@ class TProgression {
   // Shows the state if the last showing is old enough.
   void Montre(const TEtat& etat);
   // Leaves the terminal's line clean for what follows.
-  void Termine();
+  // Leaves the terminal's line clean; a log ends on `etat`, when given.
+  void Termine(const std::optional<TEtat>& etat = std::nullopt);
 
   static std::string Ligne(const TEtat& etat);
 

@@ -23,7 +23,8 @@ void TAvancement::Montre(const std::string& ligne) {
   std::fflush(FSortie);
 }
 
-void TAvancement::Termine() {
+void TAvancement::Termine(const std::string& derniere) {
+  if (!FSilencieux && !FTerminal && !derniere.empty()) Montre(derniere);
   if (FSilencieux || !FTerminal || !FMontree) return;
   std::fputs("\r\033[K", FSortie);
   std::fflush(FSortie);

@@ -16,8 +16,9 @@ class TAvancement {
   // Whether a showing is due now; when it is, the caller makes its line and shows it.
   bool Due() const;
   void Montre(const std::string& ligne);
-  // Leaves the terminal's line clean for what follows.
-  void Termine();
+  // Leaves the terminal's line clean for what follows; elsewhere shows `derniere`, when
+  // given, so that a log ends on where the run got to.
+  void Termine(const std::string& derniere = {});
 
  private:
   std::FILE* FSortie;
