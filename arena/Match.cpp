@@ -43,6 +43,9 @@ std::string NomDeFichier(const std::string& chemin) {
 // worker meets other players at each pair; with few workers each keeps every player's.
 constexpr std::size_t kHotesEnTout = 256;
 
+// How often the report of a run under way is written again, and fetched again by a browser.
+constexpr std::chrono::seconds kPageEnCours{3};
+
 class TMatch {
  public:
   explicit TMatch(const TConfiguration& config) : FConfig(config) {}
@@ -63,6 +66,8 @@ class TMatch {
   void Rend(TPartieJouee&& partie);
   void Avance();
   TProgression::TEtat Etat(Horloge::time_point debut) const;
+  // What the report says of the run while it goes on.
+  TDeroulement DeroulementEnCours() const;
 
   const char* Quoi() const { return FConfig.Tournoi ? "ce tournoi" : "ce match"; }
 
@@ -406,6 +411,14 @@ void TMatch::Travaille(int processeur) {
   FChangement.notify_all();
 }
 
+TDeroulement TMatch::DeroulementEnCours() const {
+  TDeroulement d;
+  d.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) d.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+  d.EnCours = static_cast<int>(kPageEnCours.count());
+  return d;
+}
+
 TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
   TProgression::TEtat etat;
   etat.Faites = FBilan->Parties();
@@ -428,6 +441,7 @@ int TMatch::Joue() {
   TProgression progression(stderr, Processus::Terminal(2), FConfig.Silencieux);
   std::vector<std::thread> fils;
   bool interrompu = false;
+  auto pageEcrite = Horloge::now() - kPageEnCours;
   {
     std::unique_lock verrou(FVerrou);
     if (FBilan->Decide()) FArret = true;
@@ -455,16 +469,22 @@ int TMatch::Joue() {
         FChangement.notify_all();
       }
       progression.Montre(Etat(debut));
+      if (!FConfig.Rapport.empty() && Horloge::now() - pageEcrite >= kPageEnCours) {
+        // Made from a copy, so that the games go on being counted meanwhile.
+        const TBilan bilan = *FBilan;
+        verrou.unlock();
+        PublieEnCours(bilan, FIdentite, FConfig.Rapport, DeroulementEnCours());
+        verrou.lock();
+        pageEcrite = Horloge::now();
+      }
     }
   }
   for (std::thread& f : fils) f.join();
   progression.Termine(Etat(debut));
 
-  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches, {}};
-  publication.Deroulement.Commande = FConfig.Commande;
-  if (!FConfig.Sortie.empty()) {
-    publication.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
-  }
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches,
+                           DeroulementEnCours()};
+  publication.Deroulement.EnCours = 0;
   publication.Deroulement.Interrompu = interrompu;
   int code = FEchecEcriture ? kMauvaisFichier : kFini;
   if (!Publie(*FBilan, FIdentite, publication)) code = kMauvaisFichier;

@@ -71,3 +71,9 @@ bool Publie(const TBilan& bilan, const TIdentite& identite, TPublication publica
   }
   return ecrits;
 }
+
+bool PublieEnCours(const TBilan& bilan, const TIdentite& identite, const std::string& rapport,
+                   TDeroulement d) {
+  d.Date = Maintenant();
+  return Ecrit(rapport, RapportHtml::Page(TSommaire(bilan, identite, d)));
+}

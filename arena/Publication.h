@@ -17,3 +17,8 @@ struct TPublication {
 
 // False when a file could not be written, which is said on standard error.
 bool Publie(const TBilan& bilan, const TIdentite& identite, TPublication publication);
+
+// The report alone, of a run still going, for a page left open in a browser or projected:
+// replaced whole, and fetched again by the browser every `d.EnCours` seconds.
+bool PublieEnCours(const TBilan& bilan, const TIdentite& identite, const std::string& rapport,
+                   TDeroulement d);

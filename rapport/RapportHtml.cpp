@@ -446,8 +446,13 @@ std::string Reflexion(const TSommaire& s) {
 std::string Page(const TSommaire& s) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-      Titre(s) + "</title><style>" + kStyle + TableauxHtml::kStyle + "</style></head><body>";
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" +
+      // A run still going: the browser fetches the page again, which the run keeps rewriting.
+      (s.Deroulement.EnCours > 0 ? "<meta http-equiv=\"refresh\" content=\"" +
+                                       std::to_string(s.Deroulement.EnCours) + "\">"
+                                 : std::string()) +
+      "<title>" + Titre(s) + "</title><style>" + kStyle + TableauxHtml::kStyle +
+      "</style></head><body>";
   html += Entete(s);
   if (s.Tournoi()) {
     html += Remarques(s) + TableauxHtml::Html(s.Donnees()) +

@@ -51,6 +51,11 @@ std::string Arret(const TSommaire& s, TTypo typo) {
   const std::string le = std::string("Le ") + s.Quoi();
   const int total = id.Tranche.NbParties(id.Parties);
   const std::string sur = " sur " + Entier(total, typo);
+  if (d.EnCours > 0) {
+    return le + " est en cours : " + Typographie::Accorde(b.Parties(), "partie", typo) + sur +
+           " jouées ; cette page se met à jour toutes les " + std::to_string(d.EnCours) +
+           " secondes.";
+  }
   if (b.Decide()) {
     const bool h1 = b.Decision() == Stats::TDecision::H1;
     return le + " s'est arrêté à la partie " + Entier(b.Decisive(), typo) + sur +

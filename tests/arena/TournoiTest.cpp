@@ -319,3 +319,31 @@ TEST_F(TournoiArene, ASheetHoldsEveryGameItsPlayerLostByAFault) {
   EXPECT_NE(lent.find("class=\"case refuse\""), std::string::npos);
   EXPECT_NE(Contenu(Ici("fiches") / "index.html").find("href=\"plante.html\""), std::string::npos);
 }
+
+// While a tournament goes on, its page is written again every few seconds, a whole page each
+// time, which a browser fetches again; once it ends, the page stops asking for that.
+TEST_F(TournoiArene, TheLivePageChangesWhileTheRunGoesAndIsAlwaysWhole) {
+  auto p =
+      Lance({"tournoi", kNaif, Fixture("arene/lent.so"), kVarie, "--parties", "4", "--coups-max",
+             "24", "--concurrence", "1", "--rapport", Ici("direct.html"), "--silencieux"});
+  std::set<std::string> vues;
+  std::size_t lues = 0;
+  for (auto fin = std::chrono::steady_clock::now() + 60s;
+       std::chrono::steady_clock::now() < fin && !p.Fin(); std::this_thread::sleep_for(20ms)) {
+    if (!fs::exists(Ici("direct.html"))) continue;
+    const std::string page = Contenu(Ici("direct.html"));
+    ++lues;
+    ASSERT_TRUE(page.starts_with("<!DOCTYPE html>") && page.ends_with("</html>\n"))
+        << page.size() << " octets";
+    if (page.find("http-equiv=\"refresh\"") != std::string::npos) vues.insert(page);
+  }
+  const TExecution e = Termine(p);
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  EXPECT_GE(vues.size(), 2u) << lues << " lectures";
+  for (const std::string& page : vues) {
+    EXPECT_NE(page.find("Le tournoi est en cours : "), std::string::npos);
+  }
+  const std::string finale = Contenu(Ici("direct.html"));
+  EXPECT_EQ(finale.find("http-equiv=\"refresh\""), std::string::npos);
+  EXPECT_NE(finale.find("Toutes les 12 parties prévues ont été jouées."), std::string::npos);
+}
