@@ -34,12 +34,19 @@ struct TSource {
   std::optional<TPartieJouee> Tete;
 };
 
-// The settings two shards disagree on, each named once: "joueurs, parties".
+// The settings two shards disagree on, each named once: "joueurs, parties"; a library
+// resubmitted since one of them was played, by its file.
 std::string Ecarts(const TIdentite& a, const TIdentite& b) {
   std::string liste;
   std::string dernier;
   for (const std::string& chemin : Journal::Ecarts(a, b, {.Tranche = false})) {
-    const std::string champ = chemin.substr(0, chemin.find_first_of(".["));
+    std::string champ = chemin.substr(0, chemin.find_first_of(".["));
+    const std::size_t version = chemin.find("].empreinte");
+    if (champ == "joueurs" && a.Tournoi && version != std::string::npos) {
+      const std::size_t i = std::stoul(chemin.substr(8, version - 8));
+      champ = "la version de " + a.Tournoi->Joueurs[i].Fichier +
+              " (reprenez avec --reprendre la tranche qui ne l'a pas encore)";
+    }
     if (champ == dernier) continue;
     liste += (liste.empty() ? "" : ", ") + champ;
     dernier = champ;

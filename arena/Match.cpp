@@ -18,6 +18,7 @@
 #include "arena/Inscription.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
+#include "arena/Reprise.h"
 #include "hote/Hote.h"
 #include "journal/Journal.h"
 #include "platform/Ansi.h"
@@ -58,6 +59,7 @@ class TMatch {
   int Engage();
   int OuvreSortie();
   int Reprend();
+  bool Clot();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
@@ -87,6 +89,8 @@ class TMatch {
   Journal::TFichier FFichier;
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
+  std::vector<int> FRemplaces;  // players whose library changed since the file began
+  std::string FRemplacant;      // the file written anew for them, beside the one it replaces
   // Games are known here by their rank in the shard.
   // Per game: recorded by an earlier run, and whether its line stays where it is.
   static constexpr std::uint8_t kAJouer = 0, kDansLeFichier = 1, kAReecrire = 2;
@@ -240,25 +244,43 @@ int TMatch::Reprend() {
     // With the sandbox or without it, whatever the system's reason for refusing it.
     const TIdentite& lue = lecteur.Identite();
     const bool sansBac = !FIdentite.Isolement.empty();
-    const std::vector<std::string> ecarts =
-        Journal::Ecarts(lue, FIdentite, {.Tranche = true, .RaisonDuBac = false});
-    if (std::any_of(ecarts.begin(), ecarts.end(),
-                    [](const std::string& e) { return e != Journal::kIsolement; })) {
-      probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
-                 " (joueurs, ouvertures, calendrier, réglages ou tranche)";
-    } else if (!ecarts.empty()) {
+    const Reprise::TChangements changements = Reprise::Compare(lue, FIdentite, chemin);
+    FRemplaces = changements.Remplaces;
+    if (!changements.Refus.empty()) {
+      probleme = changements.Refus;
+    } else if (lue.Isolement.empty() != FIdentite.Isolement.empty()) {
       probleme = chemin + " : " + Quoi() +
                  (sansBac ? " a été commencé avec l'isolement du noyau, qui manque ici ; "
                             "reprenez-le là où il a commencé"
                           : " a été commencé sans l'isolement du noyau, qui est là ici ; "
                             "reprenez-le là où il a commencé");
     }
+    for (int j : FRemplaces) {
+      Dit(FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(j)].Fichier +
+          " a changé depuis le début de ce fichier (SHA-256 " +
+          lue.Tournoi->Joueurs[static_cast<std::size_t>(j)].Empreinte.substr(0, 12) + "… puis " +
+          FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(j)].Empreinte.substr(0, 12) +
+          "…) : ses parties sont rejouées, toutes les autres gardées");
+    }
+  }
+  if (probleme.empty() && !FRemplaces.empty()) {
+    // Into a file beside it, which takes its place at the end: until then the file holds
+    // every game it held, whatever stops the run.
+    FRemplacant = chemin + ".reprise";
+    std::error_code ec;
+    std::filesystem::remove(FRemplacant, ec);
+    if (!FFichier.Cree(FRemplacant, erreur) || !FFichier.Ecrit(Journal::LigneEntete(FIdentite))) {
+      Dit(erreur.empty() ? FRemplacant + " : écriture impossible" : erreur);
+      return kMauvaisFichier;
+    }
   }
   std::uintmax_t enOrdre = lecteur.Longueur();  // the bytes up to the first missing game
-  bool trou = false;
+  // A resubmission writes the file anew, with its header: every game kept is written again.
+  bool trou = !FRemplaces.empty();
   while (probleme.empty()) {
     std::optional<TPartieJouee> partie = lecteur.Suivante();
     if (!partie) break;
+    if (Reprise::Touche(*partie, FRemplaces)) continue;
     // The reader has checked that the game belongs to the shard and comes after the last.
     const int rang = FConfig.Tranche.Rang(partie->Numero);
     trou = trou || rang != lecteur.Parties() - 1;
@@ -272,19 +294,44 @@ int TMatch::Reprend() {
   if (probleme.empty()) probleme = lecteur.Erreur();
   if (!probleme.empty()) {
     Dit(probleme);
+    FFichier.Ferme();
+    std::error_code ec;
+    if (!FRemplacant.empty()) std::filesystem::remove(FRemplacant, ec);
     return kMauvaisFichier;
   }
   if (lecteur.Dechire()) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
-  if (trou) {
+  if (trou && FRemplaces.empty()) {
     Dit(chemin + " : des parties y manquaient ; elles sont jouées, et celles d'après sont " +
         "réécrites à leur suite, dans l'ordre");
   }
+  if (!FRemplacant.empty()) return 0;
   if (!FFichier.Continue(chemin, enOrdre, erreur)) {
     Dit(erreur);
     return kMauvaisFichier;
   }
   if (sansEntete) FFichier.Ecrit(Journal::LigneEntete(FIdentite));
   return 0;
+}
+
+// The games finished or kept that wait behind one not played: written in their order, so
+// that a run stopped short loses none of them; then a file written anew takes its place.
+bool TMatch::Clot() {
+  if (!FAvecFichier) return true;
+  bool bon = !FEchecEcriture;
+  // Past the SPRT's decision, games are not part of the match.
+  for (const auto& [rang, partie] : FBilan->Decide() ? decltype(FEnAttente){} : FEnAttente) {
+    if (FDejaLue[static_cast<std::size_t>(rang)] == kDansLeFichier || !bon) continue;
+    bon = FFichier.Ecrit(Journal::Ligne(partie, &FIdentite));
+  }
+  FFichier.Ferme();
+  if (bon && !FRemplacant.empty()) {
+    std::error_code ec;
+    std::filesystem::rename(FRemplacant, FConfig.Sortie, ec);
+    if (ec) Dit(FConfig.Sortie + " : " + ErreurSysteme(ec));
+    bon = !ec;
+  }
+  if (!bon) Dit(FConfig.Sortie + " : écriture impossible");
+  return bon;
 }
 
 // Counts the games that can be, in the order of their numbers: a game waits for all those
@@ -480,13 +527,14 @@ int TMatch::Joue() {
     }
   }
   for (std::thread& f : fils) f.join();
+  const bool clos = Clot();
   progression.Termine(Etat(debut));
 
   TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches,
                            DeroulementEnCours()};
   publication.Deroulement.EnCours = 0;
   publication.Deroulement.Interrompu = interrompu;
-  int code = FEchecEcriture ? kMauvaisFichier : kFini;
+  int code = FEchecEcriture || !clos ? kMauvaisFichier : kFini;
   if (!Publie(*FBilan, FIdentite, publication)) code = kMauvaisFichier;
   if (interrompu) {
     Dit(std::string("interrompu ; --reprendre continue ") + Quoi());

@@ -370,8 +370,11 @@ std::string Ligne(const TPartieJouee& partie, const TIdentite* identite) {
   ordered_json ligne = {{"partie", partie.Numero}};
   if (identite && identite->Tournoi) {
     const auto& inscrits = identite->Tournoi->Joueurs;
-    ligne["joueurs"] = {{"A", inscrits[static_cast<std::size_t>(partie.Joueurs[kA])].Fichier},
-                        {"B", inscrits[static_cast<std::size_t>(partie.Joueurs[kB])].Fichier}};
+    const auto& a = inscrits[static_cast<std::size_t>(partie.Joueurs[kA])];
+    const auto& b = inscrits[static_cast<std::size_t>(partie.Joueurs[kB])];
+    ligne["joueurs"] = {{"A", a.Fichier}, {"B", b.Fichier}};
+    // Which version of each library played it, so that a resubmission replays its games only.
+    ligne["empreintes"] = {{"A", a.Empreinte}, {"B", b.Empreinte}};
   }
   ligne.update(ordered_json{
       {"paire", partie.Paire()},
@@ -556,6 +559,18 @@ std::string TLecteur::Joueurs(const json& ligne, TPartieJouee& partie) const {
       if (joueurs.Texte(kJoueurs[j], 4096) != attendu) {
         Champs::Refuse(joueurs.Nom(kJoueurs[j]),
                        "n'est pas " + attendu + ", que le calendrier y met");
+      }
+    }
+    // Files written before the versions were named have none: the header's, then.
+    if (Champs::TObjet(ligne).Contient("empreintes")) {
+      const Champs::TObjet empreintes = Champs::TObjet(ligne).Objet("empreintes");
+      for (int j : {kA, kB}) {
+        const TTournoi::TInscrit& inscrit =
+            FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(partie.Joueurs[j])];
+        if (empreintes.Texte(kJoueurs[j], 64) != inscrit.Empreinte) {
+          Champs::Refuse(empreintes.Nom(kJoueurs[j]),
+                         "n'est pas la version de " + inscrit.Fichier + " que l'en-tête nomme");
+        }
       }
     }
   } catch (const Champs::TMauvaisChamp& e) {

@@ -347,3 +347,69 @@ TEST_F(TournoiArene, TheLivePageChangesWhileTheRunGoesAndIsAlwaysWhole) {
   EXPECT_EQ(finale.find("http-equiv=\"refresh\""), std::string::npos);
   EXPECT_NE(finale.find("Toutes les 12 parties prévues ont été jouées."), std::string::npos);
 }
+
+// One student resubmits: the same command with --reprendre replays the games of that
+// library only, keeps every other line as it was, and says which library changed; shards do
+// the same, and their merge is the tournament played with the new library from the start. A
+// player added is refused by name.
+TEST_F(TournoiArene, AResubmittedLibraryReplaysItsPairingsAndKeepsEveryOtherLine) {
+  const fs::path dossier = Ici("rendus");
+  fs::create_directories(dossier);
+  for (const char* f : {"ferrox/naif.so", "arene/varie.so", "arene/plante.so"}) {
+    fs::copy_file(Fixture(f), dossier / fs::path(f).filename());
+  }
+  const auto tournoi = [&](std::vector<std::string> plus) {
+    plus.insert(plus.begin(), {"--dossier", dossier.string(), "--parties", "4", "--graine", "3"});
+    return Joue(plus);
+  };
+  ASSERT_EQ(tournoi({"--sortie", Ici("t.jsonl")}).Code, 0);
+  for (int i = 0; i < 2; ++i) {
+    const std::string f = Ici("tranche" + std::to_string(i) + ".jsonl");
+    ASSERT_EQ(tournoi({"--tranche", std::to_string(i) + "/2", "--sortie", f}).Code, 0);
+  }
+  const std::vector<std::string> avant = Lignes(Ici("t.jsonl"));
+
+  // The crashing player's author sends a player that cheats instead.
+  fs::copy_file(Fixture("arene/illegal.so"), dossier / "plante.so",
+                fs::copy_options::overwrite_existing);
+  const TExecution reprise = tournoi({"--sortie", Ici("t.jsonl"), "--reprendre"});
+  ASSERT_EQ(reprise.Code, 0) << reprise.Erreurs;
+  EXPECT_NE(reprise.Erreurs.find("plante.so a changé depuis le début de ce fichier"),
+            std::string::npos)
+      << reprise.Erreurs;
+  const std::vector<std::string> apres = Lignes(Ici("t.jsonl"));
+  ASSERT_EQ(apres.size(), avant.size());
+  const std::string nouvelle = json::parse(apres[0])["tournoi"]["joueurs"][1]["empreinte"];
+  int rejouees = 0;
+  for (std::size_t n = 1; n < apres.size(); ++n) {
+    const json ligne = json::parse(apres[n]);
+    const bool touchee =
+        ligne["joueurs"]["A"] == "plante.so" || ligne["joueurs"]["B"] == "plante.so";
+    if (!touchee) {
+      EXPECT_EQ(apres[n], avant[n]) << n;
+      continue;
+    }
+    ++rejouees;
+    EXPECT_EQ(ligne["raison"], "illegal") << apres[n];
+    const char* cote = ligne["joueurs"]["A"] == "plante.so" ? "A" : "B";
+    EXPECT_EQ(ligne["empreintes"][cote], nouvelle);
+  }
+  EXPECT_EQ(rejouees, 8);
+
+  std::vector<std::string> fusion = {"fusion", "--sortie", Ici("fusion.jsonl"), "--silencieux"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string f = Ici("tranche" + std::to_string(i) + ".jsonl");
+    const TExecution e =
+        tournoi({"--tranche", std::to_string(i) + "/2", "--sortie", f, "--reprendre"});
+    ASSERT_EQ(e.Code, 0) << e.Erreurs;
+    fusion.push_back(f);
+  }
+  const TExecution f = Execute(fusion);
+  ASSERT_EQ(f.Code, 0) << f.Erreurs;
+  EXPECT_EQ(SansMesures(Lignes(Ici("fusion.jsonl"))), SansMesures(apres));
+
+  fs::copy_file(Fixture("ferrox/Ferrox.so"), dossier / "ferrox.so");
+  const TExecution ajout = tournoi({"--sortie", Ici("t.jsonl"), "--reprendre"});
+  EXPECT_EQ(ajout.Code, 1);
+  EXPECT_NE(ajout.Erreurs.find("ferrox.so s'y ajoute"), std::string::npos) << ajout.Erreurs;
+}
