@@ -313,14 +313,15 @@ int TMatch::Reprend() {
   return 0;
 }
 
-// The games finished or kept that wait behind one not played: written in their order, so
+// The games read from the file that wait behind one not played: written in their order, so
 // that a run stopped short loses none of them; then a file written anew takes its place.
 bool TMatch::Clot() {
   if (!FAvecFichier) return true;
   bool bon = !FEchecEcriture;
   // Past the SPRT's decision, games are not part of the match.
   for (const auto& [rang, partie] : FBilan->Decide() ? decltype(FEnAttente){} : FEnAttente) {
-    if (FDejaLue[static_cast<std::size_t>(rang)] == kDansLeFichier || !bon) continue;
+    // Only the games read from the file: one played here and left waiting is played again.
+    if (FDejaLue[static_cast<std::size_t>(rang)] != kAReecrire || !bon) continue;
     bon = FFichier.Ecrit(Journal::Ligne(partie, &FIdentite));
   }
   FFichier.Ferme();
