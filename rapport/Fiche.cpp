@@ -66,8 +66,10 @@ std::vector<std::string> Rang(const TSommaire& s, int i, TTypo typo) {
   const double ecart = ancre ? j.Elo - s.Liste.Ancre->Elo : j.Elo;
   std::string elo = "Elo " + Typographie::Elo(j.Elo, typo);
   if (j.Marge > 0) elo += " ± " + Typographie::Decimal(j.Marge, 1, typo);
-  elo += " : votre force estimée est " + Typographie::Decimal(std::abs(ecart), 1, typo) +
-         " points " + (ecart >= 0 ? "au-dessus de " : "au-dessous de ") + reference;
+  elo += std::abs(ecart) < 0.05
+             ? " : votre force estimée est celle de " + reference
+             : " : votre force estimée est " + Typographie::Decimal(std::abs(ecart), 1, typo) +
+                   " points " + (ecart > 0 ? "au-dessus de " : "au-dessous de ") + reference;
   if (j.Marge > 0) {
     elo += ", à " + Typographie::Decimal(j.Marge, 1, typo) +
            " près dans 95 % des cas (400 points d'écart : 10 victoires contre 1)";
