@@ -205,7 +205,8 @@ td.score { white-space: nowrap; }
 @media (max-width: 600px) {
   table.classement td.dessin, table.classement th.dessin { display: none; }
   table.classement { font-size: 14px; }
-  table.classement .nom { max-width: 8em; }
+  /* The whole name, on two lines if it must: a teacher reads the author's. */
+  table.classement .nom { max-width: 8em; white-space: normal; overflow-wrap: anywhere; }
   table.classement td, table.classement th { padding: 4px 3px; }
 }
 svg.echelle text { font-size: 11px; }
