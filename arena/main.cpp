@@ -119,7 +119,8 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
                  "réunit les tranches")
       ->type_name("I/N");
   app.add_flag("--reprendre", m.Reprendre,
-               "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées")
+               "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées, "
+               "sauf celles d'une bibliothèque de tournoi remplacée depuis, seules rejouées")
       ->needs(sortie);
   app.add_flag("--silencieux", m.Silencieux, "N'affiche pas l'avancement");
   app.add_option("--attente-active", c.AttenteUs,
