@@ -129,6 +129,7 @@ std::string Texte(const TSommaire& s) {
   if (!s.Tournoi()) Match(t, s);
   t << Arret(s, kTerminal) << "\n";
   for (const std::string& r : Remarques(s.Deroulement, s.Quoi())) t << r << "\n";
+  for (const std::string& c : Copies(s.Identite)) t << c << "\n";
   if (s.Tournoi()) {
     t << "\n"
       << Tableaux::Texte(s.Donnees()) << "\n"

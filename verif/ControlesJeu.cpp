@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "regles/Conseils.h"
 #include "regles/Regles.h"
 #include "stats/Histogramme.h"
 #include "verif/ControlesNatifs.h"
@@ -62,19 +63,32 @@ TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::mil
   const THote::TCoupRecu& r = *passage.Faute;
   const std::string sujet = "ComputeMove(damier, " + std::to_string(q.Couleur) + ")";
   std::string raison = sujet + " ";
-  raison += r.Statut == THote::TStatut::Ok ? PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
-                                                 " : le jeu lui ferait perdre la partie."
-                                           : Defaillance(r.Statut, r.Fin, limite, false);
+  const bool lent = r.Statut == THote::TStatut::Temps;
+  if (r.Statut == THote::TStatut::Ok) {
+    raison += PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
+              " : le jeu lui ferait perdre la partie.";
+  } else if (lent) {
+    // Slow, not stuck: said with its time against the limit, what a match makes of it.
+    raison += "n'a pas joué dans le temps permis, " + std::to_string(limite.count()) +
+              " ms (--temps-max) : le vérificateur l'a attendu " +
+              Duree(static_cast<double>(passage.FauteNs)) +
+              ". Dans l'arène, il perdrait la partie au temps ; dans le jeu, qui n'a pas de "
+              "limite, la partie l'attendrait.";
+  } else {
+    raison += Defaillance(r.Statut, r.Fin, limite, false);
+  }
   std::vector<std::string> detail{
       position.Nom + ", appel " + std::to_string(appel + 1) + " de la vérification" +
       (apresRechargement ? ", quand elle rejoue ses parties" : "") + " ; le damier :"};
-  for (std::string& ligne : DamierEnTexte(position.Plateau)) detail.push_back(std::move(ligne));
-  return {"jeu", TEtat::Echoue, raison,
-          "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
-              std::to_string(q.Couleur) +
-              " (après les mêmes appels si votre joueur garde un "
-              "état d'un appel à l'autre).",
-          std::move(detail)};
+  for (std::string& ligne : Regles::DamierEnTexte(position.Plateau))
+    detail.push_back(std::move(ligne));
+  // The advice a player's sheet gives for the same fault in a match.
+  const Partie::TRaison faute = r.Statut == THote::TStatut::Ok        ? Partie::TRaison::Illegal
+                                : lent                                ? Partie::TRaison::Temps
+                                : r.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
+                                                                      : Partie::TRaison::Plantage;
+  const std::string afaire = Partie::Conseil(faute, q.Couleur);
+  return {"jeu", TEtat::Echoue, raison, afaire, std::move(detail)};
 }
 
 TConstat Reflexion(const TPassage& premier, const TPassage* second) {
@@ -157,9 +171,27 @@ TConstat Rechargement(const TPassage& premier, const TPassage& second, bool gard
   return c;
 }
 
+// One move asked for and checked; false, with the fault kept, when the pass ends there.
+bool Demande(THote& hote, const TPlateau& p, std::uint8_t couleur, std::chrono::milliseconds limite,
+             TPassage& passage) {
+  const auto debut = std::chrono::steady_clock::now();
+  const THote::TCoupRecu r = hote.Joue(p, couleur, limite);
+  if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, couleur)) {
+    passage.Faute = r;
+    passage.FauteNs = static_cast<std::uint64_t>(
+        std::chrono::nanoseconds(std::chrono::steady_clock::now() - debut).count());
+    return false;
+  }
+  passage.Coups.push_back(r.Coup);
+  passage.Ns.push_back(r.Ns);
+  passage.PlateauxEcrits += r.PlateauEcrit ? 1 : 0;
+  return true;
+}
+
 }  // namespace
 
-TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds limite) {
+TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds limite,
+               const std::function<void(int, std::size_t)>& avance) {
   TPassage passage;
   for (int partie = 0; partie < plan.Parties; ++partie) {
     // Each game in a process that never ran the player, as in a match.
@@ -181,15 +213,9 @@ TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds li
                                      {}});
         std::copy(std::begin(p), std::end(p), std::begin(passage.Positions.back().Plateau));
         passage.Questions.push_back({passage.Positions.size() - 1, trait});
-        const THote::TCoupRecu r = hote.Joue(p, trait, limite);
-        if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, trait)) {
-          passage.Faute = r;
-          return passage;
-        }
-        passage.Coups.push_back(r.Coup);
-        passage.Ns.push_back(r.Ns);
-        passage.PlateauxEcrits += r.PlateauEcrit ? 1 : 0;
-        coup = r.Coup;
+        if (avance) avance(partie, passage.Coups.size());
+        if (!Demande(hote, p, trait, limite, passage)) return passage;
+        coup = passage.Coups.back();
       } else {
         coup = CoupAdverse(plan, partie, coupsAdverses++, p, trait);
       }
@@ -211,14 +237,8 @@ TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds li
   for (const TQuestion& q : Questions(particulieres)) {
     const TPlateau& p = passage.Positions[debut + q.Position].Plateau;
     passage.Questions.push_back({debut + q.Position, q.Couleur});
-    const THote::TCoupRecu r = hote.Joue(p, q.Couleur, limite);
-    if (r.Statut != THote::TStatut::Ok || !Regles::EstLegal(p, r.Coup, q.Couleur)) {
-      passage.Faute = r;
-      return passage;
-    }
-    passage.Coups.push_back(r.Coup);
-    passage.Ns.push_back(r.Ns);
-    passage.PlateauxEcrits += r.PlateauEcrit ? 1 : 0;
+    if (avance) avance(plan.Parties, passage.Coups.size());
+    if (!Demande(hote, p, q.Couleur, limite, passage)) return passage;
   }
   hote.Libere();
   return passage;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct TPassage {
   std::vector<TCoup> Coups;
   std::vector<std::uint64_t> Ns;  // each move's thinking time
   std::size_t PlateauxEcrits = 0;
+  std::uint64_t FauteNs = 0;  // how long the call that failed took, by the checker's clock
   // The answer that ended the pass early, to question number Coups.size(): a call that
   // failed, or an illegal move (then its status is Ok).
   std::optional<THote::TCoupRecu> Faute;
@@ -29,8 +31,10 @@ struct TPassage {
 };
 
 // Plays the games of the plan, each from a fresh load, each move within `limite`, up to the
-// first fault.
-TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds limite);
+// first fault; `avance`, when given, hears of each move before it is asked, with its game
+// (the plan's number of games for the positions after them).
+TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds limite,
+               const std::function<void(int, std::size_t)>& avance = {});
 
 struct TJeu {
   std::vector<TConstat> Constats;

@@ -141,24 +141,4 @@ std::string TexteSignature(std::uint32_t signature) {
   return texte;
 }
 
-std::vector<std::string> DamierEnTexte(const TPlateau& p) {
-  std::vector<std::string> lignes{"   1 2 3 4 5 6 7"};
-  for (int l = 0; l < Regles::Taille; ++l) {
-    std::string ligne = std::string(1, static_cast<char>('A' + l)) + " ";
-    for (int c = 0; c < Regles::Taille; ++c) {
-      const std::uint8_t v = Regles::Case(p, c, l);
-      ligne += ' ';
-      ligne += v == VORPEX_VIDE ? '.' : static_cast<char>('0' + v);
-    }
-    lignes.push_back(ligne);
-  }
-  std::string octets = "TPlateau damier = {";
-  for (int i = 0; i < VORPEX_NB_CASES; ++i) {
-    if (i) octets += ',';
-    octets += std::to_string(p[i]);
-  }
-  lignes.push_back(octets + "};");
-  return lignes;
-}
-
 }  // namespace Verif

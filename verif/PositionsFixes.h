@@ -58,8 +58,4 @@ std::uint32_t Signature(const std::vector<TCoup>& coups);
 // "0x0123abcd".
 std::string TexteSignature(std::uint32_t signature);
 
-// The board as the game shows it, rows A to G down, columns 1 to 7 across, a square as
-// "." (empty), "1" or "2"; then its 49 bytes in memory order, to paste into a C program.
-std::vector<std::string> DamierEnTexte(const TPlateau& p);
-
 }  // namespace Verif

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "hote/Hote.h"
+#include "platform/Avancement.h"
+#include "platform/Processus.h"
 #include "verif/ControlesJeu.h"
 #include "verif/ControlesNatifs.h"
 #include "verif/ControlesPe.h"
@@ -96,13 +98,24 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   };
   TPlanDeJeu plan;
   plan.Graine = contexte.Graine;
+  // A slow player takes minutes over its games: the person waiting sees them go by.
+  TAvancement avancement(stderr, "vorpex-verif", Processus::Terminal(2), false);
+  const auto avance = [&](int passage) {
+    return [&avancement, &plan, passage](int partie, std::size_t coup) {
+      if (!avancement.Due()) return;
+      avancement.Montre("jeu : passage " + std::to_string(passage) + " sur 2, partie " +
+                        std::to_string(std::min(partie + 1, plan.Parties)) + " sur " +
+                        std::to_string(plan.Parties) + ", coup " + std::to_string(coup + 1));
+    };
+  };
   std::optional<TPassage> premier, second;
-  premier = Passe(hote, plan, contexte.TempsMax);
-  if (!premier->Echec.empty()) return rechargement(premier->Echec);
-  if (!premier->Faute) {
-    second = Passe(hote, plan, contexte.TempsMax);
-    if (!second->Echec.empty()) return rechargement(second->Echec);
+  premier = Passe(hote, plan, contexte.TempsMax, avance(1));
+  if (premier->Echec.empty() && !premier->Faute) {
+    second = Passe(hote, plan, contexte.TempsMax, avance(2));
   }
+  avancement.Termine();
+  if (!premier->Echec.empty()) return rechargement(premier->Echec);
+  if (second && !second->Echec.empty()) return rechargement(second->Echec);
   rapport.JeuVerifie = true;
   TJeu jeu = ConstatsJeu(plan, *premier, second ? &*second : nullptr, hote.Jugement().Gardee,
                          contexte.TempsMax);

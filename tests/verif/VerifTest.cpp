@@ -87,6 +87,10 @@ TEST(Verif, PassesTheReferenceAndTheExamplePlayers) {
        {},
        "le système garde la bibliothèque chargée après sa libération"},
       {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 111 coups"},
+      {Fixture("utf8", "nomutf8.so"),
+       {},
+       "ce nom est écrit en UTF-8 (« Chloé++ ») ; le jeu lit ses octets en Windows-1252 et "
+       "l'affiche « ChloÃ©++ » partout."},
   });
 }
 
@@ -145,31 +149,54 @@ TEST(Verif, ReportsACrashOrAHangAsTheFaultOfTheCall) {
 // The first fault of the play, whatever it is, with the call to make again: the board as the
 // game shows it, and the colour.
 TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
-  Controle(
-      {{Fixture("arene", "plante.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
-        "partie.\n"
-        "partie 1 (graine 1), son coup 1, appel 1 de la vérification"},
-       {Fixture("arene", "boucle.so"), {"jeu"}, "ComputeMove(damier, 1) n'a pas rendu la main"},
-       {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
-       {Fixture("tricheurs", "triche3.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) rend A1->A4 (0x00030000), mais l'arrivée est à plus de deux "
-        "colonnes"},
-       {Fixture("tricheurs", "triche5.so"), {"jeu"}, "dont un octet dépasse 6"},
-       {Fixture("verif", "illegalpasse.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) rend D1->B1 (0x01000300), mais la case de départ D1 ne porte "
-        "pas la couleur 1 : le jeu lui ferait perdre la partie.\n"
-        "le camp 2 doit passer, appel 132 de la vérification ; le damier :\n"
-        "   1 2 3 4 5 6 7\n"
-        "A  2 1 1 . . . .\n"
-        "B  1 1 1 . . . .\n"}},
-      {"--temps-max", "2000"});
+  Controle({{Fixture("arene", "plante.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
+             "partie.\n"
+             "partie 1 (graine 1), son coup 1, appel 1 de la vérification"},
+            {Fixture("arene", "boucle.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) n'a pas joué dans le temps permis, 2000 ms (--temps-max) : le "
+             "vérificateur l'a attendu "},
+            {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
+            {Fixture("tricheurs", "triche3.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) rend A1->A4 (0x00030000), mais l'arrivée est à plus de deux "
+             "colonnes"},
+            {Fixture("tricheurs", "triche5.so"), {"jeu"}, "dont un octet dépasse 6"},
+            {Fixture("verif", "illegalpasse.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) rend D1->B1 (0x01000300), mais la case de départ D1 ne porte "
+             "pas la couleur 1 : le jeu lui ferait perdre la partie.\n"
+             "le camp 2 doit passer, appel 132 de la vérification ; le damier :\n"
+             "   1 2 3 4 5 6 7\n"
+             "A  2 1 1 . . . .\n"
+             "B  1 1 1 . . . .\n"}},
+           {"--temps-max", "2000"});
   // Its time is the checker's own measure: over the limit, whatever the library says of it.
   Controle({{Fixture("arene", "lent.so"), {"jeu"}, "ComputeMove(damier, "}},
            {"--temps-max", "100"});
+}
+
+// A player too slow for the limit is told its time against the limit and to think less, not
+// to look for a bug; the fix for a UTF-8 name is written for its author's language.
+TEST(Verif, TellsASlowPlayerItsTimeAndAUtf8NameItsFix) {
+  const Sortie lent =
+      Verifie({Fixture("arene", "lent.so").c_str(), "--json", "--temps-max", "100"});
+  const auto jeu = nlohmann::json::parse(lent.Texte)["controles"].back();
+  EXPECT_NE(jeu["raison"].get<std::string>().find(
+                "n'a pas joué dans le temps permis, 100 ms (--temps-max) : le vérificateur l'a "
+                "attendu 1"),
+            std::string::npos)
+      << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().rfind("réfléchissez moins longtemps", 0), 0u) << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().find("débogueur"), std::string::npos) << jeu;
+
+  const Sortie utf8 = Verifie({Fixture("utf8", "nomutf8.so").c_str()});
+  EXPECT_NE(utf8.Texte.find("en C : \"Chlo\\351++\" (les octets en octal), en Pascal : "
+                            "'Chlo'#233'++'."),
+            std::string::npos)
+      << utf8.Texte;
 }
 
 // The checker runs a library exactly as a match does: one that looks for the checker to
