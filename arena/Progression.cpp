@@ -1,4 +1,5 @@
 #include "arena/Progression.h"
+#include "platform/Visible.h"
 
 #include <cmath>
 
@@ -20,7 +21,8 @@ std::string Duree(double secondes) {
 }  // namespace
 
 void Dit(const std::string& message, const char* commande) {
-  std::fprintf(stderr, "%s : %s\n", commande, message.c_str());
+  // What players said of themselves may be in it: nothing of it moves a terminal.
+  std::fprintf(stderr, "%s : %s\n", commande, Visible(message).c_str());
 }
 
 TProgression::TProgression(std::FILE* sortie, bool terminal, bool silencieux)

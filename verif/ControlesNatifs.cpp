@@ -1,4 +1,5 @@
 #include "verif/ControlesNatifs.h"
+#include "platform/Visible.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -101,7 +102,7 @@ void NomUtf8(const std::string& octets, std::vector<TConstat>& constats) {
   constats.push_back(
       {"nom",
        TEtat::Information,
-       "ce nom est écrit en UTF-8 (« " + voulu.toStdString() +
+       "ce nom est écrit en UTF-8 (« " + VisibleSurUneLigne(voulu.toStdString()) +
            " ») ; le jeu lit ses octets en "
            "Windows-1252 et l'affiche « " +
            NomLisible(octets) + " » partout.",

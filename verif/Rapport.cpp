@@ -1,5 +1,7 @@
 #include "verif/Rapport.h"
 
+#include "platform/Visible.h"
+
 #include <algorithm>
 
 #include "verif/PositionsFixes.h"
@@ -48,7 +50,8 @@ std::string TRapport::Texte() const {
     t += "graine : " + std::to_string(Graine) + "\n";
     t += "signature: " + TexteSignature(*Signature) + "\n";
   }
-  return t + "verdict : " + Verdict() + "\n";
+  // A library's words may be in it (its name, the loader's message): none moves a terminal.
+  return Visible(t) + "verdict : " + Verdict() + "\n";
 }
 
 std::string TRapport::Verdict() const {

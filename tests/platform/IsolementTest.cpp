@@ -119,6 +119,22 @@ TEST_F(Isolement, EachFaultLosesEachGameOfItsPlayerWithItsReason) {
   EXPECT_EQ(json::parse(Lignes(Ici("fuite.jsonl"))[0])["match"]["memoire_max_mo"], 20);
 }
 
+// A name that would retitle the window, clear the screen and forge a line is shown, not
+// obeyed, by the text summary as by the checker.
+TEST_F(Isolement, ANameOfControlCharactersIsShownOnATerminalNotObeyed) {
+  const TExecution arene = Execute({Hostile("echappe"), kNaif, "--parties", "2"});
+  ASSERT_EQ(arene.Code, 0) << arene.Erreurs;
+  const TExecution verif = Execute({Hostile("echappe")}, VORPEX_VERIF);
+  for (const std::string& sortie : {arene.Sortie, verif.Sortie}) {
+    EXPECT_EQ(sortie.find('\x1b'), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find('\r'), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find("\nFaux"), std::string::npos) << sortie;
+  }
+  EXPECT_NE(arene.Sortie.find("A = \\x1b]0;titre\\x07\\x1b[2JNom\\x0d\\x0aFaux (echappe.so)"),
+            std::string::npos)
+      << arene.Sortie;
+}
+
 // However the runner ends, all it started ends within a second: a match, a tournament, the
 // checker and the game's discovery, each killed while a player is at work.
 TEST_F(Isolement, NothingOutlivesARunnerKilledAtWork) {
