@@ -55,6 +55,7 @@ class TLiaison {
     Processus::TDescripteur Descripteur;  // the host's pidfd of it, once it is made
     int Pid = -1;                         // its number and its group's, in this process
     std::optional<Processus::TFin> Fin;   // told by the host
+    bool Arrete = false;                  // stopped here after its last reply
   };
   // A request on a page, and its outcome, timed from outside.
   struct TRequete {
