@@ -32,6 +32,10 @@ namespace Match {
 
 namespace {
 
+// The processor time a side may use while its opponent is to move: the end of its reply's
+// call and of its stop, nothing of its own.
+constexpr std::uint64_t kTempsPrisMax = 2'000'000;
+
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -415,15 +419,31 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
 
   THote& hoteA = Hote(tous, a.Premier, a.Second);
   const std::array<THote*, 2> hotes = {&hoteA, &Hote(tous, a.Second, a.Premier)};
-  // Both players load afresh side by side; each one's first move waits for its own load.
+  // Both players load afresh side by side, and both before the first move: no load takes the
+  // processor from a side that thinks.
   for (THote* hote : hotes) hote->LanceRecharge();
+  for (THote* hote : hotes) hote->Recharge();
   std::array<Partie::TJoueur, 2> joueurs;
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
-    joueurs[static_cast<std::size_t>(j)] = [this, &hote](const TPlateau& p, std::uint8_t c) {
+    const THote& autre = *hotes[static_cast<std::size_t>(1 - j)];
+    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &autre](const TPlateau& p,
+                                                                 std::uint8_t c) {
       const auto debut = Horloge::now();
+      const auto avant = autre.TempsProcesseur();
       Partie::TReponse r =
           hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon).PourLaPartie();
+      // Stopped, the other side does not run, but what it left the kernel to do may: a long
+      // call goes on. Its time is then its opponent's, and its game is lost for it.
+      const auto apres = autre.TempsProcesseur();
+      if (avant && apres && *apres > *avant + kTempsPrisMax) {
+        Partie::TReponse faute;
+        faute.Faute = Partie::TRaison::Temps;
+        faute.FauteAdverse = true;
+        faute.Detail = "a tourné pendant le tour de son adversaire (" +
+                       std::to_string((*apres - *avant) / 1'000'000) + " ms de processeur)";
+        return faute;
+      }
       // A move over the limit is timed by the runner's clock, which waited for it.
       if (r.Faute == Partie::TRaison::Temps) {
         r.Ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(Horloge::now() - debut).count());
@@ -508,11 +528,6 @@ int TMatch::Joue() {
         std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
     const std::size_t premier =
         courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
-    // The processors no game takes: the next games' processes load there, ahead of them.
-    FReglages.Libres.clear();
-    for (std::size_t k = static_cast<std::size_t>(FActifs); k < processeurs.size(); ++k) {
-      FReglages.Libres.push_back(processeurs[(premier + k) % processeurs.size()]);
-    }
     for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);

@@ -57,10 +57,6 @@ class THote {
     std::uint64_t MemoireMax = 0;
     // The processes and threads that the player may have at once, in all of its processes.
     int Processus = 64;
-    // Processors that no game uses: there, the next game's process loads the library ahead of
-    // its game, so that the game starts at once. Empty: it loads as its game starts, on the
-    // game's processor.
-    std::vector<int> Libres;
   };
 
   // How a call into the library ended, how the host failed while it judged it, and the
@@ -125,9 +121,12 @@ class THote {
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
                  const std::atomic<bool>* abandon = nullptr);
 
-  // The game is over: the player's process is killed, with all it started, and reaped before
-  // this returns (within a second). The next Recharge makes a new one.
+  // The game is over: the player's process is killed at once, with all it started; the next
+  // fresh load waits until its host has reaped them.
   void Libere();
+  // The processor time that the player's process has used so far, threads included, read from
+  // outside; nothing without one.
+  std::optional<std::uint64_t> TempsProcesseur() const;
   // A player's process is there to play.
   bool EnMarche() const;
   // Whether this host is in its sandbox.

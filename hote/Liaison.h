@@ -9,6 +9,7 @@
 
 #include "hote/Hote.h"
 #include "hote/Protocole.h"
+#include "platform/Groupe.h"
 #include "platform/Partage.h"
 #include "platform/Processus.h"
 
@@ -32,6 +33,9 @@ class TLiaison {
   static std::string RefusDuBac();
   static std::string ManquesDuBac();
   void Libere();
+  std::optional<std::uint64_t> TempsProcesseur() const {
+    return FJoueur ? FJoueur->Groupe.TempsProcesseur() : std::nullopt;
+  }
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
   const std::string& Bibliotheque() const { return FChemins.front(); }
@@ -53,7 +57,7 @@ class TLiaison {
     std::optional<TMemoirePartagee> Page;
     Protocole::TZone* Zone = nullptr;
     Processus::TDescripteur Descripteur;  // the host's pidfd of it, once it is made
-    int Pid = -1;                         // its number and its group's, in this process
+    Processus::TGroupe Groupe;            // it and its group, by that descriptor
     std::optional<Processus::TFin> Fin;   // told by the host
     bool Arrete = false;                  // stopped here after its last reply
   };
@@ -94,10 +98,9 @@ class TLiaison {
   void Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete);
   // The fresh load, posted on the next process.
   void PosteCharge();
-  // The next process, once made, loads the library ahead of its game on a free processor;
-  // and when that load was seen to end.
-  void ChargeEnAvance();
-  void NoteChargeEnAvance();
+  // Waits until the host says the process of the game that ended is gone, with all it
+  // started.
+  void AttendsMourant();
   TCoupRecu Attends(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
                     Protocole::TReponse& reponse);
   // The end of a process, as the host tells it once it is gone.
@@ -117,13 +120,12 @@ class TLiaison {
   bool FBac = false;
   std::optional<TEnfant> FJoueur;   // the process that plays
   std::optional<TEnfant> FReserve;  // the next one, which has not run any of the player's code
+  std::optional<TEnfant> FMourant;  // the one of the game that ended, until the host reaps it
   int FProchain = 0;
   std::uint64_t FSequence = 0;
   TRequete FRecharge;                          // the fresh load under way
   TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed
   bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
   bool FRechargePostee = false;                // and the next process is doing it
-  bool FEnAvance = false;                      // on a free processor, ahead of its game
-  std::optional<std::chrono::nanoseconds> FDureeEnAvance;  // as seen here, when it has ended
   std::chrono::nanoseconds FDureeRechargement{0};
 };

@@ -24,7 +24,7 @@
 // The runner believes nothing of what a player's process says but its answers: it times each
 // request itself, from the post to the reply it sees; it reads the name of a judged library
 // in the page itself; it runs the process only while it waits for that process's reply,
-// stopping its whole process group before and after (Processus::Suspends). A page's process
+// stopping its whole process group before and after (Processus::TGroupe). A page's process
 // holds no descriptor of the runner's, the host's or another game's: its own page is mapped
 // and its descriptor closed before any of the player's code runs.
 //

@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 constexpr std::size_t kRelaisMax = 64 * 1024;
 // Where a game's process finds its page before it maps it.
 constexpr int kFdPage = 3;
+// The numbers of the host's processes, in its namespace: each game's own, chosen among a few;
+// after them, from kDernierNumero + 1, those its players make.
+constexpr int kPremierNumero = 2, kNumeros = 8, kDernierNumero = 100;
 
 }  // namespace
 
@@ -30,7 +33,8 @@ void TServeur::Prepare(int numero, std::size_t bibliotheque, Processus::TDescrip
   const std::string k = std::to_string(numero);
   std::string erreur;
   auto sortie = Processus::Tube(erreur);
-  auto processus = sortie ? Processus::TProcessus::Divise(FReglages.Espaces, erreur) : std::nullopt;
+  auto processus = sortie ? Processus::TProcessus::Divise(FReglages.Espaces, erreur, NumeroLibre())
+                          : std::nullopt;
   if (!processus) {
     Dis(Protocole::Message(Protocole::kErreur, {erreur}));
     Dis(Protocole::Message(Protocole::kFin, {k, Protocole::TexteFin({false, 4})}));
@@ -90,10 +94,23 @@ void TServeur::Traite(Processus::TCanal::TMessage& message) {
   }
 }
 
-// Says how the process ended, once it has: it, and all it started, are gone.
+int TServeur::NumeroLibre() const {
+  for (int numero = kPremierNumero; numero < kPremierNumero + kNumeros; ++numero) {
+    if (std::none_of(FEnfants.begin(), FEnfants.end(), [numero](const TEnfant& e) {
+          return e.Processus.Lance() && e.Processus.Pid() == numero;
+        })) {
+      return numero;
+    }
+  }
+  return 0;
+}
+
+// Says how the process ended, once it has: it, and all it started, are gone. The numbers the
+// next game's processes get are then the same whatever this one made.
 void TServeur::Releve(TEnfant& enfant) {
   if (enfant.Annonce) return;
   if (const auto fin = enfant.Processus.Fin()) {
+    Bac::Renumerote(kDernierNumero);
     if (enfant.Sortie) Relaie(enfant);
     Dis(Protocole::Message(Protocole::kFin,
                            {std::to_string(enfant.Numero), Protocole::TexteFin(*fin)}));

@@ -34,6 +34,8 @@ class TServeur {
   };
 
   void Traite(Processus::TCanal::TMessage& message);
+  // A number for a new process that no other of this host's holds, or 0.
+  int NumeroLibre() const;
   void Prepare(int numero, std::size_t bibliotheque, Processus::TDescripteur page);
   [[noreturn]] void Devient(std::size_t bibliotheque, int page, int sortie);
   void Abats(int numero);

@@ -41,6 +41,7 @@ constexpr const char* kChantier = "/tmp";
 constexpr unsigned kPersonne = 65534;
 
 int gExterieur = -1;
+int gDernierPid = -1;  // the PID namespace's last number, to set
 
 // What the system said of a call, in French.
 std::string Systeme(const std::string& quoi, int code = errno) {
@@ -491,6 +492,9 @@ TEtat Entre(const TContenu& contenu) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // No user namespace inside: a player could otherwise be root of one of its own.
   EcritFichier("/proc/sys/user/max_user_namespaces", "0", erreur);
+  // Kept before the root hides the system's settings: it names the namespace of the process
+  // that writes it, this one's.
+  gDernierPid = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
   if (Racine(sources, contenu, erreur)) {
     etat.Racine = true;
   } else {
@@ -514,6 +518,12 @@ TEtat Entre(const TContenu& contenu) {
 
 int Exterieur() {
   return gExterieur;
+}
+
+bool Renumerote(int dernier) {
+  const std::string texte = std::to_string(dernier);
+  return gDernierPid >= 0 &&
+         ::pwrite(gDernierPid, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
 }
 
 std::string TEtat::Texte() const {

@@ -50,6 +50,10 @@ TEtat Entre(const TContenu& contenu);
 // In the sandbox: a descriptor that ends (reads as end of file) when the process outside is
 // gone, to watch with the others; -1 without a sandbox.
 int Exterieur();
+// In the sandbox: the next process made in its PID namespace, whichever made it, gets number
+// `dernier` + 1 (or the next free one), so that how many processes a game made tells nothing
+// to the next one. False where the system does not let the host say it.
+bool Renumerote(int dernier);
 
 // What a game's process, just made by the host and not yet running any of the player's code,
 // gives itself; all the rest it inherits from the host.

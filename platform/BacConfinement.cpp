@@ -20,6 +20,8 @@ namespace Bac {
 
 namespace {
 
+constexpr rlim_t kDescripteurs = 128, kFichierMax = 16 << 20;
+
 // What the crash handler needs, set before any player code runs.
 std::uint64_t gMemoireMax = 0, gMemoireDeBase = 0;
 
@@ -98,6 +100,11 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
     const rlimit l{total, total};
     if (::setrlimit(RLIMIT_AS, &l) != 0) return Refuse("RLIMIT_AS", erreur);
   }
+  // Few descriptors, and files no larger than a few pages of memory: what a process holds in
+  // the kernel's tables and buffers stays small, and no read of a file's holes runs long.
+  const rlimit descripteurs{kDescripteurs, kDescripteurs}, fichiers{kFichierMax, kFichierMax};
+  if (::setrlimit(RLIMIT_NOFILE, &descripteurs) != 0) return Refuse("RLIMIT_NOFILE", erreur);
+  if (::setrlimit(RLIMIT_FSIZE, &fichiers) != 0) return Refuse("RLIMIT_FSIZE", erreur);
   // Counted in the host's user namespace: the host's own few processes with the player's.
   const rlim_t processus = static_cast<rlim_t>(limites.Processus + kProcessusDeLHote);
   const rlimit p{processus, processus};
