@@ -18,7 +18,6 @@ class TServeur {
     std::vector<std::string> Bibliotheques;  // the library, or those it examines
     Bac::TLimites Limites;                   // each game's process's
     bool Espaces = false;                    // each in a PID namespace of its own
-    std::vector<int> Ailleurs;               // where a killed process ends
   };
 
   TServeur(TReglages reglages, Processus::TCanal canal);
