@@ -126,6 +126,14 @@ int Refuse(scmp_filter_ctx f, const char* nom) {
   return ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), appel, 0);
 }
 
+// Refuses the call `appel` (EPERM) where its argument `argument` compares so to `a` (and `b`,
+// the value of a mask's comparison).
+int RefuseSi(scmp_filter_ctx f, int appel, unsigned argument, scmp_compare comparaison,
+             scmp_datum_t a, scmp_datum_t b = 0) {
+  const scmp_arg_cmp condition{argument, comparaison, a, b};
+  return ::seccomp_rule_add_array(f, SCMP_ACT_ERRNO(EPERM), appel, 1, &condition);
+}
+
 // Numbers that the system's headers may be too old to name.
 constexpr int kSetRwHint = 1024 + 12, kSetFileRwHint = 1024 + 14;
 constexpr int kWillneed = 3, kCold = 20, kPageout = 21, kPopulateRead = 22, kPopulateWrite = 23;
@@ -148,8 +156,7 @@ std::string ChargeAuxTous() {
        {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK, F_OFD_SETLKW, F_OFD_GETLK,
         F_SETLEASE, F_NOTIFY, F_SETOWN, F_SETOWN_EX, F_SETSIG, kSetRwHint, kSetFileRwHint}) {
     if (!e) {
-      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
-                             SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(commande)));
+      e = RefuseSi(f, SCMP_SYS(fcntl), 1, SCMP_CMP_EQ, static_cast<scmp_datum_t>(commande));
     }
   }
   // Which pages of a file the machine keeps in memory is kept for every process that reads
@@ -158,18 +165,16 @@ std::string ChargeAuxTous() {
   // memory ahead.
   for (const int conseil : {kWillneed, kCold, kPageout, kPopulateRead, kPopulateWrite}) {
     if (!e) {
-      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(madvise), 1,
-                             SCMP_A2(SCMP_CMP_EQ, static_cast<scmp_datum_t>(conseil)));
+      e = RefuseSi(f, SCMP_SYS(madvise), 2, SCMP_CMP_EQ, static_cast<scmp_datum_t>(conseil));
     }
   }
   for (const int appel : {SCMP_SYS(preadv2), SCMP_SYS(pwritev2)}) {
     if (!e) {
-      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), appel, 1, SCMP_A4(SCMP_CMP_NE, 0));
+      e = RefuseSi(f, appel, 4, SCMP_CMP_NE, 0);
     }
   }
   if (!e) {
-    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(mmap), 1,
-                           SCMP_A3(SCMP_CMP_MASKED_EQ, MAP_POPULATE, MAP_POPULATE));
+    e = RefuseSi(f, SCMP_SYS(mmap), 3, SCMP_CMP_MASKED_EQ, MAP_POPULATE, MAP_POPULATE);
   }
   if (!e) e = ::seccomp_load(f);
   ::seccomp_release(f);
@@ -191,15 +196,13 @@ TFiltre FiltreJoueur() {
   for (const char* nom : kRefusesAuJoueur) e = e ? e : Refuse(f, nom);
   for (unsigned long espace = 1; espace != 0 && !e; espace <<= 1) {
     if (!(espace & kNouveauxEspaces)) continue;
-    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(clone), 1,
-                           SCMP_A0(SCMP_CMP_MASKED_EQ, espace, espace));
+    e = RefuseSi(f, SCMP_SYS(clone), 0, SCMP_CMP_MASKED_EQ, espace, espace);
   }
   // clone3 passes its flags in memory, where a filter cannot look: the C library then uses
   // clone.
   if (!e) e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
   if (!e) {
-    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(prctl), 1,
-                           SCMP_A0(SCMP_CMP_EQ, PR_SET_DUMPABLE));
+    e = RefuseSi(f, SCMP_SYS(prctl), 0, SCMP_CMP_EQ, PR_SET_DUMPABLE);
   }
   // The program, made once, so that each process only hands it to the kernel.
   int tube[2];
