@@ -45,7 +45,10 @@ std::vector<std::string> EnvironnementHote() {
 
 std::string Liste(const std::vector<int>& nombres) {
   std::string texte;
-  for (int n : nombres) texte += (texte.empty() ? "" : ",") + std::to_string(n);
+  for (int n : nombres) {
+    if (!texte.empty()) texte += ',';
+    texte += std::to_string(n);
+  }
   return texte;
 }
 
@@ -125,6 +128,17 @@ class TAppelsDistants : public Examen::TAppels {
 
 TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
     : FChemins{std::move(bibliotheque)}, FReglages(std::move(reglages)) {
+  if (Description::EstDescription(FChemins.front())) {
+    std::string erreur;
+    FDescription = Description::Lit(FChemins.front(), erreur);
+    // A description that is not one starts no host: its words say what is wrong with it.
+    if (!FDescription) {
+      FJugement.Examen.Verdict = Examen::TVerdict::NeDemarrePas;
+      FJugement.Examen.Detail = erreur;
+      FJugement.Raison = FErreur = FJugement.Examen.Raison();
+      return;
+    }
+  }
   Demarre(true);
 }
 
@@ -149,12 +163,16 @@ std::string TLiaison::ManquesDuBac() {
 }
 
 void TLiaison::Libere() {
-  if (!FJoueur) return;
-  if (FCanal &&
+  if (FJoueur && FCanal &&
       FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(FJoueur->Numero)}))) {
     FinDe(*FJoueur);
   }
   FJoueur.reset();
+  // Between games: the next game's program starts up now, where it has not yet.
+  if (Programme() && FReserve && FReserve->Descripteur && !FReserve->Repondu) {
+    if (!FReserve->Lance) LanceProgramme(*FReserve);
+    Processus::Reprends(FReserve->Pid);
+  }
 }
 
 void TLiaison::Tue() {
@@ -178,6 +196,12 @@ bool TLiaison::LanceHote() {
     // others that this process may use.
     if (const std::string tous = Liste(Processus::Processeurs()); !tous.empty()) {
       arguments.insert(arguments.end(), {std::string(Protocole::kOptionProcesseurs), tous});
+    }
+    FAvecSonCote =
+        Programme() && !FReglages.ProcesseursLibres.empty() && Processus::Affinite().size() == 1;
+    if (FAvecSonCote) {
+      arguments.insert(arguments.end(),
+                       {std::string(Protocole::kOptionLibres), Liste(FReglages.ProcesseursLibres)});
     }
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.emplace_back(Protocole::kOptionSansBac);
@@ -224,7 +248,8 @@ bool TLiaison::Demarre(bool juge) {
   }
   if (!juge) return true;
   FJoueur = Nouveau(0);
-  if (FJoueur && AttendsPret(*FJoueur, FReglages.LimiteChargement)) {
+  // A program that the host could not make is judged on what the host said.
+  if (FJoueur && (AttendsPret(*FJoueur, FReglages.LimiteChargement) || Programme())) {
     Juge(*FJoueur, true);
   } else {
     FJugement.Raison = FErreur;
@@ -236,8 +261,9 @@ bool TLiaison::Demarre(bool juge) {
 
 void TLiaison::Juge(TEnfant& enfant, bool pourJouer) {
   FPanne.reset();
-  TAppelsDistants appels(*this, enfant);
-  const std::optional<TJugement> jugement = Examen::Juge(appels, pourJouer);
+  const std::unique_ptr<Examen::TAppels> appels =
+      Programme() ? AppelsProgramme(enfant) : std::make_unique<TAppelsDistants>(*this, enfant);
+  const std::optional<TJugement> jugement = Examen::Juge(*appels, pourJouer);
   if (!jugement) {
     FJugement.Raison = FErreur;
     FJugement.Panne = FPanne;
@@ -265,9 +291,20 @@ void TLiaison::NotePanne(const char* appel, const TCoupRecu& recu) {
 
 std::vector<TLiaison::TJugement> TLiaison::Examine(std::vector<std::string> bibliotheques,
                                                    TReglages reglages) {
-  std::vector<TJugement> verdicts;
-  if (bibliotheques.empty()) return verdicts;
-  TLiaison hote(std::move(bibliotheques), std::move(reglages), true);
+  std::vector<TJugement> verdicts(bibliotheques.size());
+  // A program in a host of its own, whose sandbox shows its files alone.
+  std::vector<std::string> seules;
+  std::vector<std::size_t> places;
+  for (std::size_t i = 0; i < bibliotheques.size(); ++i) {
+    if (Description::EstDescription(bibliotheques[i])) {
+      verdicts[i] = TLiaison(bibliotheques[i], reglages).Jugement();
+    } else {
+      seules.push_back(bibliotheques[i]);
+      places.push_back(i);
+    }
+  }
+  if (seules.empty()) return verdicts;
+  TLiaison hote(std::move(seules), std::move(reglages), true);
   // Each library in a process of its own, which never ran another's code: none can speak
   // for another.
   for (std::size_t i = 0; i < hote.FChemins.size(); ++i) {
@@ -284,7 +321,7 @@ std::vector<TLiaison::TJugement> TLiaison::Examine(std::vector<std::string> bibl
       hote.FJugement.Panne = hote.FPanne ? hote.FPanne : TPanne{};
     }
     hote.Congedie(hote.FJoueur);
-    verdicts.push_back(hote.FJugement);
+    verdicts[places[i]] = hote.FJugement;
   }
   return verdicts;
 }
@@ -293,16 +330,21 @@ std::optional<TLiaison::TEnfant> TLiaison::Nouveau(int bibliotheque) {
   if (!FCanal) return std::nullopt;
   std::string erreur;
   TEnfant enfant;
-  enfant.Page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-page", erreur);
-  if (!enfant.Page) {
-    FErreur = "pas de page pour le joueur (" + erreur + ")";
-    return std::nullopt;
+  // A program speaks on its standard input and output, which the host makes.
+  if (!Programme()) {
+    enfant.Page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-page", erreur);
+    if (!enfant.Page) {
+      FErreur = "pas de page pour le joueur (" + erreur + ")";
+      return std::nullopt;
+    }
+    enfant.Zone = static_cast<Protocole::TZone*>(enfant.Page->Adresse());
   }
-  enfant.Zone = static_cast<Protocole::TZone*>(enfant.Page->Adresse());
   enfant.Numero = FProchain++;
   std::string demande = Protocole::Message(Protocole::kPrepare, {std::to_string(enfant.Numero)});
   if (FExamine) demande = Protocole::Message(demande, {std::to_string(bibliotheque)});
-  if (!FCanal.Envoie(demande, {enfant.Page->Descripteur()})) {
+  std::vector<int> page;
+  if (enfant.Page) page.push_back(enfant.Page->Descripteur());
+  if (!FCanal.Envoie(demande, page)) {
     FErreur = "l'hôte s'est arrêté";
     return std::nullopt;
   }
@@ -321,9 +363,11 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
   if (const auto a = Arguments(message.Texte, kPret)) {
     const auto n = Nombres(*a, 1);
     TEnfant* e = n ? Numero((*n)[0]) : nullptr;
-    if (e && message.Descripteurs.size() == 1 && !e->Descripteur) {
+    const std::size_t attendus = Programme() ? 3 : 1;
+    if (e && message.Descripteurs.size() == attendus && !e->Descripteur) {
       e->Descripteur = std::move(message.Descripteurs[0]);
       e->Pid = Processus::PidDe(e->Descripteur.Fd());
+      if (Programme()) PrendsPipes(*e, message);
     }
   } else if (const auto f = Arguments(message.Texte, kFin)) {
     const std::size_t espace = f->find(' ');
@@ -332,8 +376,12 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
     if (e && espace != std::string::npos) {
       e->Fin = LitFin(std::string_view(*f).substr(espace + 1)).value_or(Processus::TFin{});
     }
+  } else if (const auto l = Arguments(message.Texte, kPlace)) {
+    const auto n = Nombres(*l, 1);
+    if (TEnfant* e = n ? Numero((*n)[0]) : nullptr) e->Place = true;
   } else if (const auto t = Arguments(message.Texte, kErreur)) {
     FErreur = "l'hôte : " + *t;
+    FDitParLHote = *t;
   }
 }
 
@@ -405,6 +453,12 @@ TLiaison::TCoupRecu TLiaison::Perdu(TStatut statut, std::string detail,
   return r;
 }
 
+TLiaison::TCoupRecu TLiaison::Parti(TEnfant& enfant, const std::string& avant) {
+  const Processus::TFin fin = FinDe(enfant);
+  if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
+  return Perdu(TStatut::Plantage, avant + " (" + fin.Texte() + ")", fin);
+}
+
 TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
                                       const std::atomic<bool>* abandon,
                                       Protocole::TReponse& reponse) {
@@ -417,11 +471,7 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
     }
     std::vector<bool> fini;
     Processus::AttendsLecture({enfant.Descripteur.Fd()}, fini, 0ms);
-    if (enfant.Fin || (!fini.empty() && fini[0])) {
-      const Processus::TFin fin = FinDe(enfant);
-      if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
-    }
+    if (enfant.Fin || (!fini.empty() && fini[0])) return Parti(enfant, "l'hôte s'est arrêté");
     if (!Releve()) {
       const Processus::TFin fin = FProcessus.Attends(1s).value_or(Processus::TFin{});
       return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
@@ -480,8 +530,20 @@ void TLiaison::PosteCharge() {
 void TLiaison::LanceRecharge() {
   if (FRechargeDue) Recharge();
   FRechargeDue = true;
+  // A program's process that has only answered its handshake is as fresh as the next one.
+  if (Programme() && FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0) return;
   // The process of the game that ended goes at once, with all it started.
   Congedie(FJoueur);
+  if (Programme()) {
+    if (!FReserve && FCanal) FReserve = Nouveau(0);
+    Releve();
+    // Between games: it starts up now, if it has not.
+    if (FReserve && FReserve->Descripteur && !FReserve->Repondu) {
+      if (!FReserve->Lance) LanceProgramme(*FReserve);
+      Processus::Reprends(FReserve->Pid);
+    }
+    return;
+  }
   if (!FProcessus.Lance() || FProcessus.Fin() || !Releve()) return;
   if (!FReserve) FReserve = Nouveau(0);
   if (FReserve && FReserve->Descripteur) PosteCharge();
@@ -491,6 +553,7 @@ bool TLiaison::Recharge() {
   if (!FRechargeDue) LanceRecharge();
   FRechargeDue = false;
   FEchecRecharge = TStatut::Plantage;
+  if (Programme()) return RechargeProgramme();
   if (!FRechargePostee) {
     // The host is gone (it never is but by an accident), or had no process ready yet.
     if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;
@@ -527,11 +590,13 @@ bool TLiaison::Recharge() {
 
 TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur,
                                    std::chrono::milliseconds limite,
-                                   const std::atomic<bool>* abandon) {
+                                   const std::atomic<bool>* abandon,
+                                   std::optional<std::chrono::milliseconds> partie) {
   if (FRechargeDue && !Recharge()) {
     return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
+  if (Programme()) return JoueProgramme(plateau, couleur, limite, abandon, partie);
   Protocole::TDemande d{};
   d.Genre = TGenre::Coup;
   d.Couleur = couleur;

@@ -19,6 +19,11 @@ class TServeur {
     Bac::TLimites Limites;                   // each game's process's
     bool Espaces = false;                    // each in a PID namespace of its own
     std::vector<int> Ailleurs;               // where a killed process ends
+    // A program instead of libraries: its words and the file that runs them, looked for in
+    // the sandbox; why there is none, when there is none.
+    bool Programme = false;
+    std::vector<std::string> Commande;
+    std::string Executable, Introuvable;
   };
 
   TServeur(TReglages reglages, Processus::TCanal canal);
@@ -36,6 +41,10 @@ class TServeur {
   void Traite(Processus::TCanal::TMessage& message);
   void Prepare(int numero, std::size_t bibliotheque, Processus::TDescripteur page);
   [[noreturn]] void Devient(std::size_t bibliotheque, int page, int sortie);
+  void PrepareProgramme(int numero);
+  [[noreturn]] void DevientProgramme(int entree, int sortie, int erreurs);
+  void Place(int numero);
+  void Garde(int numero, Processus::TProcessus processus, Processus::TDescripteur sortie);
   void Abats(int numero);
   void Releve(TEnfant& enfant);
   void Relaie(TEnfant& enfant);

@@ -4,8 +4,10 @@
 // finds at descriptor 3; its command line and its words are in Protocole.h.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "hote/Description.h"
 #include "hote/Protocole.h"
 #include "hote/Serveur.h"
 #include "platform/Bac.h"
@@ -25,6 +27,28 @@ std::vector<int> Liste(const char* texte) {
   return nombres;
 }
 
+// The program that the host runs, when its one path is a description; nothing for libraries,
+// or with why in the settings when the description is not one.
+std::optional<Description::TDescription> Programme(TServeur::TReglages& reglages) {
+  if (reglages.Bibliotheques.size() != 1 ||
+      !Description::EstDescription(reglages.Bibliotheques.front())) {
+    return std::nullopt;
+  }
+  reglages.Programme = true;
+  std::optional<Description::TDescription> description =
+      Description::Lit(reglages.Bibliotheques.front(), reglages.Introuvable);
+  if (description) reglages.Commande = description->Commande;
+  return description;
+}
+
+// What the sandbox shows a program: its description, and what its command names.
+Bac::TContenu Contenu(const Description::TDescription& description) {
+  Bac::TContenu contenu{{description.Chemin}, description.Dossier};
+  contenu.Fichiers.insert(contenu.Fichiers.end(), description.Nommes.begin(),
+                          description.Nommes.end());
+  return contenu;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +60,7 @@ int main(int argc, char** argv) {
   Processus::SortieVersErreurs();
 
   TServeur::TReglages reglages;
-  std::vector<int> processeurs;
+  std::vector<int> processeurs, libres;
   bool bac = true;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -49,6 +73,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (option == Protocole::kOptionProcesseurs) {
       processeurs = Liste(valeur);
+      ++i;
+    } else if (option == Protocole::kOptionLibres) {
+      libres = Liste(valeur);
       ++i;
     } else if (option == Protocole::kOptionSansBac) {
       bac = false;
@@ -66,11 +93,22 @@ int main(int argc, char** argv) {
   }
   Processus::FixeSur(processeurs);
 
+  const std::optional<Description::TDescription> description = Programme(reglages);
+  // A program starts up where no game plays, when the run leaves processors free.
+  if (reglages.Programme && reglages.Limites.Processeur >= 0) reglages.Limites.Depart = libres;
   Bac::TEtat etat;
   if (bac) {
-    etat = Bac::Entre({reglages.Bibliotheques, {}});
+    etat =
+        description ? Bac::Entre(Contenu(*description)) : Bac::Entre({reglages.Bibliotheques, {}});
   } else {
     etat.Refus.push_back("demandé");
+  }
+  // Looked for where it runs: in the sandbox, what the sandbox shows.
+  if (description) {
+    const char* chemins = std::getenv("PATH");
+    const auto executable =
+        Description::Programme(*description, chemins ? chemins : "", reglages.Introuvable);
+    if (executable) reglages.Executable = *executable;
   }
   reglages.Espaces = etat.Espaces;
   if (std::string refus; !Bac::PrepareHote(refus)) {

@@ -73,11 +73,13 @@ struct TSource {
   std::string Lien;  // a symbolic link, made again as it is
 };
 
-TSource Source(const std::string& chemin) {
+// `suivie`: a link is read through, its target bound at its path: a player's own file may be
+// a link to where it was built.
+TSource Source(const std::string& chemin, bool suivie = false) {
   TSource s;
   s.Chemin = chemin;
   char cible[4096];
-  const ssize_t n = ::readlink(chemin.c_str(), cible, sizeof cible - 1);
+  const ssize_t n = suivie ? 0 : ::readlink(chemin.c_str(), cible, sizeof cible - 1);
   if (n > 0) {
     s.Lien.assign(cible, static_cast<std::size_t>(n));
     return s;
@@ -107,12 +109,14 @@ std::vector<TSource> Sources(const TContenu& contenu) {
   for (const char* d : {"/dev/null", "/dev/zero", "/dev/urandom", "/dev/random"}) {
     chemins.emplace_back(d);
   }
-  for (const std::string& f : contenu.Fichiers) chemins.push_back(f);
-  if (!contenu.Dossier.empty()) chemins.push_back(contenu.Dossier);
   std::vector<TSource> sources;
   for (const std::string& c : chemins) {
     TSource s = Source(c);
     if (s.Fd >= 0 || !s.Lien.empty()) sources.push_back(std::move(s));
+  }
+  for (const std::string& f : contenu.Fichiers) {
+    TSource s = Source(f, true);
+    if (s.Fd >= 0) sources.push_back(std::move(s));
   }
   return sources;
 }
@@ -194,6 +198,7 @@ bool Racine(const std::vector<TSource>& sources, const TContenu& contenu, std::s
   for (const TSource& s : sources) {
     if (!Lie(s, erreur)) return false;
   }
+  if (!contenu.Dossier.empty()) Dossiers(contenu.Dossier);
   // Names for the player's identity, so that asking who it is gets an answer.
   Dossiers("/etc");
   EcritDansLaRacine("/etc/passwd", "joueur:x:0:0:joueur:/:/usr/sbin/nologin\n");
@@ -514,6 +519,33 @@ TEtat Entre(const TContenu& contenu) {
 
 int Exterieur() {
   return gExterieur;
+}
+
+bool Cloisonne(std::string& erreur) {
+  const long abi =
+      ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+  // Without Landlock there is no domain to add to: the host has said so already.
+  return abi < 1 || Landlock(erreur);
+}
+
+bool Place(int pid, int processeur, std::string& erreur) {
+  cpu_set_t un;
+  CPU_ZERO(&un);
+  CPU_SET(processeur, &un);
+  bool ok = true;
+  for (const auto& e : std::filesystem::directory_iterator(
+           "/proc", std::filesystem::directory_options::skip_permission_denied)) {
+    const int n = std::atoi(e.path().filename().c_str());
+    if (n <= 0 || ::getpgid(n) != pid) continue;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator(e.path() / "task", ec)) {
+      const int tache = std::atoi(t.path().filename().c_str());
+      // A thread that ended meanwhile has nowhere to be.
+      if (::sched_setaffinity(tache, sizeof un, &un) != 0 && errno != ESRCH) ok = false;
+    }
+  }
+  if (!ok) erreur = Systeme("sched_setaffinity");
+  return ok;
 }
 
 std::string TEtat::Texte() const {

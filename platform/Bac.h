@@ -23,8 +23,12 @@ namespace Bac {
 
 // What a player reads, besides the system's files.
 struct TContenu {
-  std::vector<std::string> Fichiers;  // each bound at its own path (a library)
-  std::string Dossier;                // bound at its own path, and the working folder
+  // Each bound at its own path, read through its links: a library, or a program's description
+  // and the files and folders its command names.
+  std::vector<std::string> Fichiers;
+  // The working folder, made in the root, where it shows only what Fichiers binds in it: a
+  // program finds its own files there, and none of the other players' beside them.
+  std::string Dossier;
 };
 
 // What the kernel gave, piece by piece.
@@ -54,9 +58,15 @@ int Exterieur();
 // What a game's process, just made by the host and not yet running any of the player's code,
 // gives itself; all the rest it inherits from the host.
 struct TLimites {
-  int Processeur = -1;           // the processor it runs on, and all it starts; -1: any
+  int Processeur = -1;  // the processor it runs on, and all it starts; -1: any
+  // The processors it starts on instead, when there are any: those no game uses, where a
+  // program's process starts up ahead of its game; Place then moves it onto Processeur.
+  std::vector<int> Depart;
   std::uint64_t MemoireMax = 0;  // bytes of address space over what it maps now; 0: none
   int Processus = 64;            // processes and threads of the host's player in all
+  // A Landlock domain of its own: a process that runs a program becomes traceable again (the
+  // system resets that at exec), and its siblings must neither see it nor reach it.
+  bool Cloison = false;
 };
 
 // What the host, in its sandbox and still alone, does once for itself and all it will make:
@@ -73,10 +83,19 @@ struct TFiltre {
 };
 TFiltre FiltreJoueur();
 bool Applique(const TFiltre& filtre);
+// A Landlock domain of the calling process's own, nested in the host's, with the same rights
+// (TLimites::Cloison). True where the kernel has no Landlock: there is nothing to add to.
+bool Cloisonne(std::string& erreur);
 
 // A process group of its own, death with its parent, its processor, its limits, no
 // capability, and the player's filter. False, with what failed, when something did.
 bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur);
+// Moves every thread of every process of the group that `pid` leads onto the processor: a
+// program's process, started ahead of its game where no game plays, goes where its game plays.
+// The group is stopped by its runner meanwhile, so that none escapes. False, with why, when
+// the system refuses.
+bool Place(int pid, int processeur, std::string& erreur);
+
 // The host's processes that count with a player's under TLimites::Processus: the one outside
 // the sandbox, the host, the next game's process, and one still ending.
 inline constexpr int kProcessusDeLHote = 4;

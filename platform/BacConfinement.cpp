@@ -85,11 +85,12 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
   // kills it whole at the game's end.
   if (::setpgid(0, 0) != 0) return Refuse("setpgid", erreur);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (limites.Processeur >= 0) {
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    CPU_SET(limites.Processeur, &un);
-    if (::sched_setaffinity(0, sizeof un, &un) != 0) return Refuse("sched_setaffinity", erreur);
+  if (limites.Processeur >= 0 || !limites.Depart.empty()) {
+    cpu_set_t ou;
+    CPU_ZERO(&ou);
+    for (int p : limites.Depart) CPU_SET(p, &ou);
+    if (limites.Depart.empty()) CPU_SET(limites.Processeur, &ou);
+    if (::sched_setaffinity(0, sizeof ou, &ou) != 0) return Refuse("sched_setaffinity", erreur);
   }
   if (limites.MemoireMax) {
     gMemoireDeBase = EspaceAdresses();
@@ -106,6 +107,7 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
   __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct aucune[2] = {};
   if (::syscall(SYS_capset, &entete, aucune) != 0) return Refuse("capset", erreur);
+  if (limites.Cloison && !Cloisonne(erreur)) return false;
   if (!Applique(filtre)) return Refuse("seccomp", erreur);
   return true;
 }
