@@ -25,6 +25,7 @@
 #include "rapport/Bilan.h"
 #include "regles/Ouvertures.h"
 #include "regles/Partie.h"
+#include "regles/Pendule.h"
 
 namespace Match {
 
@@ -56,6 +57,8 @@ class TMatch {
   int Reprend();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
+  TPendule Pendule() const;
+  Partie::TReponse Coup(THote& hote, TPendule& pendule, const TPlateau& p, std::uint8_t couleur);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
   bool Prend(int& numero);
   bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
@@ -358,14 +361,18 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
 
   THote& hoteA = Hote(tous, a.Premier, a.Second);
   const std::array<THote*, 2> hotes = {&hoteA, &Hote(tous, a.Second, a.Premier)};
-  // Both players load afresh side by side; each one's first move waits for its own load.
+  // Both players load afresh side by side, and both before the first move: a program that
+  // starts up between games does not run on into its opponent's turn.
   for (THote* hote : hotes) hote->LanceRecharge();
+  for (THote* hote : hotes) hote->Recharge();
   std::array<Partie::TJoueur, 2> joueurs;
+  std::array<TPendule, 2> pendules = {Pendule(), Pendule()};
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
-    joueurs[static_cast<std::size_t>(j)] = [this, &hote](const TPlateau& p, std::uint8_t c) {
-      return hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon)
-          .PourLaPartie();
+    TPendule& pendule = pendules[static_cast<std::size_t>(j)];
+    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &pendule](const TPlateau& p,
+                                                                   std::uint8_t c) {
+      return Coup(hote, pendule, p, c);
     };
   }
   partie.Resultat = Partie::Joue(
@@ -377,10 +384,35 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
     if (hote.RechargeLancee()) hote.Recharge();
     partie.RechargementNs[static_cast<std::size_t>(j)] =
         static_cast<std::uint64_t>(hote.DureeRechargement().count());
+    if (!partie.Resultat.Abandonnee) {
+      hote.AnnonceFin(partie.Resultat.Gagnant, Partie::Nom(partie.Resultat.Raison));
+    }
     // Its process goes at once, with all it started, before anything else plays here.
     hote.Libere();
   }
   return partie;
+}
+
+TPendule TMatch::Pendule() const {
+  return TPendule(std::chrono::milliseconds(FConfig.TempsMaxMs),
+                  std::chrono::milliseconds(FConfig.TempsPartieMs),
+                  std::chrono::milliseconds(FConfig.IncrementMs));
+}
+
+// One move under the side's clock: its limit is what is left of its game when that is less
+// than a move's, and a move over it loses on time.
+Partie::TReponse TMatch::Coup(THote& hote, TPendule& pendule, const TPlateau& p,
+                              std::uint8_t couleur) {
+  const std::chrono::milliseconds limite = pendule.Limite();
+  THote::TCoupRecu recu = hote.Joue(p, couleur, limite, &FAbandon, pendule.Reste());
+  if (recu.Statut == THote::TStatut::Temps && pendule.ParLaPartie()) {
+    const std::string reste = std::to_string(limite.count()) + " ms qui restaient de sa partie";
+    recu.Detail =
+        recu.Ns ? "réfléchi " + std::to_string(recu.Ns / 1'000'000) + " ms, au-delà des " + reste
+                : "pas de réponse dans les " + reste;
+  }
+  if (recu.Statut == THote::TStatut::Ok) pendule.Decompte(recu.Ns);
+  return recu.PourLaPartie();
 }
 
 void TMatch::Travaille(int processeur) {
@@ -436,6 +468,10 @@ int TMatch::Joue() {
         std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
     const std::size_t premier =
         courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
+    // The processors that no game takes: a program's next process starts up there.
+    for (std::size_t k = static_cast<std::size_t>(FActifs); k < processeurs.size(); ++k) {
+      FReglages.ProcesseursLibres.push_back(processeurs[(premier + k) % processeurs.size()]);
+    }
     for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);

@@ -184,17 +184,17 @@ std::optional<TDescription> Lit(const std::string& chemin, std::string& erreur) 
   const auto taille = fs::file_size(chemin, ec);
   std::ifstream f(chemin, std::ios::binary);
   if (ec || !fs::is_regular_file(chemin, ec) || !f) {
-    erreur = nom + " : cette description est introuvable ou illisible";
+    erreur = "cette description est introuvable ou illisible";
     return std::nullopt;
   }
   if (taille > kTailleMax) {
-    erreur = nom + " : plus de " + std::to_string(kTailleMax / 1024) +
+    erreur = "plus de " + std::to_string(kTailleMax / 1024) +
              " Kio, ce n'est pas une description de joueur";
     return std::nullopt;
   }
   const std::string texte{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   if (!Utf8::Valide(texte) || texte.find('\0') != std::string::npos) {
-    erreur = nom + " : ce n'est pas du texte en UTF-8";
+    erreur = "ce n'est pas du texte en UTF-8";
     return std::nullopt;
   }
   TDescription d;
@@ -209,18 +209,15 @@ std::optional<TDescription> Lit(const std::string& chemin, std::string& erreur) 
     const std::string propre = Rogne(ligne);
     if (propre.empty() || propre.front() == '#') continue;
     if (!LitLigne(propre, d, aCommande, aNom, erreur)) {
-      erreur = nom + ", ligne " + std::to_string(numero) + " : " + erreur;
+      erreur = "ligne " + std::to_string(numero) + " : " + erreur;
       return std::nullopt;
     }
   }
   if (!aCommande) {
-    erreur = nom + " : il manque la ligne « commande = … », le programme à lancer";
+    erreur = "il manque la ligne « commande = … », le programme à lancer";
     return std::nullopt;
   }
-  if (!Nomme(d, erreur)) {
-    erreur = nom + " : " + erreur;
-    return std::nullopt;
-  }
+  if (!Nomme(d, erreur)) return std::nullopt;
   return d;
 }
 

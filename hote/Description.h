@@ -33,8 +33,8 @@ struct TDescription {
   std::vector<std::string> Nommes;    // the files and folders the command names, absolute
 };
 
-// The description read and checked; nothing, with what is wrong in French ("fichier.joueur,
-// ligne 2 : …"), when it is not one.
+// The description read and checked; nothing, with what is wrong in French ("ligne 2 : …"),
+// when it is not one.
 std::optional<TDescription> Lit(const std::string& chemin, std::string& erreur);
 
 // The words of a command as a shell would split them; nothing, with why, when a quote is left

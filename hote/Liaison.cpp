@@ -134,7 +134,7 @@ TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
     // A description that is not one starts no host: its words say what is wrong with it.
     if (!FDescription) {
       FJugement.Examen.Verdict = Examen::TVerdict::NeDemarrePas;
-      FJugement.Examen.Detail = erreur;
+      FJugement.Examen.Detail = "sa description, " + erreur;
       FJugement.Raison = FErreur = FJugement.Examen.Raison();
       return;
     }
@@ -530,6 +530,7 @@ void TLiaison::PosteCharge() {
 void TLiaison::LanceRecharge() {
   if (FRechargeDue) Recharge();
   FRechargeDue = true;
+  FRatee = false;
   // A program's process that has only answered its handshake is as fresh as the next one.
   if (Programme() && FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0) return;
   // The process of the game that ended goes at once, with all it started.
@@ -553,7 +554,11 @@ bool TLiaison::Recharge() {
   if (!FRechargeDue) LanceRecharge();
   FRechargeDue = false;
   FEchecRecharge = TStatut::Plantage;
-  if (Programme()) return RechargeProgramme();
+  FRatee = !(Programme() ? RechargeProgramme() : RechargeBibliotheque());
+  return !FRatee;
+}
+
+bool TLiaison::RechargeBibliotheque() {
   if (!FRechargePostee) {
     // The host is gone (it never is but by an accident), or had no process ready yet.
     if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;
@@ -592,7 +597,8 @@ TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur
                                    std::chrono::milliseconds limite,
                                    const std::atomic<bool>* abandon,
                                    std::optional<std::chrono::milliseconds> partie) {
-  if (FRechargeDue && !Recharge()) {
+  // Its fresh load for this game, made now or before the game, failed: the game is lost.
+  if ((FRechargeDue && !Recharge()) || FRatee) {
     return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");

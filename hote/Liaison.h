@@ -125,6 +125,7 @@ class TLiaison {
   // A program's (LiaisonProgramme.cpp).
   std::unique_ptr<Examen::TAppels> AppelsProgramme(TEnfant& enfant);
   bool RechargeProgramme();
+  bool RechargeBibliotheque();
   // Writes its handshake: it runs the program as soon as it runs.
   void LanceProgramme(TEnfant& enfant);
   void PrendsPipes(TEnfant& enfant, Processus::TCanal::TMessage& message);
@@ -162,5 +163,6 @@ class TLiaison {
   TStatut FEchecRecharge = TStatut::Plantage;  // how the last fresh load failed
   bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
   bool FRechargePostee = false;                // and the next process is doing it
+  bool FRatee = false;                         // the last one failed: its game is lost
   std::chrono::nanoseconds FDureeRechargement{0};
 };

@@ -191,6 +191,8 @@ TLiaison::TCoupRecu TLiaison::Demande(TEnfant& e, const std::string& ligne,
     return Perdu(TStatut::Reponse,
                  "a écrit " + Lignes::Cite(e.Lu) + " avant qu'une question lui soit posée");
   }
+  // The next game's process, once the host has made it, starts up with this side.
+  if (FAvecSonCote && FReserve && !FReserve->Descripteur) Releve();
   TRequete requete;
   requete.Limite = limite;
   requete.Debut = Montre::now();
@@ -246,6 +248,7 @@ bool TLiaison::RechargeProgramme() {
   // The judged process, which has answered its handshake and nothing else, plays this game.
   if (FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0 && EnMarche()) {
     FDureeRechargement = {};
+    if (!FReserve) FReserve = Nouveau(0);
     return Place(*FJoueur);
   }
   if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;

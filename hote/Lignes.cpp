@@ -1,5 +1,8 @@
 #include "hote/Lignes.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/Utf8.h"
 #include "platform/Visible.h"
 #include "regles/Regles.h"
@@ -32,10 +35,23 @@ std::string Fin(std::uint8_t gagnant, std::string_view raison) {
 
 std::string Cite(std::string_view ligne) {
   const bool coupee = ligne.size() > kCitationMax;
-  std::string debut(ligne.substr(0, kCitationMax));
-  // Not within a character cut short.
-  while (coupee && !debut.empty() && !Utf8::Valide(debut)) debut.pop_back();
-  return "« " + Visible(debut) + (coupee ? "… »" : " »");
+  std::string vue;
+  // Each character that is one, each byte that is not shown by its value, so that the quote
+  // is one line of UTF-8 whatever the program wrote.
+  for (std::size_t i = 0; i < std::min(ligne.size(), kCitationMax);) {
+    std::size_t n = 1;
+    while (n <= 4 && i + n <= ligne.size() && !Utf8::Valide(ligne.substr(i, n))) ++n;
+    if (n <= 4 && i + n <= ligne.size() && ligne[i] != '\n' && ligne[i] != '\t') {
+      vue += Visible(ligne.substr(i, n));
+      i += n;
+    } else {
+      char octet[8];
+      std::snprintf(octet, sizeof octet, "\\x%02x", static_cast<unsigned char>(ligne[i]));
+      vue += octet;
+      ++i;
+    }
+  }
+  return "« " + vue + (coupee ? "… »" : " »");
 }
 
 TLecture Extrait(std::string& tampon, std::string& ligne, std::string& faute) {

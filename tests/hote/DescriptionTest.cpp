@@ -96,31 +96,30 @@ TEST_F(Description_, ReadsItsKeysAndTheFilesItsCommandNamesInItsFolder) {
 TEST_F(Description_, RefusesWhatIsNotADescriptionWithTheLineAndTheReason) {
   const struct {
     const char* texte;
-    const char* raison;  // after "x.joueur"
+    const char* raison;
   } cas[] = {
-      {"nom = X\n", " : il manque la ligne « commande = … »"},
-      {"commande python3 joueur.py\n", ", ligne 1 : « commande python3 joueur.py » n'est pas"},
-      {"commande = a\ncomande = b\n", ", ligne 2 : clé inconnue « comande »"},
-      {"commande = a\ncommande = b\n", ", ligne 2 : « commande » est donnée deux fois"},
-      {"commande = python3 joueur.py > log\n", ", ligne 1 : le caractère « > »"},
-      {"commande = a\nnom = A\tB\n", ", ligne 2 : le nom contient un caractère de contrôle"},
-      {"commande = a\nnom = 🐍\n", ", ligne 2 : le nom contient un caractère que Windows-1252"},
-      {"commande = python3 ../autre/dehors.py\n",
-       " : la commande nomme « ../autre/dehors.py », hors"},
-      {"commande = java -cp . Main\n", " : la commande nomme « . », le dossier de la description"},
-      {"commande = \xff\n", " : ce n'est pas du texte en UTF-8"},
+      {"nom = X\n", "il manque la ligne « commande = … »"},
+      {"commande python3 joueur.py\n", "ligne 1 : « commande python3 joueur.py » n'est pas"},
+      {"commande = a\ncomande = b\n", "ligne 2 : clé inconnue « comande »"},
+      {"commande = a\ncommande = b\n", "ligne 2 : « commande » est donnée deux fois"},
+      {"commande = python3 joueur.py > log\n", "ligne 1 : le caractère « > »"},
+      {"commande = a\nnom = A\tB\n", "ligne 2 : le nom contient un caractère de contrôle"},
+      {"commande = a\nnom = 🐍\n", "ligne 2 : le nom contient un caractère que Windows-1252"},
+      {"commande = python3 ../autre/dehors.py\n", "la commande nomme « ../autre/dehors.py », hors"},
+      {"commande = java -cp . Main\n", "la commande nomme « . », le dossier de la description"},
+      {"commande = \xff\n", "ce n'est pas du texte en UTF-8"},
   };
   for (const auto& c : cas) {
     const std::string chemin = Ecrit("sous/x.joueur", c.texte);
     std::string erreur;
     EXPECT_FALSE(Description::Lit(chemin, erreur)) << c.texte;
-    EXPECT_EQ(erreur.rfind(std::string("x.joueur") + c.raison, 0), 0u) << erreur;
+    EXPECT_EQ(erreur.rfind(c.raison, 0), 0u) << erreur;
   }
   std::string erreur;
   EXPECT_FALSE(Description::Lit((FDossier / "absent.joueur").string(), erreur));
-  EXPECT_EQ(erreur, "absent.joueur : cette description est introuvable ou illisible");
+  EXPECT_EQ(erreur, "cette description est introuvable ou illisible");
   EXPECT_FALSE(Description::Lit(Ecrit("grand.joueur", std::string(70'000, '#')), erreur));
-  EXPECT_EQ(erreur.rfind("grand.joueur : plus de 64 Kio", 0), 0u) << erreur;
+  EXPECT_EQ(erreur.rfind("plus de 64 Kio", 0), 0u) << erreur;
 }
 
 TEST_F(Description_, FindsTheProgramInItsFolderOrInPathAndSaysWhereItLooked) {
