@@ -98,7 +98,26 @@ void TEcrPrin::PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec) {
   Joueurs[s].Panne = TexteDefaillance(echec);
   const Partie::TReponse faute = echec.PourLaPartie();
   FCarnet.Faute(s, faute.Faute.value_or(Partie::TRaison::Plantage), faute.Detail);
+  FinitPartie();
+}
+
+void TEcrPrin::PrepareProgrammes() {
+  for (int s = 1; s <= 2; ++s) {
+    const std::shared_ptr<THote>& hote = Joueurs[s].HLib;
+    // A failure is the side's first move's to tell.
+    if (hote && hote->Programme()) hote->Recharge();
+  }
+}
+
+void TEcrPrin::FinitPartie() {
   FCarnet.Finit(Damier, JoueursDesCotes());
+  const std::optional<Carnet::TPartie>& fin = FCarnet.Derniere();
+  for (int s = 1; s <= 2; ++s) {
+    const std::shared_ptr<THote>& hote = Joueurs[s].HLib;
+    if (!hote || !hote->Programme()) continue;
+    if (fin) hote->AnnonceFin(fin->Resultat.Gagnant, Partie::Nom(fin->Resultat.Raison));
+    hote->Libere();
+  }
 }
 
 void TEcrPrin::JouePartie() {
@@ -110,6 +129,7 @@ void TEcrPrin::JouePartie() {
   Plateau->Invalidate();
   Coups->clear();
   for (int s = 1; s <= 2; ++s) Joueurs[s].NouvellePartie();
+  PrepareProgrammes();
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
   AfficheComptes();
@@ -142,7 +162,7 @@ void TEcrPrin::JouePartie() {
       message.exec();
       NbPions[s] = 0;
       FCarnet.Faute(s, Partie::TRaison::Illegal, Partie::TexteRefuse(CoupCourant));
-      FCarnet.Finit(Damier, JoueursDesCotes());
+      FinitPartie();
       return;
     }
 
@@ -154,5 +174,5 @@ void TEcrPrin::JouePartie() {
     JoueurCourant = suite.Trait;
     finie = suite.Finie;
   }
-  FCarnet.Finit(Damier, JoueursDesCotes());
+  FinitPartie();
 }

@@ -141,12 +141,12 @@ TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
       Processus::AttendsLecture({e.Descripteur.Fd()}, pret, kFinApresFermeture);
       const bool parti = e.Fin || (!pret.empty() && pret[0]);
       arrete();
-      return parti ? Parti(e, "le programme s'est arrêté")
+      return parti ? Parti(e, "s'est arrêté")
                    : Perdu(TStatut::Reponse, "a fermé sa sortie standard");
     }
     if (e.Fin || (pret.size() > 1 && pret[1])) {
       arrete();
-      return Parti(e, "le programme s'est arrêté");
+      return Parti(e, "s'est arrêté");
     }
     if (!Releve()) {
       arrete();
@@ -159,7 +159,7 @@ TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
     if (Montre::now() >= echeance) {
       arrete();
       return Perdu(TStatut::Temps,
-                   "pas de réponse en " + std::to_string(requete.Limite.count()) + " ms");
+                   "ne répond pas en " + std::to_string(requete.Limite.count()) + " ms");
     }
   }
   // Measured here, as soon as the line is seen.
@@ -199,7 +199,7 @@ TLiaison::TCoupRecu TLiaison::Demande(TEnfant& e, const std::string& ligne,
   requete.Cycles = Horloge::Cycles();
   ++e.Demandes;
   if (!Processus::EcritTout(e.Entree.Fd(), ligne)) {
-    if (e.Fin) return Parti(e, "le programme s'est arrêté");
+    if (e.Fin) return Parti(e, "s'est arrêté");
     return Perdu(TStatut::Reponse, "ne lit pas son entrée standard");
   }
   Processus::Reprends(e.Pid);

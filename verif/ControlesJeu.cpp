@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hote/Lignes.h"
 #include "regles/Regles.h"
 #include "stats/Histogramme.h"
 #include "verif/ControlesNatifs.h"
@@ -16,15 +17,18 @@ std::string Hexa(TCoup coup) {
   return texte;
 }
 
-// Why the game refuses the move, in the order the rules look at it.
-std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
+// Why the game refuses the move, in the order the rules look at it. A program's move is in
+// the notation: it is never off the board.
+std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur, bool programme) {
   const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
   const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
   const std::string c = std::to_string(couleur);
   if (!Regles::SurLePlateau(coup)) {
     return "rend " + Hexa(coup) + ", dont un octet dépasse 6 (hors du damier)";
   }
-  const std::string debut = "rend " + Regles::Notation(coup) + " (" + Hexa(coup) + "), ";
+  const std::string debut = programme
+                                ? "répond " + Regles::Notation(coup) + ", "
+                                : "rend " + Regles::Notation(coup) + " (" + Hexa(coup) + "), ";
   if (Regles::Case(p, cd, ld) != couleur) {
     return debut + "mais la case de départ " + Regles::NomCase(cd, ld) +
            " ne porte pas la couleur " + c;
@@ -53,30 +57,48 @@ std::string Pluriel(std::size_t n, const std::string& mot) {
 
 // The fault that ended a pass, with what the author needs to make the same call.
 TConstat Faute(const std::vector<TPositionFixe>& positions, const std::vector<TQuestion>& questions,
-               const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite) {
+               const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite,
+               bool programme) {
   const std::size_t appel = passage.Coups.size();
   const TQuestion& q = questions[appel];
   const TPositionFixe& position = positions[q.Position];
   const THote::TCoupRecu& r = *passage.Faute;
-  const std::string sujet = "ComputeMove(damier, " + std::to_string(q.Couleur) + ")";
-  std::string raison = sujet + " ";
-  raison += r.Statut == THote::TStatut::Ok ? PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
-                                                 " : le jeu lui ferait perdre la partie."
-                                           : Defaillance(r.Statut, r.Fin, limite, false);
-  std::vector<std::string> detail{
-      "position " + std::to_string(q.Position + 1) + " sur " + std::to_string(positions.size()) +
-      " (" + position.Nom + "), appel " + std::to_string(appel + 1) + " depuis le chargement" +
-      (apresRechargement ? ", après un rechargement" : "") + " ; le damier :"};
+  const std::string couleur = std::to_string(q.Couleur);
+  std::string raison = programme ? "pour la couleur " + couleur + ", le programme "
+                                 : "ComputeMove(damier, " + couleur + ") ";
+  const std::string perdue = " : le jeu lui ferait perdre la partie.";
+  if (r.Statut == THote::TStatut::Ok) {
+    raison += PourquoiIllegal(position.Plateau, r.Coup, q.Couleur, programme) + perdue;
+  } else {
+    raison += programme ? r.Detail + perdue : Defaillance(r.Statut, r.Fin, limite, false);
+  }
+  const std::string depuis =
+      programme ? ", demande " + std::to_string(appel + 1) + " depuis son démarrage" +
+                      (apresRechargement ? ", dans un second processus" : "")
+                : ", appel " + std::to_string(appel + 1) + " depuis le chargement" +
+                      (apresRechargement ? ", après un rechargement" : "");
+  std::vector<std::string> detail{"position " + std::to_string(q.Position + 1) + " sur " +
+                                  std::to_string(positions.size()) + " (" + position.Nom + ")" +
+                                  depuis + " ; le damier :"};
   for (std::string& ligne : DamierEnTexte(position.Plateau)) detail.push_back(std::move(ligne));
+  if (programme) {
+    std::string demande = Lignes::Coup(position.Plateau, q.Couleur, limite, std::nullopt);
+    demande.pop_back();
+    detail.push_back("la demande : " + demande);
+    return {"jeu", TEtat::Echoue, raison,
+            "lancez votre programme depuis le dossier de sa description et donnez-lui « vorpex "
+            "1 » puis cette demande (après les mêmes demandes si votre joueur garde un état de "
+            "l'une à l'autre).",
+            std::move(detail)};
+  }
   return {"jeu", TEtat::Echoue, raison,
-          "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " +
-              std::to_string(q.Couleur) +
+          "rejouez cet appel sous un débogueur, sur ce damier et pour la couleur " + couleur +
               " (après les mêmes appels si votre joueur garde un "
               "état d'un appel à l'autre).",
           std::move(detail)};
 }
 
-TConstat Reflexion(const TPassage& premier, const TPassage* second) {
+TConstat Reflexion(const TPassage& premier, const TPassage* second, bool programme) {
   THistogramme h;
   for (const TPassage* passage : {&premier, second}) {
     if (!passage) continue;
@@ -87,7 +109,9 @@ TConstat Reflexion(const TPassage& premier, const TPassage* second) {
           "médiane " + Duree(static_cast<double>(h.Quantile(0.5))) + ", 99e centile " +
               Duree(static_cast<double>(h.Quantile(0.99))) + ", maximum " +
               Duree(static_cast<double>(h.Max())) + " sur " + Pluriel(h.Nombre(), "coup") +
-              " (mesurés autour de ComputeMove ; médiane et centile à 1,6 % près).",
+              (programme ? " (mesurés de la demande écrite à la réponse lue"
+                         : " (mesurés autour de ComputeMove") +
+              " ; médiane et centile à 1,6 % près).",
           "",
           {}};
 }
@@ -108,7 +132,8 @@ TConstat Damier(const TPassage& premier, const TPassage* second) {
 
 TConstat Rechargement(const std::vector<TPositionFixe>& positions,
                       const std::vector<TQuestion>& questions, const TPassage& premier,
-                      const TPassage& second, bool gardee) {
+                      const TPassage& second, bool gardee, bool programme) {
+  const std::string frais = programme ? "après un démarrage frais" : "après un chargement frais";
   TConstat c{"rechargement", TEtat::Information, "", "", {}};
   if (gardee) {
     c.Raison =
@@ -126,11 +151,11 @@ TConstat Rechargement(const std::vector<TPositionFixe>& positions,
   }
   std::string constat;
   if (differents == 0) {
-    constat = "après un chargement frais, le joueur rejoue les mêmes " +
-              std::to_string(premier.Coups.size()) + " coups : il repart de zéro.";
+    constat = frais + ", le joueur rejoue les mêmes " + std::to_string(premier.Coups.size()) +
+              " coups : il repart de zéro.";
   } else {
     const TQuestion& q = questions[premierDifferent];
-    constat = "après un chargement frais, " + std::to_string(differents) + " coups sur " +
+    constat = frais + ", " + std::to_string(differents) + " coups sur " +
               std::to_string(premier.Coups.size()) + " diffèrent, le premier à l'appel " +
               std::to_string(premierDifferent + 1) + " (" + positions[q.Position].Nom +
               ", couleur " + std::to_string(q.Couleur) +
@@ -171,30 +196,36 @@ TPassage Passe(THote& hote, const std::vector<TPositionFixe>& positions,
 
 TJeu ConstatsJeu(const std::vector<TPositionFixe>& positions,
                  const std::vector<TQuestion>& questions, const TPassage& premier,
-                 const TPassage* second, bool gardee, std::chrono::milliseconds limite) {
+                 const TPassage* second, bool gardee, std::chrono::milliseconds limite,
+                 bool programme) {
   TJeu jeu;
   if (premier.Faute) {
-    jeu.Constats.push_back(Faute(positions, questions, premier, false, limite));
+    jeu.Constats.push_back(Faute(positions, questions, premier, false, limite, programme));
   } else if (second && second->Faute) {
-    jeu.Constats.push_back(Faute(positions, questions, *second, true, limite));
+    jeu.Constats.push_back(Faute(positions, questions, *second, true, limite, programme));
   } else {
-    jeu.Constats.push_back(
-        {"jeu",
-         TEtat::Reussi,
-         Pluriel(questions.size(), "coup") + " légaux sur " +
-             Pluriel(positions.size(), "position") +
-             " fixes, pour chaque couleur qui peut y jouer, depuis un chargement frais" +
-             (second ? ", puis à nouveau après un rechargement." : "."),
-         "",
-         {}});
+    const char* depuis = programme ? " fixes, pour chaque couleur qui peut y jouer, depuis un "
+                                     "démarrage"
+                                   : " fixes, pour chaque couleur qui peut y jouer, depuis un "
+                                     "chargement frais";
+    const char* encore = programme ? ", puis à nouveau dans un nouveau processus."
+                                   : ", puis à nouveau après un rechargement.";
+    jeu.Constats.push_back({"jeu",
+                            TEtat::Reussi,
+                            Pluriel(questions.size(), "coup") + " légaux sur " +
+                                Pluriel(positions.size(), "position") + depuis +
+                                (second ? encore : "."),
+                            "",
+                            {}});
     jeu.Signature = Signature(premier.Coups);
   }
   if (!premier.Coups.empty()) {
-    jeu.Constats.push_back(Reflexion(premier, second));
-    jeu.Constats.push_back(Damier(premier, second));
+    jeu.Constats.push_back(Reflexion(premier, second, programme));
+    // A program is given the board as text: there is no copy of it to write into.
+    if (!programme) jeu.Constats.push_back(Damier(premier, second));
   }
   if (second && !premier.Faute && !second->Faute) {
-    jeu.Constats.push_back(Rechargement(positions, questions, premier, *second, gardee));
+    jeu.Constats.push_back(Rechargement(positions, questions, premier, *second, gardee, programme));
   }
   return jeu;
 }

@@ -32,9 +32,11 @@ struct TJeu {
 };
 
 // The findings of a first pass and of a second one after a reload (null when the first
-// failed). `gardee`: the system keeps the library loaded after its release.
+// failed). `gardee`: the system keeps the library loaded after its release. `programme`: the
+// player is a program, asked by lines rather than by calls.
 TJeu ConstatsJeu(const std::vector<TPositionFixe>& positions,
                  const std::vector<TQuestion>& questions, const TPassage& premier,
-                 const TPassage* second, bool gardee, std::chrono::milliseconds limite);
+                 const TPassage* second, bool gardee, std::chrono::milliseconds limite,
+                 bool programme = false);
 
 }  // namespace Verif

@@ -69,7 +69,8 @@ TConstat Taille(const Examen::TExamen& examen) {
   return {"taille", TEtat::Reussi, "GetBoardSize rend 7.", "", {}};
 }
 
-// What the game makes of the name once it is listed: the menu, the choice, the labels.
+}  // namespace
+
 void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
   if (nom.empty()) {
     constats.push_back({"nom",
@@ -103,6 +104,8 @@ void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
                         {}});
   }
 }
+
+namespace {
 
 void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
          std::vector<TConstat>& constats) {

@@ -7,6 +7,7 @@
 #include "verif/ControlesJeu.h"
 #include "verif/ControlesNatifs.h"
 #include "verif/ControlesPe.h"
+#include "verif/ControlesProgramme.h"
 #include "verif/PeFile.h"
 
 namespace Verif {
@@ -47,12 +48,17 @@ bool EtapeFichier(const TContexte& contexte, TRapport& rapport) {
   if (!std::filesystem::exists(etat)) {
     raison = "le fichier n'existe pas.";
   } else if (std::filesystem::is_directory(etat)) {
-    raison = "c'est un dossier, pas une bibliothèque.";
+    raison = "c'est un dossier, pas une bibliothèque ni une description de programme.";
   } else if (!std::ifstream(contexte.Chemin, std::ios::binary)) {
     raison = "le fichier ne se lit pas.";
   }
   if (raison.empty()) return true;
-  rapport.Ajoute({"fichier", TEtat::Echoue, raison, "donnez le chemin de votre bibliothèque.", {}});
+  rapport.Ajoute({"fichier",
+                  TEtat::Echoue,
+                  raison,
+                  "donnez le chemin de votre bibliothèque, ou de la description de votre "
+                  "programme (.joueur).",
+                  {}});
   return false;
 }
 
@@ -83,10 +89,42 @@ bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
   return SansEchec(rapport);
 }
 
+bool EtapeProgramme(const TContexte& contexte, TRapport& rapport) {
+  std::string erreur;
+  const std::optional<Description::TDescription> d = Description::Lit(contexte.Chemin, erreur);
+  if (!d) {
+    rapport.Ajoute({"description",
+                    TEtat::Echoue,
+                    "la description ne se lit pas : " + erreur + ".",
+                    "corrigez-la : une ligne « commande = … » (le programme et ses arguments, sans "
+                    "shell), au plus une ligne « nom = … » ; voyez sdk/README.md.",
+                    {}});
+    return false;
+  }
+  rapport.Ajoute(ConstatDescription(*d));
+  const THote hote(contexte.Chemin, Reglages(contexte));
+  if (hote.Jugement().Panne) {
+    rapport.Ajoute(ConstatPanne(*hote.Jugement().Panne, hote.Jugement().Raison, contexte.TempsMax));
+    return false;
+  }
+  for (TConstat& c : ConstatsDemarrage(hote.Jugement())) rapport.Ajoute(std::move(c));
+  return SansEchec(rapport);
+}
+
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   THote hote(contexte.Chemin, Reglages(contexte));
   const auto rechargement = [&hote, &rapport] {
     if (hote.Recharge()) return true;
+    if (hote.Programme()) {
+      rapport.Ajoute({"rechargement",
+                      TEtat::Echoue,
+                      "le programme ne démarre pas dans un nouveau processus (" + hote.Erreur() +
+                          ") : chaque partie le démarre à neuf.",
+                      "vérifiez qu'il démarre chaque fois de la même façon, sans rien attendre "
+                      "d'une partie précédente.",
+                      {}});
+      return false;
+    }
     rapport.Ajoute({"rechargement",
                     TEtat::Echoue,
                     "la bibliothèque ne se recharge pas (" + hote.Erreur() +
@@ -105,7 +143,7 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   if (!premier) return false;
   rapport.JeuVerifie = true;
   TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,
-                         hote.Jugement().Gardee, contexte.TempsMax);
+                         hote.Jugement().Gardee, contexte.TempsMax, hote.Programme());
   for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
   rapport.Signature = jeu.Signature;
   return SansEchec(rapport);
@@ -122,6 +160,9 @@ bool EtapeLue(const TContexte&, TRapport& rapport) {
 }
 
 TPlan Plan(const std::string& chemin) {
+  if (Description::EstDescription(chemin)) {
+    return {"programme", {EtapeFichier, EtapeProgramme, EtapeJeu}};
+  }
   if (!CommenceParMz(chemin)) {
     return {"bibliothèque native", {EtapeFichier, EtapeNative, EtapeJeu}};
   }
