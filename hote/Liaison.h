@@ -134,6 +134,8 @@ class TLiaison {
                     const std::atomic<bool>* abandon, std::string& reponse);
   TCoupRecu AttendsLigne(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
                          bool avecReserve, std::string& ligne);
+  // A fault when the program's output holds more than the line taken.
+  TCoupRecu EnTrop(const TEnfant& enfant);
   // What the spare answered so far, read while it ran with its side.
   void ReleveReserve();
   bool Place(TEnfant& enfant);

@@ -167,10 +167,6 @@ TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
   const std::uint64_t cycles = Horloge::Cycles() - requete.Cycles;
   arrete();
   if (lecture == Lignes::TLecture::Faute) return Perdu(TStatut::Reponse, faute);
-  if (!e.Lu.empty()) {
-    return Perdu(TStatut::Reponse,
-                 "a écrit plus d'une ligne pour une seule demande : " + Lignes::Cite(e.Lu));
-  }
   TCoupRecu recu;
   recu.Ns = static_cast<std::uint64_t>(ns.count());
   recu.Cycles = cycles;
@@ -180,6 +176,13 @@ TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
                   std::to_string(requete.Limite.count()) + " ms";
   }
   return recu;
+}
+
+TLiaison::TCoupRecu TLiaison::EnTrop(const TEnfant& e) {
+  if (e.Lu.empty()) return {};
+  const std::string_view reste = std::string_view(e.Lu).substr(0, e.Lu.find('\n'));
+  return Perdu(TStatut::Reponse,
+               "a écrit plus d'une ligne pour une seule demande : " + Lignes::Cite(reste));
 }
 
 TLiaison::TCoupRecu TLiaison::Demande(TEnfant& e, const std::string& ligne,
@@ -225,6 +228,7 @@ TLiaison::TCoupRecu TLiaison::Poignee(TEnfant& e, std::chrono::milliseconds limi
   std::string faute;
   const std::optional<std::string> donne = Lignes::LitNom(ligne, faute);
   if (!donne) return Perdu(TStatut::Reponse, faute);
+  if (const TCoupRecu trop = EnTrop(e); trop.Statut != TStatut::Ok) return trop;
   e.Repondu = true;
   nom = *donne;
   // Not the player's time: what the wait took is the start-up that was not hidden.
@@ -284,6 +288,7 @@ TLiaison::TCoupRecu TLiaison::JoueProgramme(const TPlateau& plateau, std::uint8_
     std::string faute;
     if (const std::optional<TCoup> coup = Lignes::LitCoup(reponse, faute)) {
       recu.Coup = *coup;
+      if (const TCoupRecu trop = EnTrop(*FJoueur); trop.Statut != TStatut::Ok) recu = trop;
     } else {
       recu = Perdu(TStatut::Reponse, faute);
     }

@@ -34,9 +34,11 @@ def attaque():
         time.sleep(1000)
     elif mode == "charabia":
         ecrit("bonjour\n")
-    elif mode == "avance":  # its answer, then another one before it is asked
-        ecrit(reponse + "\n")
-        ecrit(reponse + "\n")
+    elif mode == "avance":  # its answer, and in the same breath the next one, not asked for
+        ecrit(reponse + "\n" + reponse + "\n")
+    elif mode == "ferme":  # no more output, but still there
+        os.close(1)
+        time.sleep(1000)
     elif mode == "flot":  # a line of 10 MB
         ecrit("x" * (10 << 20))
     elif mode == "utf8":
@@ -44,6 +46,8 @@ def attaque():
         sys.stdout.flush()
     elif mode == "sort":
         sys.exit(0)
+    elif mode == "illegal":  # its own square onto itself
+        ecrit(reponse[:2] + "->" + reponse[:2] + "\n")
     elif mode == "espion":  # another process, or a file of its folder that its command does not name
         moi = os.readlink("/proc/self")
         autres = [n for n in os.listdir("/proc") if n.isdigit() and n != moi]
@@ -65,9 +69,11 @@ def legal(plateau, moi):
     return "A1->A1"
 
 
+if mode == "precoce":  # a move before it is asked anything: no handshake
+    ecrit("A1->B2\n")
 for ligne in sys.stdin:
     mots = ligne.split()
-    if mots[0] == "vorpex":
+    if mots[0] == "vorpex" and mode != "sourd":  # deaf to its handshake
         ecrit("nom Hostile " + mode + "\n")
     elif mots[0] == "coup":
         reponse = legal([int(c) for c in mots[1]], int(mots[2]))

@@ -76,6 +76,28 @@ TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
   EXPECT_NE(verif.Texte.find("verdict : conforme"), std::string::npos) << verif.Texte;
 }
 
+// The Python and JavaScript examples are the C one in other languages: copied out of the tree,
+// each passes the checker with the library's very signature.
+TEST(Exemple, ItsProgramsInOtherLanguagesPassTheCheckerWithTheLibrarysSignature) {
+  const auto signature = [](const Sortie& s) {
+    const std::size_t debut = s.Texte.find("signature: 0x");
+    return debut == std::string::npos ? std::string() : s.Texte.substr(debut, 21);
+  };
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path copie = fs::path(dossier.path().toStdString()) / "glouton";
+  fs::copy(fs::path(SDK_DIR) / "exemple", copie);
+  const Sortie c = Lance(VORPEX_VERIF, {GLOUTON_MODULE}, copie);
+  ASSERT_EQ(c.Code, 0) << c.Texte;
+  ASSERT_FALSE(signature(c).empty()) << c.Texte;
+  for (const char* description : {"Glouton-py.joueur", "Glouton-js.joueur"}) {
+    const Sortie s =
+        Lance(VORPEX_VERIF, {QString::fromStdString((copie / description).string())}, copie);
+    EXPECT_EQ(s.Code, 0) << s.Texte;
+    EXPECT_EQ(signature(s), signature(c)) << s.Texte;
+  }
+}
+
 // Who wins does not matter here: the match runs, both players play to the end of each game,
 // and every game is recorded.
 TEST(Exemple, PlaysAShortArenaMatchAgainstTheReferencePlayer) {
