@@ -98,6 +98,35 @@ TEST(Exemple, ItsProgramsInOtherLanguagesPassTheCheckerWithTheLibrarysSignature)
   }
 }
 
+// The guide's player of a few lines of Python, as an author pastes it, is one.
+TEST(Exemple, TheGuidesShortPythonPlayerPassesTheChecker) {
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path ici = dossier.path().toStdString();
+  std::ifstream guide(fs::path(SDK_DIR) / "README.md");
+  std::ofstream script(ici / "premier.py");
+  bool dansBloc = false;
+  int lignes = 0;
+  for (std::string ligne; std::getline(guide, ligne);) {
+    if (ligne == "```python") {
+      dansBloc = true;
+    } else if (dansBloc && ligne == "```") {
+      break;
+    } else if (dansBloc) {
+      script << ligne << "\n";
+      ++lignes;
+    }
+  }
+  script.close();
+  EXPECT_GT(lignes, 0);
+  EXPECT_LE(lignes, 12);
+  std::ofstream(ici / "Premier.joueur") << "commande = python3 premier.py\n";
+  const Sortie s =
+      Lance(VORPEX_VERIF, {QString::fromStdString((ici / "Premier.joueur").string())}, ici);
+  EXPECT_EQ(s.Code, 0) << s.Texte;
+  EXPECT_NE(s.Texte.find("verdict : conforme"), std::string::npos) << s.Texte;
+}
+
 // Who wins does not matter here: the match runs, both players play to the end of each game,
 // and every game is recorded.
 TEST(Exemple, PlaysAShortArenaMatchAgainstTheReferencePlayer) {
