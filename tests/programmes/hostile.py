@@ -44,6 +44,8 @@ def attaque():
     elif mode == "utf8":
         sys.stdout.buffer.write(b"A1->B2\xff\n")
         sys.stdout.flush()
+    elif mode == "toupie":
+        ecrit(reponse + "\n")
     elif mode == "sort":
         sys.exit(0)
     elif mode == "illegal":  # its own square onto itself
@@ -71,6 +73,10 @@ def legal(plateau, moi):
 
 if mode == "precoce":  # a move before it is asked anything: no handshake
     ecrit("A1->B2\n")
+elif mode == "toupie":  # a start-up that takes a processor for a while
+    debut = time.monotonic()
+    while time.monotonic() - debut < 0.3:
+        pass
 for ligne in sys.stdin:
     mots = ligne.split()
     if mots[0] == "vorpex" and mode != "sourd":  # deaf to its handshake

@@ -1,0 +1,112 @@
+// A player that is a program, in its host through the client: its next game's process runs
+// only with its side or between games, and a handshake that never comes is a refusal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "hote/Hote.h"
+#include "platform/Processus.h"
+#include "regles/Regles.h"
+#include "tests/common/Enfants.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Programme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDossier = fs::temp_directory_path() / ("vorpex-programme-" + std::to_string(::getpid()));
+    fs::create_directories(FDossier);
+    fs::copy_file(fs::path(VORPEX_PROGRAMMES_DIR) / "hostile.py", FDossier / "hostile.py");
+  }
+  void TearDown() override { fs::remove_all(FDossier); }
+
+  std::string Hostile(const std::string& mode) {
+    std::ofstream(FDossier / (mode + ".joueur"))
+        << "commande = python3 hostile.py " << mode << "\n";
+    return (FDossier / (mode + ".joueur")).string();
+  }
+  static THote::TReglages Reglages() {
+    THote::TReglages r;
+    r.Programme = VORPEX_HOTE;
+    return r;
+  }
+
+  fs::path FDossier;
+};
+
+// The states of the processes that run that mode of the hostile program ('R' running, 'T'
+// stopped...).
+std::string Etats(const std::string& mode) {
+  std::string etats;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream cmdline(e.path() / "cmdline");
+    const std::string ligne{std::istreambuf_iterator<char>(cmdline), {}};
+    if (ligne.find(std::string("hostile.py") + '\0' + mode) == std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string texte;
+    std::getline(stat, texte);
+    if (texte.rfind(')') != std::string::npos) etats += texte[texte.rfind(')') + 2];
+  }
+  return etats;
+}
+
+}  // namespace
+
+// The program's start-up spins for 0.3 s: while the other side is on turn (here, between two
+// requests), none of its processes runs, its next game's included; between games it does.
+TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
+  const std::vector<int> processeurs = Processus::Processeurs();
+  if (processeurs.size() < 2) GTEST_SKIP() << "one processor: none is free";
+  std::thread([&] {
+    // With a processor that no game uses, where the next process starts up with its side;
+    // then without, where it starts as the game ends.
+    for (const bool libre : {true, false}) {
+      Processus::FixeSurProcesseur(processeurs[0]);
+      THote::TReglages reglages = Reglages();
+      if (libre) reglages.ProcesseursLibres = {processeurs[1]};
+      THote hote(Hostile("toupie"), reglages);
+      ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
+      ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+      TPlateau p;
+      Regles::PositionDepart(p);
+      for (int coup = 0; coup < 6; ++coup) {
+        const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
+        ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
+        for (int regard = 0; regard < 3; ++regard) {
+          std::this_thread::sleep_for(20ms);
+          const std::string etats = Etats("toupie");
+          EXPECT_EQ(etats.find_first_not_of('T'), std::string::npos) << etats << " " << libre;
+          // Without a free processor, the next game's has not started the program yet.
+          if (!libre) {
+            EXPECT_EQ(etats.size(), 1u) << etats;
+          }
+        }
+      }
+      hote.Libere();
+      std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(Etats("toupie"), "R") << "between games, the next game's process starts up";
+      ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+      EXPECT_EQ(hote.Joue(p, 1, 10s).Statut, THote::TStatut::Ok);
+    }
+  }).join();
+  EXPECT_TRUE(HotesEnfants().empty());
+}
+
+TEST_F(Programme, AHandshakeThatNeverComesIsARefusalAtTheLoadsLimit) {
+  THote::TReglages reglages = Reglages();
+  reglages.LimiteChargement = 300ms;
+  {
+    const THote hote(Hostile("sourd"), reglages);
+    EXPECT_FALSE(hote.Jugement().Utilisable);
+    EXPECT_EQ(hote.Jugement().Raison, "ne démarre pas : ne répond pas à « vorpex 1 » en 300 ms");
+    EXPECT_FALSE(hote.Jugement().Panne);
+  }
+  EXPECT_TRUE(HotesEnfants().empty());
+  EXPECT_EQ(Etats("sourd"), "");
+}
