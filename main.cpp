@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "game/Arguments.h"
@@ -7,6 +8,13 @@
 #include "journal/Fichiers.h"
 
 int main(int argc, char** argv) {
+  // Help is a question for a terminal: answered before Qt looks for a display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--aide") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(UsageVorpex().toStdString().c_str(), stdout);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   InitialiseApplication();
   const TArguments ligne = LitArguments(QCoreApplication::arguments().mid(1));

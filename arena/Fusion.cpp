@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "arena/Auteurs.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "journal/Journal.h"
@@ -33,12 +34,19 @@ struct TSource {
   std::optional<TPartieJouee> Tete;
 };
 
-// The settings two shards disagree on, each named once: "joueurs, parties".
+// The settings two shards disagree on, each named once: "joueurs, parties"; a library
+// resubmitted since one of them was played, by its file.
 std::string Ecarts(const TIdentite& a, const TIdentite& b) {
   std::string liste;
   std::string dernier;
   for (const std::string& chemin : Journal::Ecarts(a, b, {.Tranche = false})) {
-    const std::string champ = chemin.substr(0, chemin.find_first_of(".["));
+    std::string champ = chemin.substr(0, chemin.find_first_of(".["));
+    const std::size_t version = chemin.find("].empreinte");
+    if (champ == "joueurs" && a.Tournoi && version != std::string::npos) {
+      const std::size_t i = std::stoul(chemin.substr(8, version - 8));
+      champ = "la version de " + a.Tournoi->Joueurs[i].Fichier +
+              " (reprenez avec --reprendre la tranche qui ne l'a pas encore)";
+    }
     if (champ == dernier) continue;
     liste += (liste.empty() ? "" : ", ") + champ;
     dernier = champ;
@@ -108,6 +116,9 @@ std::string TFusion::Ouvre() {
   for (const auto& s : FSources) {
     if (FIdentite.Isolement.empty()) FIdentite.Isolement = s->Lecteur.Identite().Isolement;
   }
+  if (!FConfig.Auteurs.empty() && !Auteurs::Applique(FConfig.Auteurs, FIdentite)) {
+    return "--auteurs : la fusion n'a rien écrit";
+  }
   std::string erreur;
   FBilan = NouveauBilan(FIdentite, FConfig.Ancre, erreur);
   if (!FBilan) return erreur;
@@ -125,7 +136,9 @@ std::string TFusion::Avance(TSource& s) {
     return {};
   }
   if (!s.Lecteur.Erreur().empty()) return s.Lecteur.Erreur();
-  if (s.Lecteur.Dechire()) {
+  // A shard still being played may be writing its last line: a partial result leaves that
+  // game out, as it does the games not played yet.
+  if (s.Lecteur.Dechire() && !FConfig.Partiel) {
     return s.Lecteur.Chemin() +
            " : sa dernière ligne est incomplète, la tranche s'est arrêtée en l'écrivant ; "
            "terminez-la avec --reprendre avant de la réunir";
@@ -224,7 +237,8 @@ int TFusion::Fusionne() {
     Dit(erreur);
     return kErreur;
   }
-  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FDeroulement};
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches,
+                           FDeroulement};
   TDeroulement& d = publication.Deroulement;
   d.Commande = FConfig.Commande;
   if (!FConfig.Sortie.empty()) d.FichierMatch = fs::absolute(FConfig.Sortie).string();

@@ -16,10 +16,13 @@ struct TConfiguration {
   std::string Sortie;     // the merged JSONL file; none when empty
   std::string BilanJson;  // the summary as JSON; none when empty
   std::string Rapport;    // the HTML report; none when empty
+  std::string Csv;        // a tournament's CSV files go to this folder; none when empty
+  std::string Fiches;     // a tournament's sheets go to this folder; none when empty
   std::string Commande;   // the command line, as the report shows it
   bool Partiel = false;   // games may be missing: the result says it is partial
   bool Silencieux = false;
   std::optional<TAncreDemandee> Ancre;  // a tournament's scale
+  std::string Auteurs;                  // a tournament's roster, over the files' own
 };
 
 // Checks that the files belong to one match, hold each game once, are whole and replay right

@@ -183,13 +183,19 @@ std::optional<TInscrits> Inscrit(const std::vector<std::string>& chemins,
   std::vector<std::string> retenus;
   for (const TSoumission& s : soumissions) retenus.push_back(utilisables[s.Fichier].Chemin);
   const std::vector<std::string> etiquettes = Etiquettes(retenus);
+  // A copy is told apart from every file, played or not.
+  std::vector<std::string> candidats;
+  for (const TCandidat& c : utilisables) candidats.push_back(c.Chemin);
+  const std::vector<std::string> toutes = Etiquettes(candidats);
   for (std::size_t k = 0; k < soumissions.size(); ++k) {
     const TCandidat& c = utilisables[soumissions[k].Fichier];
+    TTournoi::TInscrit inscrit{Utf8(etiquettes[k]), c.Nom, c.Empreinte};
     for (std::size_t d : soumissions[k].Doublons) {
       Dit(utilisables[d].Chemin + " : même contenu que " + c.Chemin +
           " ; une seule soumission sous deux noms, qui joue une fois, sous " + c.Chemin);
+      inscrit.Copies.push_back({Utf8(toutes[d])});
     }
-    e.Tournoi.Joueurs.push_back({Utf8(etiquettes[k]), c.Nom, c.Empreinte});
+    e.Tournoi.Joueurs.push_back(std::move(inscrit));
     e.Chemins.push_back(c.Chemin);
   }
   return e;

@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "arena/Auteurs.h"
 #include "arena/Inscription.h"
 #include "arena/Progression.h"
 #include "arena/Publication.h"
+#include "arena/Reprise.h"
 #include "hote/Hote.h"
 #include "journal/Journal.h"
 #include "platform/Ansi.h"
@@ -43,6 +45,9 @@ std::string NomDeFichier(const std::string& chemin) {
 // worker meets other players at each pair; with few workers each keeps every player's.
 constexpr std::size_t kHotesEnTout = 256;
 
+// How often the report of a run under way is written again, and fetched again by a browser.
+constexpr std::chrono::seconds kPageEnCours{3};
+
 class TMatch {
  public:
   explicit TMatch(const TConfiguration& config) : FConfig(config) {}
@@ -55,6 +60,7 @@ class TMatch {
   int Engage();
   int OuvreSortie();
   int Reprend();
+  bool Clot();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   TPendule Pendule() const;
@@ -65,6 +71,8 @@ class TMatch {
   void Rend(TPartieJouee&& partie);
   void Avance();
   TProgression::TEtat Etat(Horloge::time_point debut) const;
+  // What the report says of the run while it goes on.
+  TDeroulement DeroulementEnCours() const;
 
   const char* Quoi() const { return FConfig.Tournoi ? "ce tournoi" : "ce match"; }
 
@@ -84,6 +92,8 @@ class TMatch {
   Journal::TFichier FFichier;
   bool FAvecFichier = false;
   bool FEchecEcriture = false;
+  std::vector<int> FRemplaces;  // players whose library changed since the file began
+  std::string FRemplacant;      // the file written anew for them, beside the one it replaces
   // Games are known here by their rank in the shard.
   // Per game: recorded by an earlier run, and whether its line stays where it is.
   static constexpr std::uint8_t kAJouer = 0, kDansLeFichier = 1, kAReecrire = 2;
@@ -155,6 +165,9 @@ int TMatch::Engage() {
   e->Tournoi.Format = FConfig.Format;
   FIdentite.Tournoi = std::move(e->Tournoi);
   FChemins = std::move(e->Chemins);
+  if (!FConfig.Auteurs.empty() && !Auteurs::Applique(FConfig.Auteurs, FIdentite)) {
+    return kMauvaisFichier;
+  }
   return 0;
 }
 
@@ -237,25 +250,43 @@ int TMatch::Reprend() {
     // With the sandbox or without it, whatever the system's reason for refusing it.
     const TIdentite& lue = lecteur.Identite();
     const bool sansBac = !FIdentite.Isolement.empty();
-    const std::vector<std::string> ecarts =
-        Journal::Ecarts(lue, FIdentite, {.Tranche = true, .RaisonDuBac = false});
-    if (std::any_of(ecarts.begin(), ecarts.end(),
-                    [](const std::string& e) { return e != Journal::kIsolement; })) {
-      probleme = chemin + " : ce fichier est celui d'un autre " + Nature(lue) +
-                 " (joueurs, ouvertures, calendrier, réglages ou tranche)";
-    } else if (!ecarts.empty()) {
+    const Reprise::TChangements changements = Reprise::Compare(lue, FIdentite, chemin);
+    FRemplaces = changements.Remplaces;
+    if (!changements.Refus.empty()) {
+      probleme = changements.Refus;
+    } else if (lue.Isolement.empty() != FIdentite.Isolement.empty()) {
       probleme = chemin + " : " + Quoi() +
                  (sansBac ? " a été commencé avec l'isolement du noyau, qui manque ici ; "
                             "reprenez-le là où il a commencé"
                           : " a été commencé sans l'isolement du noyau, qui est là ici ; "
                             "reprenez-le là où il a commencé");
     }
+    for (int j : FRemplaces) {
+      Dit(FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(j)].Fichier +
+          " a changé depuis le début de ce fichier (SHA-256 " +
+          lue.Tournoi->Joueurs[static_cast<std::size_t>(j)].Empreinte.substr(0, 12) + "… puis " +
+          FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(j)].Empreinte.substr(0, 12) +
+          "…) : ses parties sont rejouées, toutes les autres gardées");
+    }
+  }
+  if (probleme.empty() && !FRemplaces.empty()) {
+    // Into a file beside it, which takes its place at the end: until then the file holds
+    // every game it held, whatever stops the run.
+    FRemplacant = chemin + ".reprise";
+    std::error_code ec;
+    std::filesystem::remove(FRemplacant, ec);
+    if (!FFichier.Cree(FRemplacant, erreur) || !FFichier.Ecrit(Journal::LigneEntete(FIdentite))) {
+      Dit(erreur.empty() ? FRemplacant + " : écriture impossible" : erreur);
+      return kMauvaisFichier;
+    }
   }
   std::uintmax_t enOrdre = lecteur.Longueur();  // the bytes up to the first missing game
-  bool trou = false;
+  // A resubmission writes the file anew, with its header: every game kept is written again.
+  bool trou = !FRemplaces.empty();
   while (probleme.empty()) {
     std::optional<TPartieJouee> partie = lecteur.Suivante();
     if (!partie) break;
+    if (Reprise::Touche(*partie, FRemplaces)) continue;
     // The reader has checked that the game belongs to the shard and comes after the last.
     const int rang = FConfig.Tranche.Rang(partie->Numero);
     trou = trou || rang != lecteur.Parties() - 1;
@@ -269,19 +300,45 @@ int TMatch::Reprend() {
   if (probleme.empty()) probleme = lecteur.Erreur();
   if (!probleme.empty()) {
     Dit(probleme);
+    FFichier.Ferme();
+    std::error_code ec;
+    if (!FRemplacant.empty()) std::filesystem::remove(FRemplacant, ec);
     return kMauvaisFichier;
   }
   if (lecteur.Dechire()) Dit(chemin + " : sa dernière ligne, incomplète, est retirée");
-  if (trou) {
+  if (trou && FRemplaces.empty()) {
     Dit(chemin + " : des parties y manquaient ; elles sont jouées, et celles d'après sont " +
         "réécrites à leur suite, dans l'ordre");
   }
+  if (!FRemplacant.empty()) return 0;
   if (!FFichier.Continue(chemin, enOrdre, erreur)) {
     Dit(erreur);
     return kMauvaisFichier;
   }
   if (sansEntete) FFichier.Ecrit(Journal::LigneEntete(FIdentite));
   return 0;
+}
+
+// The games read from the file that wait behind one not played: written in their order, so
+// that a run stopped short loses none of them; then a file written anew takes its place.
+bool TMatch::Clot() {
+  if (!FAvecFichier) return true;
+  bool bon = !FEchecEcriture;
+  // Past the SPRT's decision, games are not part of the match.
+  for (const auto& [rang, partie] : FBilan->Decide() ? decltype(FEnAttente){} : FEnAttente) {
+    // Only the games read from the file: one played here and left waiting is played again.
+    if (FDejaLue[static_cast<std::size_t>(rang)] != kAReecrire || !bon) continue;
+    bon = FFichier.Ecrit(Journal::Ligne(partie, &FIdentite));
+  }
+  FFichier.Ferme();
+  if (bon && !FRemplacant.empty()) {
+    std::error_code ec;
+    std::filesystem::rename(FRemplacant, FConfig.Sortie, ec);
+    if (ec) Dit(FConfig.Sortie + " : " + ErreurSysteme(ec));
+    bon = !ec;
+  }
+  if (!bon) Dit(FConfig.Sortie + " : écriture impossible");
+  return bon;
 }
 
 // Counts the games that can be, in the order of their numbers: a game waits for all those
@@ -404,12 +461,18 @@ TPendule TMatch::Pendule() const {
 Partie::TReponse TMatch::Coup(THote& hote, TPendule& pendule, const TPlateau& p,
                               std::uint8_t couleur) {
   const std::chrono::milliseconds limite = pendule.Limite();
+  const auto debut = Horloge::now();
   THote::TCoupRecu recu = hote.Joue(p, couleur, limite, &FAbandon, pendule.Reste());
+  // A move over the limit is timed by the runner's clock, which waited for it.
+  const bool repondu = recu.Ns > 0;
+  if (recu.Statut == THote::TStatut::Temps) {
+    recu.Ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(Horloge::now() - debut).count());
+  }
   if (recu.Statut == THote::TStatut::Temps && pendule.ParLaPartie()) {
     const std::string reste = std::to_string(limite.count()) + " ms qui restaient de sa partie";
     recu.Detail =
-        recu.Ns ? "réfléchi " + std::to_string(recu.Ns / 1'000'000) + " ms, au-delà des " + reste
-                : "pas de réponse dans les " + reste;
+        repondu ? "réfléchi " + std::to_string(recu.Ns / 1'000'000) + " ms, au-delà des " + reste
+                : "sans réponse dans les " + reste;
   }
   if (recu.Statut == THote::TStatut::Ok) pendule.Decompte(recu.Ns);
   return recu.PourLaPartie();
@@ -431,6 +494,14 @@ void TMatch::Travaille(int processeur) {
   const std::lock_guard verrou(FVerrou);
   --FActifs;
   FChangement.notify_all();
+}
+
+TDeroulement TMatch::DeroulementEnCours() const {
+  TDeroulement d;
+  d.Commande = FConfig.Commande;
+  if (!FConfig.Sortie.empty()) d.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
+  d.EnCours = static_cast<int>(kPageEnCours.count());
+  return d;
 }
 
 TProgression::TEtat TMatch::Etat(Horloge::time_point debut) const {
@@ -455,6 +526,7 @@ int TMatch::Joue() {
   TProgression progression(stderr, Processus::Terminal(2), FConfig.Silencieux);
   std::vector<std::thread> fils;
   bool interrompu = false;
+  auto pageEcrite = Horloge::now() - kPageEnCours;
   {
     std::unique_lock verrou(FVerrou);
     if (FBilan->Decide()) FArret = true;
@@ -468,9 +540,10 @@ int TMatch::Joue() {
         std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
     const std::size_t premier =
         courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
-    // The processors that no game takes: a program's next process starts up there.
+    // The processors no game takes: the next games' processes load there, ahead of them.
+    FReglages.Libres.clear();
     for (std::size_t k = static_cast<std::size_t>(FActifs); k < processeurs.size(); ++k) {
-      FReglages.ProcesseursLibres.push_back(processeurs[(premier + k) % processeurs.size()]);
+      FReglages.Libres.push_back(processeurs[(premier + k) % processeurs.size()]);
     }
     for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
       fils.emplace_back(&TMatch::Travaille, this,
@@ -486,18 +559,25 @@ int TMatch::Joue() {
         FChangement.notify_all();
       }
       progression.Montre(Etat(debut));
+      if (!FConfig.Rapport.empty() && Horloge::now() - pageEcrite >= kPageEnCours) {
+        // Made from a copy, so that the games go on being counted meanwhile.
+        const TBilan bilan = *FBilan;
+        verrou.unlock();
+        PublieEnCours(bilan, FIdentite, FConfig.Rapport, DeroulementEnCours());
+        verrou.lock();
+        pageEcrite = Horloge::now();
+      }
     }
   }
   for (std::thread& f : fils) f.join();
-  progression.Termine();
+  const bool clos = Clot();
+  progression.Termine(Etat(debut));
 
-  TPublication publication{FConfig.BilanJson, FConfig.Rapport, {}};
-  publication.Deroulement.Commande = FConfig.Commande;
-  if (!FConfig.Sortie.empty()) {
-    publication.Deroulement.FichierMatch = std::filesystem::absolute(FConfig.Sortie).string();
-  }
+  TPublication publication{FConfig.BilanJson, FConfig.Rapport, FConfig.Csv, FConfig.Fiches,
+                           DeroulementEnCours()};
+  publication.Deroulement.EnCours = 0;
   publication.Deroulement.Interrompu = interrompu;
-  int code = FEchecEcriture ? kMauvaisFichier : kFini;
+  int code = FEchecEcriture || !clos ? kMauvaisFichier : kFini;
   if (!Publie(*FBilan, FIdentite, publication)) code = kMauvaisFichier;
   if (interrompu) {
     Dit(std::string("interrompu ; --reprendre continue ") + Quoi());

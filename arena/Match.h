@@ -19,6 +19,7 @@ struct TConfiguration : TReglagesDuMatch {
   std::vector<std::string> Joueurs;
   bool Tournoi = false;
   std::vector<std::string> Dossiers;  // a tournament's: every library in each
+  std::string Auteurs;                // a tournament's roster (CSV); none when empty
   TFormat Format = TFormat::ToutesRondes;
   std::optional<TAncreDemandee> Ancre;  // a tournament's scale
   int Parties = 100;                    // of the match, or of each pairing; in whole pairs
@@ -27,6 +28,8 @@ struct TConfiguration : TReglagesDuMatch {
   std::string Sortie;      // the JSONL file; none when empty
   std::string BilanJson;   // the summary as JSON; none when empty
   std::string Rapport;     // the HTML report; none when empty
+  std::string Csv;         // a tournament's CSV files go to this folder; none when empty
+  std::string Fiches;      // a tournament's sheets go to this folder; none when empty
   std::string Commande;    // the command line, as the report shows it
   bool Reprendre = false;  // go on with the games that Sortie lacks
   bool Silencieux = false;

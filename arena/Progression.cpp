@@ -1,4 +1,5 @@
 #include "arena/Progression.h"
+#include "platform/Visible.h"
 
 #include <cmath>
 
@@ -20,11 +21,12 @@ std::string Duree(double secondes) {
 }  // namespace
 
 void Dit(const std::string& message, const char* commande) {
-  std::fprintf(stderr, "%s : %s\n", commande, message.c_str());
+  // What players said of themselves may be in it: nothing of it moves a terminal.
+  std::fprintf(stderr, "%s : %s\n", commande, Visible(message).c_str());
 }
 
 TProgression::TProgression(std::FILE* sortie, bool terminal, bool silencieux)
-    : FSortie(sortie), FTerminal(terminal), FSilencieux(silencieux) {}
+    : FAvancement(sortie, "vorpex-arene", terminal, silencieux) {}
 
 std::string TProgression::Ligne(const TEtat& e) {
   const double rythme = e.Secondes > 0 ? static_cast<double>(e.JoueesIci) / e.Secondes : 0;
@@ -50,23 +52,9 @@ std::string TProgression::Ligne(const TEtat& e) {
 }
 
 void TProgression::Montre(const TEtat& etat) {
-  if (FSilencieux) return;
-  const auto maintenant = std::chrono::steady_clock::now();
-  const auto intervalle =
-      FTerminal ? std::chrono::milliseconds(250) : std::chrono::milliseconds(5000);
-  if (maintenant - FDerniere < intervalle) return;
-  FDerniere = maintenant;
-  FMontree = true;
-  if (FTerminal) {
-    std::fprintf(FSortie, "\r%s\033[K", Ligne(etat).c_str());
-  } else {
-    std::fprintf(FSortie, "vorpex-arene : %s\n", Ligne(etat).c_str());
-  }
-  std::fflush(FSortie);
+  if (FAvancement.Due()) FAvancement.Montre(Ligne(etat));
 }
 
-void TProgression::Termine() {
-  if (FSilencieux || !FTerminal || !FMontree) return;
-  std::fputs("\r\033[K", FSortie);
-  std::fflush(FSortie);
+void TProgression::Termine(const std::optional<TEtat>& etat) {
+  FAvancement.Termine(etat ? Ligne(*etat) : std::string());
 }

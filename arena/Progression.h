@@ -3,15 +3,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "platform/Avancement.h"
 #include "stats/Stats.h"
 
 // A message for the person who runs the program, on standard error after the command's name.
 void Dit(const std::string& message, const char* commande = "vorpex-arene");
 
-// Where a match stands, for the person who waits for it: one line rewritten in place on a
-// terminal, at most a few times a second; elsewhere a plain line every few seconds.
+// Where a match stands, for the person who waits for it, shown as TAvancement shows a line.
 class TProgression {
  public:
   struct TEtat {
@@ -27,13 +28,11 @@ class TProgression {
   // Shows the state if the last showing is old enough.
   void Montre(const TEtat& etat);
   // Leaves the terminal's line clean for what follows.
-  void Termine();
+  // Leaves the terminal's line clean; a log ends on `etat`, when given.
+  void Termine(const std::optional<TEtat>& etat = std::nullopt);
 
   static std::string Ligne(const TEtat& etat);
 
  private:
-  std::FILE* FSortie;
-  bool FTerminal, FSilencieux;
-  bool FMontree = false;
-  std::chrono::steady_clock::time_point FDerniere = std::chrono::steady_clock::now();
+  TAvancement FAvancement;
 };

@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 
+#include "arena/Fiches.h"
 #include "arena/Progression.h"
 #include "platform/ErreurSysteme.h"
+#include "platform/Remplacement.h"
 #include "rapport/BilanJson.h"
 #include "rapport/BilanTexte.h"
+#include "rapport/Csv.h"
 #include "rapport/RapportHtml.h"
 #include "rapport/Sommaire.h"
 
@@ -26,14 +29,17 @@ std::string Maintenant() {
 }
 
 bool Ecrit(const std::string& chemin, const std::string& contenu) {
-  errno = 0;
-  std::ofstream sortie(chemin, std::ios::binary);
-  sortie << contenu;
-  sortie.flush();
-  if (!sortie) {
-    Dit(chemin + " : écriture impossible (" + ErreurSysteme(errno ? errno : EIO) + ")");
-  }
-  return static_cast<bool>(sortie);
+  std::string erreur;
+  if (!Remplace(chemin, contenu, erreur)) Dit(erreur);
+  return erreur.empty();
+}
+
+// The folder, made when it is not there yet.
+bool Dossier(const std::string& dossier) {
+  std::error_code ec;
+  std::filesystem::create_directories(dossier, ec);
+  if (ec) Dit(dossier + " : " + ErreurSysteme(ec));
+  return !ec;
 }
 
 }  // namespace
@@ -54,5 +60,20 @@ bool Publie(const TBilan& bilan, const TIdentite& identite, TPublication publica
   if (!publication.Rapport.empty()) {
     ecrits &= Ecrit(publication.Rapport, RapportHtml::Page(sommaire));
   }
+  if (!publication.Csv.empty() && identite.Tournoi) {
+    const std::filesystem::path dossier(publication.Csv);
+    ecrits = ecrits && Dossier(publication.Csv) &&
+             Ecrit((dossier / "classement.csv").string(), Csv::Classement(sommaire)) &&
+             Ecrit((dossier / "tableau-croise.csv").string(), Csv::TableauCroise(sommaire));
+  }
+  if (!publication.Fiches.empty()) {
+    ecrits = Fiches::Ecrit(sommaire, d.FichierMatch, publication.Fiches) && ecrits;
+  }
   return ecrits;
+}
+
+bool PublieEnCours(const TBilan& bilan, const TIdentite& identite, const std::string& rapport,
+                   TDeroulement d) {
+  d.Date = Maintenant();
+  return Ecrit(rapport, RapportHtml::Page(TSommaire(bilan, identite, d)));
 }

@@ -108,8 +108,9 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->check(Entier(0, Limites::kTempsPartieMs))
       ->needs(partie);
   app.add_option("--memoire-max", m.MemoireMaxMo,
-                 "Mémoire privée maximale de chaque processus d'un joueur, en Mio ; un joueur "
-                 "qui plante à cette limite perd la partie (raison « memoire ») ; 0 : sans limite")
+                 "Mémoire maximale de chaque processus d'un joueur, partagée comprise, en Mio ; "
+                 "un joueur qui plante à cette limite perd la partie (raison « memoire ») ; 0 : "
+                 "sans limite")
       ->type_name("MO")
       ->check(Entier(0, Limites::kMemoireMo))
       ->capture_default_str();
@@ -132,7 +133,8 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
                  "réunit les tranches")
       ->type_name("I/N");
   app.add_flag("--reprendre", m.Reprendre,
-               "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées")
+               "Complète le fichier de --sortie : les parties qui y sont ne sont pas rejouées, "
+               "sauf celles d'une bibliothèque de tournoi remplacée depuis, seules rejouées")
       ->needs(sortie);
   app.add_flag("--silencieux", m.Silencieux, "N'affiche pas l'avancement");
   app.add_option("--attente-active", c.AttenteUs,
@@ -141,6 +143,19 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->type_name("US")
       ->check(Reel(0, 1e6))
       ->capture_default_str();
+}
+
+// What a tournament gives its class: CSV for the gradebook, a sheet per player.
+void DecritLesSorties(CLI::App& app, std::string& csv, std::string& fiches) {
+  app.add_option("--csv", csv,
+                 "Écrit classement.csv et tableau-croise.csv dans le dossier D, pour un "
+                 "tableur : UTF-8 avec BOM, « ; » entre les champs, virgule décimale")
+      ->type_name("D");
+  app.add_option("--fiches", fiches,
+                 "Écrit dans le dossier D une fiche par joueur, page HTML autonome et texte : "
+                 "son rang, ses résultats, chaque partie perdue sur une faute et ce qu'il faut "
+                 "faire")
+      ->type_name("D");
 }
 
 // The SPRT's values once parsed; an error message when they make no test.
@@ -203,6 +218,13 @@ CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
       ->take_all()
       ->allow_extra_args(false);
   tournoi
+      ->add_option("--auteurs", m.Auteurs,
+                   "Liste des auteurs, en CSV : une ligne d'en-tête, puis par bibliothèque son "
+                   "fichier, son auteur et, au choix, son groupe ; chaque joueur est alors nommé "
+                   "par son auteur")
+      ->type_name("F.csv");
+  DecritLesSorties(*tournoi, m.Csv, m.Fiches);
+  tournoi
       ->add_option("--format", c.Format,
                    "toutes-rondes : chaque joueur rencontre chacun des autres ; gauntlet : "
                    "le premier joueur rencontre chacun des autres")
@@ -259,6 +281,12 @@ CLI::App* DecritLaFusion(CLI::App& app, Fusion::TConfiguration& f) {
                    "le bilan et le rapport disent que le résultat est partiel. Sans elle, il "
                    "manque des parties : aucun fichier n'est écrit et le code de sortie est 1");
   fusion->add_flag("--silencieux", f.Silencieux, "N'affiche pas l'avancement de la lecture");
+  DecritLesSorties(*fusion, f.Csv, f.Fiches);
+  fusion
+      ->add_option("--auteurs", f.Auteurs,
+                   "Liste des auteurs d'un tournoi, en CSV, comme pour « tournoi » ; elle prime "
+                   "sur celle des fichiers")
+      ->type_name("F.csv");
   return fusion;
 }
 

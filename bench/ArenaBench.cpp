@@ -1,20 +1,25 @@
-// Games per second of Ferrox against Ferrox from the start position: (a) two fresh copies of
-// the library called in this process, one core, no isolation: the limit; (b) the same match
-// through vorpex-arene, each game of each player in a fresh, sandboxed process, at
-// concurrency 1 and at the number of processors. The last lines give (b) as a share of that
-// limit. (c) says what bounds (b): the fresh processes per second one host delivers, each
-// ready to play and asked one move.
-#include <benchmark/benchmark.h>
-
+// Games per second of Ferrox against Ferrox from the start position, side by side in one run,
+// for K = 1, 2, 4, … and all of this run's processors:
+//   limite  K runs at once in this process, one per processor, each game with two fresh
+//           copies of the library called directly: no process, no sandbox, no hand-over;
+//   arène   vorpex-arene --concurrence K, each game of each player in a fresh, sandboxed
+//           process that runs only on its turn;
+//   rapport arène / limite.
+// Then what bounds the arena: the fresh player processes per second, each made, ready, asked
+// one move and ended, at 1 and at all processors.
+//
+//   build/bench/arena_bench [SECONDES]     (2 by default, for each figure)
 #include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "hote/Hote.h"
 #include "platform/Bibliotheque.h"
@@ -25,136 +30,122 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Montre = std::chrono::steady_clock;
 
-// Two copies of the player under different names: the system loads a file only once per
-// process, and each side needs a copy of its own state.
-const std::array<std::string, 2>& Copies() {
-  static const std::array<std::string, 2> copies = [] {
-    const fs::path dossier =
-        fs::temp_directory_path() / ("vorpex-bench-" + std::to_string(getpid()));
-    fs::create_directories(dossier);
-    std::array<std::string, 2> c;
-    for (int i = 0; i < 2; ++i) {
-      c[static_cast<std::size_t>(i)] = (dossier / ("Ferrox" + std::to_string(i) + ".so")).string();
-      fs::copy_file(VORPEX_FERROX, c[static_cast<std::size_t>(i)],
-                    fs::copy_options::overwrite_existing);
-    }
-    return c;
-  }();
+// Copies of the player under different names: the system loads a file only once per process,
+// and each side of each run needs a copy of its own state.
+std::vector<std::string> Copies(int n) {
+  const fs::path dossier = fs::temp_directory_path() / ("vorpex-bench-" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  std::vector<std::string> copies;
+  for (int i = 0; i < n; ++i) {
+    copies.push_back((dossier / ("Ferrox" + std::to_string(i) + ".so")).string());
+    fs::copy_file(VORPEX_FERROX, copies.back(), fs::copy_options::overwrite_existing);
+  }
   return copies;
 }
 
-void EnProcessus(benchmark::State& state) {
+// Runs `travail(k)` on K threads, the k-th on the k-th processor, for `duree`; the sum of
+// what they count.
+template <class F>
+double SurKProcesseurs(int k, std::chrono::duration<double> duree, F travail) {
+  const std::vector<int> processeurs = Processus::Processeurs();
+  std::atomic<long> total{0};
+  std::vector<std::thread> fils;
+  const auto fin = Montre::now() + std::chrono::duration_cast<Montre::duration>(duree);
+  for (int i = 0; i < k; ++i) {
+    fils.emplace_back([&, i] {
+      Processus::FixeSurProcesseur(processeurs[static_cast<std::size_t>(i) % processeurs.size()]);
+      total += travail(i, fin);
+    });
+  }
+  for (std::thread& f : fils) f.join();
+  return static_cast<double>(total) / duree.count();
+}
+
+// The limit: games played in this process, each with two fresh loads.
+double Limite(int k, std::chrono::duration<double> duree, const std::vector<std::string>& copies) {
   const auto depart = *Ouvertures::Joue({});
-  std::int64_t parties = 0;
-  for (auto _ : state) {
-    // Each game starts both players from a fresh load, as the arena does.
-    std::array<Bibliotheque, 2> libs = {Bibliotheque(Copies()[0]), Bibliotheque(Copies()[1])};
-    std::array<Partie::TJoueur, 2> joueurs;
-    for (std::size_t i = 0; i < 2; ++i) {
-      const auto calcule = libs[i].Fonction<TComputeMove>("ComputeMove");
-      joueurs[i] = [calcule](const TPlateau& p, std::uint8_t c) {
-        Partie::TReponse r;
-        r.Coup = calcule(p, c);
-        return r;
-      };
+  return SurKProcesseurs(k, duree, [&](int i, Montre::time_point fin) {
+    long parties = 0;
+    while (Montre::now() < fin) {
+      std::array<Bibliotheque, 2> libs = {
+          Bibliotheque(copies[2 * static_cast<std::size_t>(i)]),
+          Bibliotheque(copies[2 * static_cast<std::size_t>(i) + 1])};
+      std::array<Partie::TJoueur, 2> joueurs;
+      for (std::size_t j = 0; j < 2; ++j) {
+        const auto calcule = libs[j].Fonction<TComputeMove>("ComputeMove");
+        joueurs[j] = [calcule](const TPlateau& p, std::uint8_t c) {
+          Partie::TReponse r;
+          r.Coup = calcule(p, c);
+          return r;
+        };
+      }
+      const Partie::TResultat r = Partie::Joue(depart, joueurs[0], joueurs[1], 1000);
+      parties += r.Coups.empty() ? 0 : 1;
     }
-    benchmark::DoNotOptimize(Partie::Joue(depart, joueurs[0], joueurs[1], 1000));
-    ++parties;
-  }
-  state.counters["parties/s"] =
-      benchmark::Counter(static_cast<double>(parties), benchmark::Counter::kIsRate);
+    return parties;
+  });
 }
 
-void ParLArene(benchmark::State& state) {
-  const int concurrence = static_cast<int>(state.range(0));
-  constexpr int kParties = 2000;
+// The arena, as its users run it.
+double Arene(int k, std::chrono::duration<double> duree, const std::vector<std::string>& copies,
+             double limite) {
+  // About `duree` of games at the speed of the limit's share of them.
+  const int parties = std::max(200, static_cast<int>(limite * duree.count() * 0.4) / 2 * 2);
   const std::vector<std::string> arguments = {
-      Copies()[0], Copies()[1],    "--parties",     std::to_string(kParties),   "--ouvertures",
-      "0",         "--silencieux", "--concurrence", std::to_string(concurrence)};
-  for (auto _ : state) {
-    std::string erreur;
-    const auto debut = std::chrono::steady_clock::now();
-    auto arene = Processus::TProcessus::Lance(VORPEX_ARENE, arguments, {}, erreur);
-    if (!arene) {
-      state.SkipWithError(erreur.c_str());
-      return;
-    }
-    const auto fin = arene->Attends(std::chrono::minutes(10));
-    if (!fin || fin->ParSignal || fin->Code != 0) {
-      state.SkipWithError("vorpex-arene a échoué");
-      return;
-    }
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
-  }
-  state.counters["parties/s"] = benchmark::Counter(
-      static_cast<double>(kParties * state.iterations()), benchmark::Counter::kIsRate);
+      copies[0], copies[1],      "--parties",     std::to_string(parties), "--ouvertures",
+      "0",       "--silencieux", "--concurrence", std::to_string(k)};
+  std::string erreur;
+  const auto debut = Montre::now();
+  auto arene = Processus::TProcessus::Lance(VORPEX_ARENE, arguments, {}, erreur);
+  if (!arene) return 0;
+  const auto fin = arene->Attends(std::chrono::minutes(10));
+  if (!fin || fin->ParSignal || fin->Code != 0) return 0;
+  return parties / std::chrono::duration<double>(Montre::now() - debut).count();
 }
 
-void ProcessusFrais(benchmark::State& state) {
-  THote::TReglages reglages;
-  reglages.Programme = VORPEX_HOTE;
-  THote hote(Copies()[0], reglages);
+// Fresh player processes, each made, ready, asked one move and ended.
+double ProcessusNeufs(int k, std::chrono::duration<double> duree,
+                      const std::vector<std::string>& copies) {
   TPlateau p;
   std::memcpy(p, Ouvertures::Joue({})->Plateau, sizeof p);
-  for (auto _ : state) {
-    if (!hote.Recharge() ||
-        hote.Joue(p, 1, std::chrono::seconds(10)).Statut != THote::TStatut::Ok) {
-      state.SkipWithError("l'hôte a échoué");
-      return;
+  return SurKProcesseurs(k, duree, [&](int i, Montre::time_point fin) {
+    THote::TReglages reglages;
+    reglages.Programme = VORPEX_HOTE;
+    THote hote(copies[2 * static_cast<std::size_t>(i)], reglages);
+    long n = 0;
+    while (Montre::now() < fin && hote.Recharge() &&
+           hote.Joue(p, 1, std::chrono::seconds(10)).Statut == THote::TStatut::Ok) {
+      hote.Libere();
+      ++n;
     }
-  }
-  state.counters["processus/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    return n;
+  });
 }
-
-// Keeps each benchmark's games per second, to give the arena's as a share of the limit.
-class TRapport : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto c = run.counters.find("parties/s");
-      if (c != run.counters.end()) FParties[run.run_name.str()] = c->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto limite = std::find_if(FParties.begin(), FParties.end(), [](const auto& p) {
-      return p.first.rfind("EnProcessus", 0) == 0;
-    });
-    if (limite == FParties.end()) return;
-    const double coeurs = static_cast<double>(Processus::Processeurs().size());
-    for (const auto& [nom, parties] : FParties) {
-      if (nom.rfind("ParLArene/", 0) != 0) continue;
-      const double k = std::stod(nom.substr(10));
-      std::printf("%s : %.0f %% de %g x (a)\n", nom.c_str(),
-                  100 * parties / (std::min(k, coeurs) * limite->second), std::min(k, coeurs));
-    }
-  }
-
- private:
-  std::map<std::string, double> FParties;
-};
 
 }  // namespace
 
-BENCHMARK(EnProcessus)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcessusFrais)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParLArene)
-    ->Arg(1)
-    ->Arg(static_cast<int>(Processus::Processeurs().size()))
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TRapport rapport;
-  benchmark::RunSpecifiedBenchmarks(&rapport);
+  const std::chrono::duration<double> duree(argc > 1 ? std::atof(argv[1]) : 2.0);
+  const int tous = static_cast<int>(Processus::Processeurs().size());
+  const std::vector<std::string> copies = Copies(2 * tous);
+  std::vector<int> concurrences;
+  for (int k = 1; k < tous; k *= 2) concurrences.push_back(k);
+  concurrences.push_back(tous);
+
+  std::printf("%d processeurs ; Ferrox contre Ferrox depuis la position de départ\n\n", tous);
+  std::printf("%12s %16s %16s %8s\n", "concurrence", "limite (p/s)", "arène (p/s)", "rapport");
+  for (int k : concurrences) {
+    const double limite = Limite(k, duree, copies);
+    const double arene = Arene(k, duree, copies, limite);
+    std::printf("%12d %16.0f %16.0f %8.2f\n", k, limite, arene, arene / limite);
+    std::fflush(stdout);
+  }
+  std::printf("\nprocessus neufs (faits, prêts, un coup, finis) par seconde :\n");
+  for (int k : {1, tous}) {
+    std::printf("%12d %16.0f\n", k, ProcessusNeufs(k, duree, copies));
+  }
   std::error_code ec;
-  fs::remove_all(fs::path(Copies()[0]).parent_path(), ec);
-  benchmark::Shutdown();
+  fs::remove_all(fs::path(copies[0]).parent_path(), ec);
 }

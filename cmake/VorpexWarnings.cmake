@@ -9,7 +9,8 @@ endfunction()
 
 # A GoogleTest program of ours, discovered by CTest. Widget tests run without a display.
 function(vorpex_test target)
-  cmake_parse_arguments(ARG "" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  # SEUL: its tests run with nothing else of the suite beside them.
+  cmake_parse_arguments(ARG "SEUL" "WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest)
   vorpex_warnings(${target})
@@ -17,8 +18,12 @@ function(vorpex_test target)
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  set(seul FALSE)
+  if(ARG_SEUL)
+    set(seul TRUE)
+  endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL ${seul}
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -60,9 +60,11 @@ class THote {
     std::uint64_t MemoireMax = 0;
     // The processes and threads that the player may have at once, in all of its processes.
     int Processus = 64;
-    // The processors on which no game plays, where a program's next process starts up during
-    // its side's turns; without any, it starts up as its side's game ends.
-    std::vector<int> ProcesseursLibres;
+    // Processors that no game uses: there, the next game's process loads the library ahead of
+    // its game, so that the game starts at once; a program's starts up there, during its
+    // side's turns. Empty: it loads as its game starts, on the game's processor, and a
+    // program's starts up as its side's game ends.
+    std::vector<int> Libres;
   };
 
   // How a call into the library ended, how the host failed while it judged it, and the

@@ -163,11 +163,12 @@ std::string TLiaison::ManquesDuBac() {
 }
 
 void TLiaison::Libere() {
-  if (FJoueur && FCanal &&
-      FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(FJoueur->Numero)}))) {
-    FinDe(*FJoueur);
+  if (FJoueur) {
+    // Killed from here, whole, at once: it can run no more of the player's code; its host
+    // reaps it, and its end takes another processor than this game's where there is one.
+    Processus::TueGroupeAilleurs(FJoueur->Pid);
+    Congedie(FJoueur);
   }
-  FJoueur.reset();
   // Between games: the next game's program starts up now, where it has not yet.
   if (Programme() && FReserve && FReserve->Descripteur && !FReserve->Repondu) {
     if (!FReserve->Lance) LanceProgramme(*FReserve);
@@ -197,11 +198,10 @@ bool TLiaison::LanceHote() {
     if (const std::string tous = Liste(Processus::Processeurs()); !tous.empty()) {
       arguments.insert(arguments.end(), {std::string(Protocole::kOptionProcesseurs), tous});
     }
-    FAvecSonCote =
-        Programme() && !FReglages.ProcesseursLibres.empty() && Processus::Affinite().size() == 1;
+    FAvecSonCote = Programme() && !FReglages.Libres.empty() && Processus::Affinite().size() == 1;
     if (FAvecSonCote) {
       arguments.insert(arguments.end(),
-                       {std::string(Protocole::kOptionLibres), Liste(FReglages.ProcesseursLibres)});
+                       {std::string(Protocole::kOptionLibres), Liste(FReglages.Libres)});
     }
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.emplace_back(Protocole::kOptionSansBac);
@@ -527,6 +527,24 @@ void TLiaison::PosteCharge() {
   FRechargePostee = true;
 }
 
+void TLiaison::NoteChargeEnAvance() {
+  if (FEnAvance && !FDureeEnAvance && FReserve &&
+      Protocole::EtatDe(*FReserve->Zone) != Protocole::kDemande) {
+    FDureeEnAvance = Montre::now() - FRecharge.Debut;
+  }
+}
+
+void TLiaison::ChargeEnAvance() {
+  NoteChargeEnAvance();
+  if (!FReserve || !FReserve->Descripteur || FRechargePostee || FReglages.Libres.empty()) return;
+  // Where no game plays: what its load runs, the player's own code included, takes no one's
+  // time. It stops there, and plays only once it is back on its game's processor.
+  if (!Processus::Place(FReserve->Pid, FReglages.Libres)) return;
+  FEnAvance = true;
+  FDureeEnAvance.reset();
+  PosteCharge();
+}
+
 void TLiaison::LanceRecharge() {
   if (FRechargeDue) Recharge();
   FRechargeDue = true;
@@ -547,7 +565,7 @@ void TLiaison::LanceRecharge() {
   }
   if (!FProcessus.Lance() || FProcessus.Fin() || !Releve()) return;
   if (!FReserve) FReserve = Nouveau(0);
-  if (FReserve && FReserve->Descripteur) PosteCharge();
+  if (FReserve && FReserve->Descripteur && !FRechargePostee) PosteCharge();
 }
 
 bool TLiaison::Recharge() {
@@ -570,10 +588,25 @@ bool TLiaison::RechargeBibliotheque() {
     }
     PosteCharge();
   }
+  NoteChargeEnAvance();
   FRechargePostee = false;
   Protocole::TReponse r{};
-  const TCoupRecu recu = Attends(*FReserve, FRecharge, nullptr, r);
+  const bool enAvance = std::exchange(FEnAvance, false);
+  TRequete requete = FRecharge;
+  // Loaded ahead, its limit counts from its game's start, and its time is what was seen.
+  if (enAvance) requete.Debut = Montre::now();
+  TCoupRecu recu = Attends(*FReserve, requete, nullptr, r);
+  if (enAvance && FDureeEnAvance) recu.Ns = static_cast<std::uint64_t>(FDureeEnAvance->count());
   if (recu.Statut == TStatut::Ok && r.Valeur == 0 && (r.Drapeaux & Protocole::kACalcul)) {
+    const std::vector<int> ici = Processus::Affinite();
+    // Loaded elsewhere: it plays here, on its game's processor, and only if its load left it
+    // one thread and no child, which would stay where it loaded.
+    if (enAvance && (!Processus::Seul(FReserve->Pid) || !Processus::Place(FReserve->Pid, ici))) {
+      Congedie(FReserve);
+      FReglages.Libres.clear();
+      FRechargeDue = true;
+      return Recharge();
+    }
     FDureeRechargement = std::chrono::nanoseconds(recu.Ns);
     FJoueur = std::move(FReserve);
     // The next game's process is made while this one plays.
@@ -603,6 +636,9 @@ TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
   if (Programme()) return JoueProgramme(plateau, couleur, limite, abandon, partie);
+  // What the host said meanwhile: the next game's process may load now.
+  Releve();
+  ChargeEnAvance();
   Protocole::TDemande d{};
   d.Genre = TGenre::Coup;
   d.Couleur = couleur;

@@ -113,6 +113,10 @@ class TLiaison {
   void Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete);
   // The fresh load, posted on the next process.
   void PosteCharge();
+  // The next process, once made, loads the library ahead of its game on a free processor;
+  // and when that load was seen to end.
+  void ChargeEnAvance();
+  void NoteChargeEnAvance();
   TCoupRecu Attends(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
                     Protocole::TReponse& reponse);
   // The end of a process, as the host tells it once it is gone.
@@ -166,5 +170,7 @@ class TLiaison {
   bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
   bool FRechargePostee = false;                // and the next process is doing it
   bool FRatee = false;                         // the last one failed: its game is lost
+  bool FEnAvance = false;                      // on a free processor, ahead of its game
+  std::optional<std::chrono::nanoseconds> FDureeEnAvance;  // as seen here, when it has ended
   std::chrono::nanoseconds FDureeRechargement{0};
 };

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   for (int c : processeurs) {
     if (std::find(jeu.begin(), jeu.end(), c) == jeu.end()) reglages.Ailleurs.push_back(c);
   }
-  Processus::FixeSur(processeurs);
+  Processus::FixeSur(reglages.Ailleurs.empty() ? processeurs : reglages.Ailleurs);
 
   const std::optional<Description::TDescription> description = Programme(reglages);
   // A program starts up where no game plays, when the run leaves processors free.

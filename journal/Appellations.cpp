@@ -5,34 +5,32 @@
 
 namespace Journal {
 
-std::vector<std::string> Appellations(const std::vector<std::string>& noms,
-                                      const std::vector<std::string>& etiquettes) {
-  std::map<QString, int> combien;
-  for (const std::string& nom : noms) ++combien[QString::fromStdString(nom).toCaseFolded()];
-  std::vector<std::string> appellations;
-  for (std::size_t i = 0; i < noms.size(); ++i) {
-    if (noms[i].empty()) {
-      appellations.push_back(etiquettes[i]);
-    } else if (combien[QString::fromStdString(noms[i]).toCaseFolded()] > 1) {
-      appellations.push_back(noms[i] + " (" + etiquettes[i] + ")");
-    } else {
-      appellations.push_back(noms[i]);
-    }
-  }
-  return appellations;
-}
-
 std::vector<TIdentite::TJoueur> Inscrits(const TIdentite& identite) {
   if (!identite.Tournoi) return {identite.Joueurs.begin(), identite.Joueurs.end()};
   std::vector<std::string> noms, fichiers;
   for (const TTournoi::TInscrit& j : identite.Tournoi->Joueurs) {
-    noms.push_back(j.Nom);
+    noms.push_back(Appellation(j.Auteur, j.Nom, j.Fichier, false));
     fichiers.push_back(j.Fichier);
   }
-  const std::vector<std::string> appellations = Appellations(noms, fichiers);
+  // Two of one author and one name are told apart by their files too.
+  std::map<QString, int> combien;
+  for (const std::string& nom : noms) ++combien[QString::fromStdString(nom).toCaseFolded()];
   std::vector<TIdentite::TJoueur> inscrits;
-  for (std::size_t i = 0; i < noms.size(); ++i) inscrits.push_back({fichiers[i], appellations[i]});
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    const TTournoi::TInscrit& j = identite.Tournoi->Joueurs[i];
+    const bool deux = combien[QString::fromStdString(noms[i]).toCaseFolded()] > 1;
+    inscrits.push_back(
+        {fichiers[i], deux ? Appellation(j.Auteur, j.Nom, j.Fichier, true) : noms[i]});
+  }
   return inscrits;
+}
+
+std::string Appellation(const std::string& auteur, const std::string& nom,
+                        const std::string& fichier, bool avecFichier) {
+  if (auteur.empty()) return nom.empty() ? fichier : nom + " (" + fichier + ")";
+  std::string entre = nom;
+  if (avecFichier || nom.empty()) entre += (nom.empty() ? "" : ", ") + fichier;
+  return auteur + " (" + entre + ")";
 }
 
 TIdentite::TJoueur InscritDe(const TIdentite& identite, const TPartieJouee& partie, int joueur) {

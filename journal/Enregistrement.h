@@ -53,10 +53,18 @@ struct TTranche {
 // schedule's pairings, each one a game of a match between the pairing's first player, A, and
 // its second, B, whose pair k is the pairing's round k.
 struct TTournoi {
+  // Another file of the same content as a player's: copied work, which plays once.
+  struct TCopie {
+    std::string Fichier;                   // told apart as a player's is
+    std::string Auteur = {}, Groupe = {};  // from the roster; empty when it gives none
+  };
   struct TInscrit {
     std::string Fichier;    // what tells the library's file apart from the others' (UTF-8)
     std::string Nom;        // the name it gives, in UTF-8
     std::string Empreinte;  // the SHA-256 of its content
+    // Who wrote it and their group, from the roster (--auteurs); empty when it gives none.
+    std::string Auteur = {}, Groupe = {};
+    std::vector<TCopie> Copies = {};
   };
   std::vector<TInscrit> Joueurs;
   TFormat Format = TFormat::ToutesRondes;

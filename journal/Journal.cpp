@@ -20,7 +20,6 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-const char* const kJoueurs[2] = {"A", "B"};
 constexpr std::string_view kSansIsolement = "aucun : ", kIsolementPartiel = "partiel : ";
 
 ordered_json Mesures(const TPartieJouee& partie, int joueur) {
@@ -34,10 +33,6 @@ ordered_json Mesures(const TPartieJouee& partie, int joueur) {
   m["ns"] = r.Ns;
   m["rechargement_ns"] = partie.RechargementNs[static_cast<std::size_t>(joueur)];
   return m;
-}
-
-std::string MessageSysteme(const std::string& chemin) {
-  return chemin + " : " + ErreurSysteme(errno);
 }
 
 // A move as the arena writes it: upper-case letters only.
@@ -55,10 +50,22 @@ int Joueur(const Champs::TObjet& o, const char* cle) {
 void LitJoueurs(const Champs::TObjet& match, TIdentite& id) {
   const Champs::TObjet joueurs = match.Objet("joueurs");
   for (int j : {kA, kB}) {
-    const Champs::TObjet joueur = joueurs.Objet(kJoueurs[j]);
+    const Champs::TObjet joueur = joueurs.Objet(kCotes[j]);
     id.Joueurs[static_cast<std::size_t>(j)] = {joueur.Texte("fichier", 4096),
                                                joueur.Texte("nom", 4096)};
   }
+}
+
+// Who wrote a file and their group, when the roster gave them.
+void LitAuteur(const Champs::TObjet& o, std::string& auteur, std::string& groupe) {
+  if (o.Contient("auteur")) auteur = o.Texte("auteur", 4096);
+  if (o.Contient("groupe")) groupe = o.Texte("groupe", 4096);
+}
+
+// The same written: nothing when the roster gave nothing.
+void EcritAuteur(ordered_json& o, const std::string& auteur, const std::string& groupe) {
+  if (!auteur.empty()) o["auteur"] = auteur;
+  if (!groupe.empty()) o["groupe"] = groupe;
 }
 
 // Every player, told apart by its file, and a schedule whose games a file can number.
@@ -67,8 +74,22 @@ void LitTournoi(const Champs::TObjet& tournoi, TIdentite& id) {
   const json& joueurs = tournoi.Tableau("joueurs", Limites::kJoueurs);
   for (std::size_t i = 0; i < joueurs.size(); ++i) {
     const Champs::TObjet joueur(joueurs[i], tournoi.Nom("joueurs") + "[" + std::to_string(i) + "]");
-    t.Joueurs.push_back(
-        {joueur.Texte("fichier", 4096), joueur.Texte("nom", 4096), joueur.Texte("empreinte", 64)});
+    t.Joueurs.push_back({joueur.Texte("fichier", 4096),
+                         joueur.Texte("nom", 4096),
+                         joueur.Texte("empreinte", 64),
+                         {},
+                         {},
+                         {}});
+    LitAuteur(joueur, t.Joueurs.back().Auteur, t.Joueurs.back().Groupe);
+    if (joueur.Contient("copies")) {
+      const json& copies = joueur.Tableau("copies", Limites::kJoueurs);
+      for (std::size_t k = 0; k < copies.size(); ++k) {
+        const Champs::TObjet copie(copies[k], joueur.Nom("copies") + "[" + std::to_string(k) + "]");
+        TTournoi::TCopie c{copie.Texte("fichier", 4096)};
+        LitAuteur(copie, c.Auteur, c.Groupe);
+        t.Joueurs.back().Copies.push_back(std::move(c));
+      }
+    }
     for (std::size_t k = 0; k < i; ++k) {
       if (t.Joueurs[k].Fichier == t.Joueurs[i].Fichier)
         Champs::Refuse(joueur.Nom("fichier"), "nomme un joueur déjà inscrit");
@@ -186,7 +207,18 @@ ordered_json Entete(const TIdentite& id) {
   if (id.Tournoi) {
     ordered_json joueurs = ordered_json::array();
     for (const TTournoi::TInscrit& j : id.Tournoi->Joueurs) {
-      joueurs.push_back({{"fichier", j.Fichier}, {"nom", j.Nom}, {"empreinte", j.Empreinte}});
+      ordered_json joueur = {{"fichier", j.Fichier}, {"nom", j.Nom}, {"empreinte", j.Empreinte}};
+      EcritAuteur(joueur, j.Auteur, j.Groupe);
+      if (!j.Copies.empty()) {
+        ordered_json copies = ordered_json::array();
+        for (const TTournoi::TCopie& c : j.Copies) {
+          ordered_json copie = {{"fichier", c.Fichier}};
+          EcritAuteur(copie, c.Auteur, c.Groupe);
+          copies.push_back(copie);
+        }
+        joueur["copies"] = copies;
+      }
+      joueurs.push_back(joueur);
     }
     entete["tournoi"] = {{"joueurs", joueurs},
                          {"calendrier",
@@ -201,8 +233,8 @@ ordered_json Entete(const TIdentite& id) {
   } else {
     ordered_json joueurs;
     for (int j : {kA, kB}) {
-      joueurs[kJoueurs[j]] = {{"fichier", id.Joueurs[static_cast<std::size_t>(j)].Fichier},
-                              {"nom", id.Joueurs[static_cast<std::size_t>(j)].Nom}};
+      joueurs[kCotes[j]] = {{"fichier", id.Joueurs[static_cast<std::size_t>(j)].Fichier},
+                            {"nom", id.Joueurs[static_cast<std::size_t>(j)].Nom}};
     }
     ordered_json match = {
         {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
@@ -258,10 +290,15 @@ void Differences(const json& a, const json& b, const std::string& chemin,
   }
 }
 
-// The first line as the comparison sees it.
+// The first line as the comparison sees it. Who wrote a library, and which other files are
+// copies of it, say who the players are, not what their games are.
 json Comparable(TIdentite id, const TComparaison& c) {
   if (!c.RaisonDuBac && !id.Isolement.empty()) id.Isolement = "refusé";
   if (!c.RaisonDuBac) id.IsolementPartiel.clear();
+  if (id.Tournoi) {
+    for (TTournoi::TInscrit& j : id.Tournoi->Joueurs)
+      j.Auteur.clear(), j.Groupe.clear(), j.Copies.clear();
+  }
   json entete = Entete(id);
   if (!c.Tranche) entete.erase("tranche");
   return entete;
@@ -358,17 +395,20 @@ std::string Ligne(const TPartieJouee& partie, const TIdentite* identite) {
   ordered_json ligne = {{"partie", partie.Numero}};
   if (identite && identite->Tournoi) {
     const auto& inscrits = identite->Tournoi->Joueurs;
-    ligne["joueurs"] = {{"A", inscrits[static_cast<std::size_t>(partie.Joueurs[kA])].Fichier},
-                        {"B", inscrits[static_cast<std::size_t>(partie.Joueurs[kB])].Fichier}};
+    const auto& a = inscrits[static_cast<std::size_t>(partie.Joueurs[kA])];
+    const auto& b = inscrits[static_cast<std::size_t>(partie.Joueurs[kB])];
+    ligne["joueurs"] = {{"A", a.Fichier}, {"B", b.Fichier}};
+    // Which version of each library played it, so that a resubmission replays its games only.
+    ligne["empreintes"] = {{"A", a.Empreinte}, {"B", b.Empreinte}};
   }
   ligne.update(ordered_json{
       {"paire", partie.Paire()},
       {"ouverture", partie.Ouverture},
-      {"cote1", kJoueurs[partie.JoueurCote(1)]},
-      {"gagnant", kJoueurs[partie.JoueurCote(r.Gagnant)]},
+      {"cote1", kCotes[partie.JoueurCote(1)]},
+      {"gagnant", kCotes[partie.JoueurCote(r.Gagnant)]},
       {"score_a", partie.ScoreA()},
       {"raison", Partie::Nom(r.Raison)},
-      {"fautif", r.Fautif ? ordered_json(kJoueurs[partie.JoueurCote(r.Fautif)]) : nullptr},
+      {"fautif", r.Fautif ? ordered_json(kCotes[partie.JoueurCote(r.Fautif)]) : nullptr},
       {"detail", r.Detail.empty() ? ordered_json(nullptr) : ordered_json(r.Detail)},
       {"pions", {{"vides", r.Pions[0]}, {"cote1", r.Pions[1]}, {"cote2", r.Pions[2]}}},
       {"plis", r.Coups.size()},
@@ -411,193 +451,14 @@ std::optional<TPartieJouee> LitPartie(const json& ligne, std::string& erreur) {
     LitFin(l, r);
     const Champs::TObjet mesures = l.Objet("mesures");
     for (int j : {kA, kB}) {
-      r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)] = LitMesures(
-          mesures.Objet(kJoueurs[j]), partie.RechargementNs[static_cast<std::size_t>(j)]);
+      r.Reflexion[static_cast<std::size_t>(partie.CoteDe(j) - 1)] =
+          LitMesures(mesures.Objet(kCotes[j]), partie.RechargementNs[static_cast<std::size_t>(j)]);
     }
     return partie;
   } catch (const Champs::TMauvaisChamp& e) {
     erreur = e.what();
     return std::nullopt;
   }
-}
-
-TLecteur::TLecteur(const std::string& chemin) : FChemin(chemin) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(chemin, ec)) {
-    FErreur = chemin + " : " + ErreurSysteme(EISDIR);
-    return;
-  }
-  auto entree = std::make_unique<std::ifstream>(chemin, std::ios::binary);
-  if (!*entree) {
-    FErreur = MessageSysteme(chemin);
-    return;
-  }
-  FEntree = std::move(entree);
-  LitEnTete();
-}
-
-TLecteur::TLecteur(std::unique_ptr<std::istream> entree, std::string nom)
-    : FChemin(std::move(nom)), FEntree(std::move(entree)) {
-  LitEnTete();
-}
-
-void TLecteur::Refuse(const std::string& raison) {
-  FErreur = FChemin + ", ligne " + std::to_string(FLigne) + " : " + raison;
-}
-
-void TLecteur::LitEnTete() {
-  const std::optional<json> entete = Objet();
-  if (!entete) return;
-  std::string erreur;
-  const std::optional<TIdentite> id = LitEntete(*entete, erreur);
-  if (!id) {
-    Refuse("ce n'est pas l'en-tête d'un match de vorpex-arene (" + erreur + ")");
-    return;
-  }
-  FEntete = *entete;
-  FIdentite = *id;
-  if (FIdentite.Tournoi) FCalendrier = FIdentite.Tournoi->Calendrier();
-}
-
-bool TLecteur::LigneSuivante(std::string& ligne, bool& entiere) {
-  ligne.clear();
-  entiere = false;
-  for (;;) {
-    if (FDebut == FFin) {
-      FEntree->read(FBloc.data(), static_cast<std::streamsize>(FBloc.size()));
-      FDebut = 0;
-      FFin = static_cast<std::size_t>(FEntree->gcount());
-      if (FFin == 0) return !ligne.empty();
-    }
-    const char* debut = FBloc.data() + FDebut;
-    const auto* fin = static_cast<const char*>(std::memchr(debut, '\n', FFin - FDebut));
-    const std::size_t n = fin ? static_cast<std::size_t>(fin - debut) : FFin - FDebut;
-    // Past the bound, the rest is not kept: the line is refused anyway.
-    ligne.append(debut, std::min(n, kLigneMax + 1 - ligne.size()));
-    FDebut += n + (fin ? 1 : 0);
-    if (fin) {
-      entiere = true;
-      return true;
-    }
-    if (ligne.size() > kLigneMax) return true;
-  }
-}
-
-std::optional<json> TLecteur::Objet() {
-  std::string ligne;
-  bool entiere = false;
-  if (!FErreur.empty() || FDechire || !LigneSuivante(ligne, entiere)) {
-    if (FEntree && FEntree->bad() && FErreur.empty())
-      FErreur = FChemin + " : " + ErreurSysteme(EIO);
-    return std::nullopt;
-  }
-  ++FLigne;
-  if (ligne.size() > kLigneMax) {
-    Refuse("ligne de plus de " + std::to_string(kLigneMax >> 20) +
-           " Mo, bien plus longue que celle d'une partie");
-  } else if (!entiere) {
-    // Only the last line can lack its end: a run killed while writing it left it cut short.
-    FDechire = true;
-  } else if (Champs::Profondeur(ligne, kProfondeurMax) > kProfondeurMax) {
-    Refuse("plus de " + std::to_string(kProfondeurMax) +
-           " niveaux de tableaux et d'objets imbriqués, bien plus que dans une partie");
-  } else if (json objet = json::parse(ligne, nullptr, false); objet.is_discarded()) {
-    Refuse("cette ligne complète n'est pas du JSON : le fichier a été abîmé");
-  } else {
-    FLongueur += ligne.size() + 1;
-    return objet;
-  }
-  return std::nullopt;
-}
-
-std::string TLecteur::Verifie(const TPartieJouee& p) const {
-  const int n = p.Numero;
-  const std::string partie = "la partie " + std::to_string(n);
-  if (n > FIdentite.Parties) {
-    return partie + " est hors du match, qui en compte " + std::to_string(FIdentite.Parties);
-  }
-  if (!FIdentite.Tranche.ContientPartie(n)) {
-    return partie + " n'est pas de la tranche " + FIdentite.Tranche.Texte() +
-           " qu'annonce l'en-tête";
-  }
-  if (n == FDerniere) return partie + " y est deux fois";
-  if (n < FDerniere) {
-    return partie + " vient après la partie " + std::to_string(FDerniere) +
-           " ; les parties d'un fichier de match sont dans l'ordre";
-  }
-  std::string erreur;
-  return Rejeu::Recoupe(p, FIdentite, erreur) ? std::string() : erreur;
-}
-
-std::string TLecteur::Joueurs(const json& ligne, TPartieJouee& partie) const {
-  if (partie.Numero > FIdentite.Parties) return {};  // Verifie says so
-  const TCalendrier::TPlace place = FCalendrier->Place(partie.Numero);
-  const TCalendrier::TAppariement& a =
-      FCalendrier->Appariements()[static_cast<std::size_t>(place.Appariement)];
-  partie.Joueurs = {a.Premier, a.Second};
-  partie.Tour = place.Tour;
-  try {
-    const Champs::TObjet joueurs = Champs::TObjet(ligne).Objet("joueurs");
-    for (int j : {kA, kB}) {
-      const auto& attendu =
-          FIdentite.Tournoi->Joueurs[static_cast<std::size_t>(partie.Joueurs[j])].Fichier;
-      if (joueurs.Texte(kJoueurs[j], 4096) != attendu) {
-        Champs::Refuse(joueurs.Nom(kJoueurs[j]),
-                       "n'est pas " + attendu + ", que le calendrier y met");
-      }
-    }
-  } catch (const Champs::TMauvaisChamp& e) {
-    return e.what();
-  }
-  return {};
-}
-
-std::optional<TPartieJouee> TLecteur::Suivante() {
-  const std::optional<json> objet = Objet();
-  if (!objet) return std::nullopt;
-  std::string erreur;
-  std::optional<TPartieJouee> partie = LitPartie(*objet, erreur);
-  if (partie && FCalendrier) erreur = Joueurs(*objet, *partie);
-  if (!partie || !erreur.empty()) {
-    Refuse("ce n'est pas une partie : " + erreur);
-    partie.reset();
-  } else if (erreur = Verifie(*partie); !erreur.empty()) {
-    Refuse(erreur);
-    partie.reset();
-  } else {
-    FDerniere = partie->Numero;
-    ++FParties;
-  }
-  return partie;
-}
-
-TFichier::~TFichier() {
-  Ferme();
-}
-
-void TFichier::Ferme() {
-  if (FFichier) std::fclose(FFichier);
-  FFichier = nullptr;
-}
-
-bool TFichier::Cree(const std::string& chemin, std::string& erreur) {
-  FFichier = std::fopen(chemin.c_str(), "wx");
-  if (!FFichier) erreur = MessageSysteme(chemin);
-  return FFichier != nullptr;
-}
-
-bool TFichier::Continue(const std::string& chemin, std::uintmax_t longueur, std::string& erreur) {
-  std::error_code ec;
-  std::filesystem::resize_file(chemin, longueur, ec);
-  FFichier = ec ? nullptr : std::fopen(chemin.c_str(), "ab");
-  if (ec) erreur = chemin + " : " + ErreurSysteme(ec);
-  if (!ec && !FFichier) erreur = MessageSysteme(chemin);
-  return FFichier != nullptr;
-}
-
-bool TFichier::Ecrit(const std::string& ligne) {
-  return std::fputs(ligne.c_str(), FFichier) >= 0 && std::fputc('\n', FFichier) != EOF &&
-         std::fflush(FFichier) == 0;
 }
 
 }  // namespace Journal

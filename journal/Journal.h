@@ -17,6 +17,9 @@
 // holds what was measured (thinking and loading times).
 namespace Journal {
 
+// How a game's line names its players A and B.
+inline constexpr const char* kCotes[2] = {"A", "B"};
+
 // The first line: {"vorpex_arene":1,"match":{...}}, and "tranche":{"indice":I,"nombre":N} after
 // "match" in a shard's file, then "isolement":"aucun : RAISON" when the players ran without
 // the kernel's sandbox. "match" alone says which match the file belongs to. A tournament's

@@ -151,14 +151,20 @@ std::string OuvertureTiree(const TPartieJouee& partie, const TIdentite& id) {
          Ouvertures::Texte(tiree) + ")";
 }
 
-// A thinking time for each move each side made, and for the illegal move that ended a game.
+// A thinking time for each move each side made, for the illegal move that ended a game, and
+// for the move over the time limit that did (files written before it was measured lack it).
 std::string Mesures(const TPartieJouee& partie, const TParcours& d) {
   const Partie::TResultat& r = partie.Resultat;
   for (int cote : {1, 2}) {
-    const std::size_t attendus = d.Coups[static_cast<std::size_t>(cote - 1)] +
-                                 (r.Raison == Partie::TRaison::Illegal && r.Fautif == cote ? 1 : 0);
+    const bool fautif = r.Fautif == cote;
+    const std::size_t attendus =
+        d.Coups[static_cast<std::size_t>(cote - 1)] +
+        (fautif && (r.Raison == Partie::TRaison::Illegal || r.Raison == Partie::TRaison::Temps)
+             ? 1
+             : 0);
     const std::size_t mesures = r.Reflexion[static_cast<std::size_t>(cote - 1)].Ns.size();
-    if (mesures != attendus) {
+    const bool ancien = fautif && r.Raison == Partie::TRaison::Temps && mesures + 1 == attendus;
+    if (mesures != attendus && !ancien) {
       return "le fichier mesure " + std::to_string(mesures) + " temps de réflexion pour le " +
              Cote(cote) + ", qui a joué " + std::to_string(attendus) + " fois";
     }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/ErreurSysteme.h"
+#include "platform/Processus.h"
 
 namespace Bac {
 
@@ -529,19 +530,13 @@ bool Cloisonne(std::string& erreur) {
 }
 
 bool Place(int pid, int processeur, std::string& erreur) {
-  cpu_set_t un;
-  CPU_ZERO(&un);
-  CPU_SET(processeur, &un);
   bool ok = true;
   for (const auto& e : std::filesystem::directory_iterator(
            "/proc", std::filesystem::directory_options::skip_permission_denied)) {
     const int n = std::atoi(e.path().filename().c_str());
-    if (n <= 0 || ::getpgid(n) != pid) continue;
-    std::error_code ec;
-    for (const auto& t : std::filesystem::directory_iterator(e.path() / "task", ec)) {
-      const int tache = std::atoi(t.path().filename().c_str());
-      // A thread that ended meanwhile has nowhere to be.
-      if (::sched_setaffinity(tache, sizeof un, &un) != 0 && errno != ESRCH) ok = false;
+    // One that ended meanwhile has nowhere to be.
+    if (n > 0 && ::getpgid(n) == pid && !Processus::Place(n, {processeur}) && ::kill(n, 0) == 0) {
+      ok = false;
     }
   }
   if (!ok) erreur = Systeme("sched_setaffinity");

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -541,8 +542,9 @@ std::optional<TCanal::TMessage> TCanal::Recois(std::optional<std::chrono::millis
       return std::nullopt;
     }
   }
-  std::string texte(kMessageMax, '\0');
-  iovec morceau{texte.data(), texte.size()};
+  // One buffer per thread, filled by the system: nothing to clear at each message.
+  thread_local std::vector<char> tampon(kMessageMax);
+  iovec morceau{tampon.data(), tampon.size()};
   msghdr m{};
   m.msg_iov = &morceau;
   m.msg_iovlen = 1;
@@ -557,8 +559,7 @@ std::optional<TCanal::TMessage> TCanal::Recois(std::optional<std::chrono::millis
     return std::nullopt;
   }
   TMessage message;
-  texte.resize(static_cast<std::size_t>(n));
-  message.Texte = std::move(texte);
+  message.Texte.assign(tampon.data(), static_cast<std::size_t>(n));
   for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
     if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
     const std::size_t nombre = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
@@ -581,6 +582,45 @@ bool Reprends(int pid) {
 
 bool TueGroupe(int pid) {
   return pid > 0 && ::kill(-pid, SIGKILL) == 0;
+}
+
+bool TueGroupeAilleurs(int pid) {
+  if (pid <= 0) return false;
+  const std::vector<int> ici = Affinite();
+  std::vector<int> ailleurs;
+  for (int c : Processeurs()) {
+    if (std::find(ici.begin(), ici.end(), c) == ici.end()) ailleurs.push_back(c);
+  }
+  if (!ailleurs.empty()) {
+    const cpu_set_t ensemble = EnEnsemble(ailleurs);
+    ::sched_setaffinity(pid, sizeof ensemble, &ensemble);
+  }
+  return TueGroupe(pid);
+}
+
+bool Place(int pid, const std::vector<int>& processeurs) {
+  if (pid <= 0 || processeurs.empty()) return false;
+  const cpu_set_t ensemble = EnEnsemble(processeurs);
+  bool ok = true;
+  for (const auto& tache : std::filesystem::directory_iterator(
+           "/proc/" + std::to_string(pid) + "/task",
+           std::filesystem::directory_options::skip_permission_denied)) {
+    const int tid = std::atoi(tache.path().filename().c_str());
+    ok = ok && tid > 0 && ::sched_setaffinity(tid, sizeof ensemble, &ensemble) == 0;
+  }
+  return ok;
+}
+
+bool Seul(int pid) {
+  std::ifstream etat("/proc/" + std::to_string(pid) + "/status");
+  bool unFil = false;
+  for (std::string ligne; std::getline(etat, ligne);) {
+    if (ligne.starts_with("Threads:")) unFil = std::atoi(ligne.c_str() + 8) == 1;
+  }
+  std::ifstream enfants("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                        "/children");
+  std::string premier;
+  return unFil && !(enfants >> premier);
 }
 
 int PidDe(int pidfd) {

@@ -224,6 +224,14 @@ class TCanal {
 bool Suspends(int pid);
 bool Reprends(int pid);
 bool TueGroupe(int pid);
+// The same, its leader's end first taken off the calling thread's processors, onto this
+// process's others when there are: an end costs the time its memory takes to give back.
+bool TueGroupeAilleurs(int pid);
+// Puts the threads of the process `pid` on those processors; false when refused.
+bool Place(int pid, const std::vector<int>& processeurs);
+// Whether the process `pid` has a single thread and no child: all it runs is what one call
+// does.
+bool Seul(int pid);
 // The number, in this process's namespace, of the process behind a descriptor of it
 // (pidfd); -1 when it is gone or the system does not say.
 int PidDe(int pidfd);

@@ -8,3 +8,5 @@
 // the screen, retitle the window or forge a line. Bytes of 0x80 and above are left as they
 // are.
 std::string Visible(std::string_view texte);
+// The same for what must stay on one line, a name: the line feed and the tab shown too.
+std::string VisibleSurUneLigne(std::string_view texte);

@@ -70,6 +70,10 @@ QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
   if (const std::string bac = THote::RefusDuBac(); !bac.empty() && !fichiers.isEmpty()) {
     refus << "Vorpex : le système refuse les espaces de noms du noyau (" << bac
           << ") : les joueurs tournent sans isolement." << std::endl;
+  } else if (const std::string manques = THote::ManquesDuBac();
+             !manques.empty() && !fichiers.isEmpty()) {
+    refus << "Vorpex : le système refuse une part de l'isolement des joueurs (" << manques
+          << ") : ils tournent avec le reste." << std::endl;
   }
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -69,15 +69,16 @@ const char* NomDecision(Stats::TDecision d) {
 namespace {
 
 // The one player that the anchor names, by its file first, then by its name as the lists
-// give it, then by the name it gives.
-std::optional<int> JoueurAncre(const TTournoi& t, const std::string& nom, std::string& erreur) {
-  std::vector<std::string> noms, fichiers;
-  for (const TTournoi::TInscrit& j : t.Joueurs) {
+// give it, then by the name it gives, then by its author.
+std::optional<int> JoueurAncre(const TIdentite& id, const std::string& nom, std::string& erreur) {
+  std::vector<std::string> noms, fichiers, appellations, auteurs;
+  for (const TTournoi::TInscrit& j : id.Tournoi->Joueurs) {
     noms.push_back(j.Nom);
     fichiers.push_back(j.Fichier);
+    auteurs.push_back(j.Auteur);
   }
-  for (const std::vector<std::string>& liste :
-       {fichiers, Journal::Appellations(noms, fichiers), noms}) {
+  for (const TIdentite::TJoueur& j : Journal::Inscrits(id)) appellations.push_back(j.Nom);
+  for (const std::vector<std::string>& liste : {fichiers, appellations, noms, auteurs}) {
     const auto n = std::count(liste.begin(), liste.end(), nom);
     if (n == 1) return static_cast<int>(std::find(liste.begin(), liste.end(), nom) - liste.begin());
     if (n > 1) {
@@ -100,7 +101,7 @@ std::optional<TBilan> NouveauBilan(const TIdentite& identite,
     erreur = "--ancre fixe l'échelle d'un tournoi ; un match donne l'Elo de A par rapport à B";
     return std::nullopt;
   }
-  const std::optional<int> joueur = JoueurAncre(*identite.Tournoi, ancre->Joueur, erreur);
+  const std::optional<int> joueur = JoueurAncre(identite, ancre->Joueur, erreur);
   if (!joueur) return std::nullopt;
   return TBilan(identite, Classement::TAncre{*joueur, ancre->Elo});
 }

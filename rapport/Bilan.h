@@ -90,6 +90,8 @@ struct TDeroulement {
   std::int64_t Manquantes = 0;
   int PremiereManquante = 0;
   std::int64_t Ecartees = 0;  // games the shards played after the SPRT's decision
+  // While the run goes on: the page is written again every so many seconds; 0 once it ended.
+  int EnCours = 0;
 };
 
 // "H0", "H1", "en cours".

@@ -87,6 +87,7 @@ ordered_json Json(const TSommaire& s) {
   bilan["parties"] = s.Bilan.Parties();
   bilan["arret"] = Arret(s, Typographie::TTypo::Terminal);
   bilan["remarques"] = Remarques(d, s.Quoi());
+  if (s.Tournoi()) bilan["copies"] = Copies(s.Identite);
   bilan["interrompu"] = d.Interrompu;
   bilan["partiel"] = nullptr;
   if (d.Manquantes > 0) {

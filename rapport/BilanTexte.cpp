@@ -1,5 +1,7 @@
 #include "rapport/BilanTexte.h"
 
+#include "platform/Visible.h"
+
 #include <sstream>
 
 namespace BilanTexte {
@@ -105,7 +107,12 @@ void Joueurs(std::ostream& t, const TSommaire& s) {
 
 }  // namespace
 
-std::string Texte(const TSommaire& s) {
+std::string Texte(const TSommaire& sommaire) {
+  // What the players and their authors call themselves is theirs: on a terminal, none of it
+  // may move the cursor, retitle the window or break a line.
+  TSommaire s = sommaire;
+  for (std::string& n : s.Noms) n = VisibleSurUneLigne(n);
+  for (std::string& f : s.Fichiers) f = VisibleSurUneLigne(f);
   const TIdentite& id = s.Identite;
   std::ostringstream t;
   if (s.Tournoi()) {
@@ -117,8 +124,10 @@ std::string Texte(const TSommaire& s) {
     if (!id.Tranche.Entiere()) t << ", tranche " << id.Tranche.Texte();
     t << "\n";
   } else {
-    t << "Match : A = " << id.Joueurs[kA].Nom << " (" << id.Joueurs[kA].Fichier
-      << "), B = " << id.Joueurs[kB].Nom << " (" << id.Joueurs[kB].Fichier << ")\n";
+    t << "Match : A = " << VisibleSurUneLigne(id.Joueurs[kA].Nom) << " ("
+      << VisibleSurUneLigne(id.Joueurs[kA].Fichier)
+      << "), B = " << VisibleSurUneLigne(id.Joueurs[kB].Nom) << " ("
+      << VisibleSurUneLigne(id.Joueurs[kB].Fichier) << ")\n";
   }
   if (id.FichierOuvertures.empty()) {
     t << "Ouvertures : " << Accorde(id.PlisOuverture, "coup", kTerminal) << " au hasard, graine "
@@ -129,13 +138,14 @@ std::string Texte(const TSommaire& s) {
   if (!s.Tournoi()) Match(t, s);
   t << Arret(s, kTerminal) << "\n";
   for (const std::string& r : Remarques(s.Deroulement, s.Quoi())) t << r << "\n";
+  for (const std::string& c : Copies(s.Identite)) t << c << "\n";
   if (s.Tournoi()) {
     t << "\n"
       << Tableaux::Texte(s.Donnees()) << "\n"
       << Tableaux::TexteCroise(s.Donnees(), s.Grille());
   }
   Joueurs(t, s);
-  return t.str();
+  return Visible(t.str());
 }
 
 }  // namespace BilanTexte

@@ -48,7 +48,9 @@ std::string Section(const std::vector<TPartieFautive>& parties, std::int64_t tot
   if (total > static_cast<std::int64_t>(parties.size())) {
     html += "<p class=\"legende\">… et " +
             std::to_string(total - static_cast<std::int64_t>(parties.size())) +
-            " autres, que le fichier du " + quoi + " donne.</p>";
+            " autres, que le fichier du " + quoi + " donne" +
+            (quoi == "tournoi" ? ", et la fiche de chaque joueur (--fiches) avec son damier" : "") +
+            ".</p>";
   }
   return html + "</section>";
 }

@@ -211,6 +211,7 @@ std::string Cartes(const TBilan& b, const TIdentite& id) {
 std::string Remarques(const TSommaire& s) {
   std::string html = "<p class=\"arret\">" + Echappe(Arret(s, kPage)) + "</p>";
   std::vector<std::string> remarques = ::Remarques(s.Deroulement, s.Quoi());
+  for (const std::string& c : Copies(s.Identite)) remarques.push_back(c);
   if (const std::string e = Ecartees(s.Bilan, s.Deroulement); !e.empty()) remarques.push_back(e);
   if (remarques.empty()) return html;
   html += "<div class=\"remarques\">";
@@ -455,8 +456,13 @@ std::string Reflexion(const TSommaire& s) {
 std::string Page(const TSommaire& s) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-      Titre(s) + "</title><style>" + kStyle + TableauxHtml::kStyle + "</style></head><body>";
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" +
+      // A run still going: the browser fetches the page again, which the run keeps rewriting.
+      (s.Deroulement.EnCours > 0 ? "<meta http-equiv=\"refresh\" content=\"" +
+                                       std::to_string(s.Deroulement.EnCours) + "\">"
+                                 : std::string()) +
+      "<title>" + Titre(s) + "</title><style>" + kStyle + TableauxHtml::kStyle +
+      "</style></head><body>";
   html += Entete(s);
   if (s.Tournoi()) {
     html += Remarques(s) + TableauxHtml::Html(s.Donnees()) +

@@ -51,6 +51,11 @@ std::string Arret(const TSommaire& s, TTypo typo) {
   const std::string le = std::string("Le ") + s.Quoi();
   const int total = id.Tranche.NbParties(id.Parties);
   const std::string sur = " sur " + Entier(total, typo);
+  if (d.EnCours > 0) {
+    return le + " est en cours : " + Typographie::Accorde(b.Parties(), "partie", typo) + sur +
+           " jouées ; cette page se met à jour toutes les " + std::to_string(d.EnCours) +
+           " secondes.";
+  }
   if (b.Decide()) {
     const bool h1 = b.Decision() == Stats::TDecision::H1;
     return le + " s'est arrêté à la partie " + Entier(b.Decisive(), typo) + sur +
@@ -91,6 +96,38 @@ std::vector<std::string> Remarques(const TDeroulement& d, const char* quoi) {
                         ") ; des tranches manquent ou sont inachevées.");
   }
   return remarques;
+}
+
+namespace {
+
+// "naif.so (Anna Martin, groupe TP1)": a file and who the roster says wrote it.
+std::string QuiEtOu(const std::string& fichier, const std::string& auteur,
+                    const std::string& groupe) {
+  std::string qui = auteur;
+  if (!groupe.empty()) qui += (qui.empty() ? "" : ", ") + std::string("groupe ") + groupe;
+  return qui.empty() ? fichier : fichier + " (" + qui + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> Copies(const TIdentite& id) {
+  std::vector<std::string> phrases;
+  if (!id.Tournoi) return phrases;
+  for (const TTournoi::TInscrit& j : id.Tournoi->Joueurs) {
+    if (j.Copies.empty()) continue;
+    std::string copies;
+    for (std::size_t k = 0; k < j.Copies.size(); ++k) {
+      const TTournoi::TCopie& c = j.Copies[k];
+      copies += (k == 0                     ? ""
+                 : k + 1 == j.Copies.size() ? " et "
+                                            : ", ") +
+                QuiEtOu(c.Fichier, c.Auteur, c.Groupe);
+    }
+    phrases.push_back("Copie : " + copies + (j.Copies.size() > 1 ? " ont" : " a") +
+                      " le même contenu que " + QuiEtOu(j.Fichier, j.Auteur, j.Groupe) +
+                      ", qui joue pour " + (j.Copies.size() > 1 ? "tous" : "les deux") + ".");
+  }
+  return phrases;
 }
 
 std::string Ecartees(const TBilan& b, const TDeroulement& d) {

@@ -31,7 +31,8 @@ struct TSommaire {
   std::vector<int> Ordre;
 
   Tableaux::TDonnees Donnees() const {
-    return {Liste, Bilan.Table(), Noms, Fichiers, Bilan.Ancre()};
+    return {Liste,    Bilan.Table(), Noms,
+            Fichiers, Bilan.Ancre(), Tournoi() ? &Identite.Tournoi->Joueurs : nullptr};
   }
   // Every pairing in a grid, when the schedule meets them all and the grid stays readable.
   bool Grille() const;
@@ -41,6 +42,10 @@ struct TSommaire {
 std::string Arret(const TSommaire& s, Typographie::TTypo typo);
 // What the reader must know before the figures: an interrupted run, missing games.
 std::vector<std::string> Remarques(const TDeroulement& d, const char* quoi);
+// Copied work, one sentence per player that others' files copy: "Copie : naif.so (Anna
+// Martin, groupe TP1) a le même contenu que naif-bis.so (Bruno Petit, groupe TP2), qui joue
+// pour les deux." Empty in a match.
+std::vector<std::string> Copies(const TIdentite& identite);
 // The games a merge left out after the SPRT's decision; empty when there are none. Not part
 // of the summary, which is the one a single run gives.
 std::string Ecartees(const TBilan& bilan, const TDeroulement& d);

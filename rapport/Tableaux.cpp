@@ -33,12 +33,8 @@ const char* NomStatut(TStatut s) {
   switch (s) {
     case TStatut::Cote:
       return "cote";
-    case TStatut::PlusInfini:
-      return "+inf";
-    case TStatut::MoinsInfini:
-      return "-inf";
-    case TStatut::SansCote:
-      return "sans_cote";
+    case TStatut::Seul:
+      return "seul";
     default:
       return "sans_partie";
   }
@@ -59,6 +55,20 @@ std::string Paires(const Stats::TPentanome& p) {
   return texte;
 }
 
+const TTournoi::TInscrit& Auteur(const TDonnees& d, std::size_t i) {
+  static const TTournoi::TInscrit personne;
+  return d.Inscrits ? (*d.Inscrits)[i] : personne;
+}
+
+// The other files of the same content, each with its author and group.
+ordered_json Copies(const TDonnees& d, std::size_t i) {
+  ordered_json copies = ordered_json::array();
+  for (const TTournoi::TCopie& c : Auteur(d, i).Copies) {
+    copies.push_back({{"fichier", c.Fichier}, {"auteur", c.Auteur}, {"groupe", c.Groupe}});
+  }
+  return copies;
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> Appariements(const TDonnees& d) {
@@ -75,60 +85,92 @@ std::string EloOuStatut(const Classement::TJoueur& joueur, TTypo typo) {
   switch (joueur.Statut) {
     case TStatut::Cote:
       return Typographie::Elo(joueur.Elo, typo);
-    case TStatut::PlusInfini:
-      return "+∞";
-    case TStatut::MoinsInfini:
-      return std::string(typo == TTypo::Page ? "−" : "-") + "∞";
-    case TStatut::SansCote:
-      return "non coté";
+    case TStatut::Seul:
+      return "—";
     default:
       return "aucune partie";
   }
+}
+
+std::string RangTexte(const Classement::TJoueur& joueur) {
+  return joueur.Statut == TStatut::SansPartie ? "—" : Classement::Rang(joueur);
+}
+
+std::string Palier(const TDonnees& d, std::size_t p) {
+  const std::vector<Classement::TPalier>& paliers = d.Liste.Paliers;
+  const Classement::TPalier& palier = paliers[p];
+  const auto liste = [](const std::vector<int>& indices) {
+    std::string t;
+    for (std::size_t k = 0; k < indices.size(); ++k) {
+      t += (k == 0 ? "" : k + 1 == indices.size() ? " et " : ", ") + std::to_string(indices[k] + 1);
+    }
+    return t;
+  };
+  std::string t = "Palier " + std::to_string(p + 1) + " sur " + std::to_string(paliers.size());
+  std::vector<std::string> dits;
+  if (!palier.Dessus.empty()) {
+    dits.push_back(std::string(palier.Dessus.size() > 1 ? "au-dessous des paliers "
+                                                        : "au-dessous du palier ") +
+                   liste(palier.Dessus));
+  }
+  if (!palier.Dessous.empty()) {
+    dits.push_back(
+        std::string(palier.Dessous.size() > 1 ? "au-dessus des paliers " : "au-dessus du palier ") +
+        liste(palier.Dessous));
+  }
+  const std::size_t lies = palier.Dessus.size() + palier.Dessous.size();
+  if (lies + 1 < paliers.size()) dits.push_back("sans lien avec les autres");
+  dits.push_back(palier.Membres.size() > 1
+                     ? (d.Liste.Ancre && std::find(palier.Membres.begin(), palier.Membres.end(),
+                                                   d.Liste.Ancre->Joueur) != palier.Membres.end()
+                            ? "Elo relatifs à l'ancre"
+                            : "Elo relatifs à la moyenne du palier")
+                     : "un joueur seul : pas de cote");
+  for (std::size_t k = 0; k < dits.size(); ++k) t += (k == 0 ? " : " : " ; ") + dits[k];
+  return t;
 }
 
 std::vector<std::string> Notes(const TDonnees& d, TTypo typo) {
   std::vector<std::string> notes;
   const Classement::TListe& l = d.Liste;
   std::string echelle =
-      "Elo sur l'échelle logistique, au maximum de vraisemblance sur toutes les parties "
-      "(modèle de Bradley–Terry), avec leur intervalle de confiance à 95 % ; ";
+      "Elo sur l'échelle logistique (400 points d'écart : 10 contre 1), au maximum de "
+      "vraisemblance sur toutes les parties (modèle de Bradley–Terry) ; « ± » est la "
+      "demi-largeur de l'intervalle de confiance à 95 % de l'écart du joueur ";
   if (l.Ancre) {
-    echelle += d.Noms[static_cast<std::size_t>(l.Ancre->Joueur)] + " est fixé à " +
-               Typographie::Decimal(l.Ancre->Elo, 1, typo) + ".";
+    echelle +=
+        "à " + d.Noms[static_cast<std::size_t>(l.Ancre->Joueur)] + ", fixé à " +
+        Typographie::Decimal(l.Ancre->Elo, 1, typo) +
+        (l.Paliers.size() > 1 ? " dans son palier, et à la moyenne des autres paliers (0)." : ".");
   } else {
-    echelle += "la moyenne des joueurs cotés est 0.";
+    echelle += l.Paliers.size() > 1 ? "à la moyenne des joueurs cotés de son palier (0)."
+                                    : "à la moyenne des joueurs cotés (0).";
   }
   if (d.Ancre && !l.Ancre) {
     echelle += " L'ancre demandée, " + d.Noms[static_cast<std::size_t>(d.Ancre->Joueur)] +
                ", n'a pas de cote finie : l'échelle est fixée par la moyenne.";
   }
   notes.push_back(echelle);
-  if (l.Cotes == 0 && (Present(d, TStatut::SansCote))) {
+  notes.push_back(
+      "Rang : les places où le joueur se tient à 95 % ; « 3–5 » : les parties ne le séparent "
+      "pas à 95 % de ceux de ces rangs (par la LOS de l'un sur l'autre, ou, d'un palier à "
+      "l'autre, par leurs parties entre eux ; le recouvrement de deux intervalles ne dit "
+      "rien) ; deux joueurs aux mêmes résultats ont le même rang.");
+  if (l.Paliers.size() > 1) {
     notes.push_back(
-        "Aucune cote finie : aucun groupe de joueurs ne s'est battu dans les deux sens. Le "
-        "classement suit les victoires : chacun a battu, directement ou par une suite de "
-        "parties, ceux qui le suivent.");
-  }
-  if (Present(d, TStatut::PlusInfini)) {
-    notes.push_back(
-        "+∞ : n'a perdu aucune partie contre les joueurs cotés (un score parfait, ou des "
-        "défaites seulement contre d'autres « +∞ ») ; aucune cote finie ne rend compte de "
-        "ses résultats, et les autres sont cotés entre eux.");
-  }
-  if (Present(d, TStatut::MoinsInfini)) {
-    notes.push_back(
-        "−∞ : n'a gagné aucune partie contre les joueurs cotés ; aucune cote finie ne rend "
-        "compte de ses résultats.");
-  }
-  if (l.Cotes > 0 && Present(d, TStatut::SansCote)) {
-    notes.push_back("non coté : aucune suite de parties ne le met en regard des joueurs cotés.");
+        "Paliers : des joueurs dont les victoires et les défaites s'enchaînent, chacun ayant "
+        "battu, directement ou par une suite de parties, tous ceux qui l'ont battu. Un palier "
+        "est au-dessus d'un autre quand une suite de victoires mène de l'un à l'autre et "
+        "aucune dans l'autre sens ; aucune cote finie ne mesure cet écart. Chaque palier de "
+        "deux joueurs ou plus est coté à part ; un joueur seul dans son palier n'a pas de cote "
+        "(—).");
   }
   if (Present(d, TStatut::SansPartie)) {
     notes.push_back("aucune partie : ce joueur n'a encore joué aucune partie.");
   }
   notes.push_back(
       "LOS : probabilité, selon le modèle, que le joueur soit plus fort que le suivant dans "
-      "la liste.");
+      "la liste, entre deux joueurs cotés d'un même palier.");
   return notes;
 }
 
@@ -149,6 +191,10 @@ std::string Texte(const TDonnees& d) {
   const std::vector<int>& ordre = d.Liste.Ordre;
   for (std::size_t k = 0; k < ordre.size(); ++k) {
     const Classement::TJoueur& j = Joueur(d, ordre[k]);
+    if (d.Liste.Paliers.size() > 1 && j.Palier >= 0 &&
+        d.Liste.Paliers[static_cast<std::size_t>(j.Palier)].Membres.front() == ordre[k]) {
+      t += Palier(d, static_cast<std::size_t>(j.Palier)) + "\n";
+    }
     std::vector<std::pair<std::string, std::size_t>> colonnes;
     if (j.Statut == TStatut::Cote) {
       colonnes = {
@@ -160,8 +206,8 @@ std::string Texte(const TDonnees& d) {
     colonnes.push_back({std::to_string(j.Parties), 9});
     colonnes.push_back({j.Parties ? Pourcent(Score(j)) : "", 9});
     const bool los = k < d.Liste.LOS.size() && d.Liste.LOS[k];
-    colonnes.push_back({los ? Pourcent(*d.Liste.LOS[k]) : "", 9});
-    t += ligne(std::to_string(k + 1), d.Noms[static_cast<std::size_t>(ordre[k])], colonnes);
+    colonnes.push_back({los ? Typographie::Los(*d.Liste.LOS[k], TTypo::Terminal) : "", 9});
+    t += ligne(RangTexte(j), d.Noms[static_cast<std::size_t>(ordre[k])], colonnes);
   }
   for (const std::string& note : Notes(d, TTypo::Terminal)) t += note + "\n";
   return t;
@@ -217,8 +263,15 @@ ordered_json Json(const TDonnees& d) {
     const auto nombre = [cote](double x) { return cote ? ordered_json(x) : ordered_json(nullptr); };
     joueurs.push_back(
         {{"rang", k + 1},
+         {"rang_min", j.RangMin},
+         {"rang_max", j.RangMax},
+         {"rang_texte", RangTexte(j)},
+         {"palier", j.Palier + 1},
          {"fichier", d.Fichiers[i]},
          {"nom", d.Noms[i]},
+         {"auteur", Auteur(d, i).Auteur},
+         {"groupe", Auteur(d, i).Groupe},
+         {"copies", Copies(d, i)},
          {"statut", NomStatut(j.Statut)},
          {"elo", nombre(j.Elo)},
          {"marge", nombre(j.Marge)},
@@ -235,9 +288,24 @@ ordered_json Json(const TDonnees& d) {
     ancre = {{"fichier", d.Fichiers[static_cast<std::size_t>(d.Liste.Ancre->Joueur)]},
              {"elo", d.Liste.Ancre->Elo}};
   }
-  return {{"echelle", "elo logistique, maximum de vraisemblance (Bradley-Terry), IC 95 %"},
+  ordered_json paliers = ordered_json::array();
+  for (const Classement::TPalier& p : d.Liste.Paliers) {
+    ordered_json membres = ordered_json::array();
+    for (int i : p.Membres) membres.push_back(d.Fichiers[static_cast<std::size_t>(i)]);
+    const auto numeros = [](const std::vector<int>& v) {
+      ordered_json n = ordered_json::array();
+      for (int p : v) n.push_back(p + 1);
+      return n;
+    };
+    paliers.push_back(
+        {{"joueurs", membres}, {"dessus", numeros(p.Dessus)}, {"dessous", numeros(p.Dessous)}});
+  }
+  return {{"echelle",
+           "elo logistique, maximum de vraisemblance (Bradley-Terry), IC 95 % de l'écart à la "
+           "moyenne des cotés du palier, ou à l'ancre"},
           {"ancre", ancre},
           {"cotes", d.Liste.Cotes},
+          {"paliers", paliers},
           {"joueurs", joueurs}};
 }
 

@@ -84,12 +84,6 @@ std::string Dessin(const TEchelle& e, const Classement::TJoueur& j) {
            "\" x2=\"" + Nombre(e.X(j.Elo + j.Marge)) + "\" y2=\"" + milieu + "\"/>";
     svg += "<circle class=\"point\" cx=\"" + Nombre(e.X(j.Elo)) + "\" cy=\"" + milieu +
            "\" r=\"4.5\"/>";
-  } else if (j.Statut == TStatut::PlusInfini) {
-    // An arrow off the scale's end: above every rated player by an unknown amount.
-    svg += "<polygon class=\"fleche plus\" points=\"" + Nombre(kLargeur - 14) + ",4 " +
-           Nombre(kLargeur - 1) + "," + milieu + " " + Nombre(kLargeur - 14) + ",18\"/>";
-  } else if (j.Statut == TStatut::MoinsInfini) {
-    svg += "<polygon class=\"fleche moins\" points=\"14,4 1," + milieu + " 14,18\"/>";
   }
   return Svg("intervalle", svg);
 }
@@ -173,22 +167,25 @@ std::string ListeAppariements(const TDonnees& d, bool grille) {
   std::string lignes;
   for (const auto& [i, j] : appariements) {
     const TTableCroisee::TCase c = d.Table.Case(i, j);
-    lignes +=
-        "<tr><td>" + NomEtFichier(d, static_cast<std::size_t>(i)) + "</td><td>" +
-        NomEtFichier(d, static_cast<std::size_t>(j)) + "</td>" +
-        Cellule(std::to_string(c.Trinome.Victoires) + " – " + std::to_string(c.Trinome.Defaites));
+    lignes += "<tr><td>" + NomEtFichier(d, static_cast<std::size_t>(i)) + "</td><td>" +
+              NomEtFichier(d, static_cast<std::size_t>(j)) + "</td>" +
+              // One score, never broken across two lines.
+              Cellule(std::to_string(c.Trinome.Victoires) + "\u00A0–\u00A0" +
+                          std::to_string(c.Trinome.Defaites),
+                      "n score");
     for (std::int64_t n : c.Pentanome.Paires) lignes += Cellule(std::to_string(n));
     lignes += "</tr>";
   }
   // Open when it is short enough to read, or when there is no grid.
   const bool ouverte = !grille || appariements.size() <= 28;
-  std::string html = std::string("<details") + (ouverte ? " open" : "") + "><summary>" +
-                     std::to_string(appariements.size()) +
-                     " appariements : score, et paires par points du premier joueur</summary>"
-                     "<table><thead><tr><th>Premier joueur</th><th>Second</th><th "
-                     "class=\"n\">Score</th>";
+  std::string html =
+      std::string("<details") + (ouverte ? " open" : "") + "><summary>" +
+      std::to_string(appariements.size()) +
+      " appariements : score, et paires par points du premier joueur</summary>"
+      "<div class=\"defile\"><table><thead><tr><th>Premier joueur</th><th>Second</th><th "
+      "class=\"n\">Score</th>";
   for (const char* p : kPoints) html += std::string("<th class=\"n\">") + p + "</th>";
-  return html + "</tr></thead>" + lignes + "</table></details>";
+  return html + "</tr></thead>" + lignes + "</table></div></details>";
 }
 
 }  // namespace
@@ -201,7 +198,17 @@ svg.intervalle, svg.echelle { display: block; }
 svg.intervalle .intervalle { stroke: var(--a); stroke-width: 3; stroke-linecap: round; }
 svg.intervalle .point { fill: var(--a); }
 svg.intervalle .reference { stroke: #7d8593; stroke-width: 1; stroke-dasharray: 3 3; }
-svg.intervalle .fleche.plus { fill: var(--h1); } svg.intervalle .fleche.moins { fill: var(--h0); }
+table.classement tr.palier th { color: var(--pale); font-weight: normal; font-size: 13px;
+  white-space: normal; padding-top: 10px; }
+table.classement .ic { font-size: 12px; color: var(--pale); }
+td.score { white-space: nowrap; }
+@media (max-width: 600px) {
+  table.classement td.dessin, table.classement th.dessin { display: none; }
+  table.classement { font-size: 14px; }
+  /* The whole name, on two lines if it must: a teacher reads the author's. */
+  table.classement .nom { max-width: 8em; white-space: normal; overflow-wrap: anywhere; }
+  table.classement td, table.classement th { padding: 4px 3px; }
+}
 svg.echelle text { font-size: 11px; }
 table.croise { width: auto; }
 table.croise th, table.croise td { padding: 3px 6px; border: 1px solid #fff; font-size: 13px; }
@@ -218,28 +225,39 @@ details summary { cursor: pointer; color: var(--pale); margin: 8px 0; }
 
 std::string Html(const TDonnees& d) {
   const std::optional<TEchelle> echelle = Echelle(d.Liste);
+  // On a phone the interval stands under the rating, and the games and the drawing go: the
+  // score and the LOS stay in sight.
   std::string html =
       "<section><h2>Classement</h2><div class=\"defile\"><table class=\"classement\"><thead><tr>"
-      "<th class=\"n\">Rang</th><th>Joueur</th><th class=\"n\">Elo</th><th class=\"n\">IC 95 "
-      "%</th><th class=\"n\">Parties</th><th class=\"n\">Score</th><th class=\"n\">LOS</th>";
+      "<th class=\"n\">Rang</th><th>Joueur</th><th class=\"n\">Elo</th><th class=\"n large\">IC "
+      "95 %</th><th class=\"n large\">Parties</th><th class=\"n\">Score</th><th "
+      "class=\"n\">LOS</th>";
   if (echelle) html += "<th class=\"dessin\">" + Graduation(*echelle) + "</th>";
   html += "</tr></thead>";
+  const int colonnes = echelle ? 8 : 7;
   const std::vector<int>& ordre = d.Liste.Ordre;
   for (std::size_t k = 0; k < ordre.size(); ++k) {
     const std::size_t i = static_cast<std::size_t>(ordre[k]);
     const Classement::TJoueur& j = d.Liste.Joueurs[i];
+    if (d.Liste.Paliers.size() > 1 && j.Palier >= 0 &&
+        d.Liste.Paliers[static_cast<std::size_t>(j.Palier)].Membres.front() == ordre[k]) {
+      html += "<tr class=\"palier\"><th colspan=\"" + std::to_string(colonnes) + "\">" +
+              Echappe(Tableaux::Palier(d, static_cast<std::size_t>(j.Palier))) + "</th></tr>";
+    }
     const bool cote = j.Statut == TStatut::Cote;
-    html += "<tr>" + Cellule(std::to_string(k + 1)) + "<td>" + NomEtFichier(d, i) + "</td>" +
-            Cellule(Echappe(EloOuStatut(j, TTypo::Page))) +
-            Cellule(cote ? (j.Marge > 0 ? "± " + Fixe(j.Marge, 1) : "ancre") : "") +
-            Cellule(std::to_string(j.Parties)) +
-            Cellule(j.Parties ? Typographie::Pourcent(static_cast<double>(j.Victoires) /
-                                                          static_cast<double>(j.Parties),
-                                                      TTypo::Page)
-                              : "") +
-            Cellule(k < d.Liste.LOS.size() && d.Liste.LOS[k]
-                        ? Typographie::Pourcent(*d.Liste.LOS[k], TTypo::Page)
-                        : "");
+    const std::string marge = cote ? (j.Marge > 0 ? "±\u00A0" + Fixe(j.Marge, 1) : "ancre") : "";
+    html +=
+        "<tr>" + Cellule(Echappe(Tableaux::RangTexte(j))) + "<td>" + NomEtFichier(d, i) + "</td>" +
+        Cellule(Echappe(EloOuStatut(j, TTypo::Page)) +
+                (marge.empty() ? "" : "<span class=\"etroit ic\">" + marge + "</span>")) +
+        Cellule(marge, "n large") + Cellule(std::to_string(j.Parties), "n large") +
+        Cellule(j.Parties ? Typographie::Pourcent(
+                                static_cast<double>(j.Victoires) / static_cast<double>(j.Parties),
+                                TTypo::Page)
+                          : "") +
+        Cellule(k < d.Liste.LOS.size() && d.Liste.LOS[k]
+                    ? Echappe(Typographie::Los(*d.Liste.LOS[k], TTypo::Page))
+                    : "");
     if (echelle) html += "<td class=\"dessin\">" + Dessin(*echelle, j) + "</td>";
     html += "</tr>";
   }

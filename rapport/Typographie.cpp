@@ -100,6 +100,9 @@ std::string Estimation(const Stats::TEstimation& e, bool paires, TTypo typo) {
 
 std::string Los(double los, TTypo typo) {
   if (std::isnan(los)) return "indéterminée (aucune partie décisive)";
+  // Rounded, a likelihood near certainty would read as certainty, which it never is.
+  if (los > 0.999) return std::string(">").append(Pourcent(0.999, typo));
+  if (los < 0.001) return std::string("<").append(Pourcent(0.001, typo));
   return Pourcent(los, typo);
 }
 

@@ -32,7 +32,7 @@ std::string Indetermination(const Stats::TEstimation& e, bool paires);
 std::string Estimation(const Stats::TEstimation& e, bool paires, TTypo typo);
 // "IC 95 % : +50.3 à +130.9"; empty when there is no interval.
 std::string Intervalle(const Stats::TEstimation& e, TTypo typo);
-// "97.2 %", or "indéterminée (aucune partie décisive)".
+// "97.2 %", ">99.9 %" and "<0.1 %" beyond those, or "indéterminée (aucune partie décisive)".
 std::string Los(double los, TTypo typo);
 
 // "3 paires à 0 point, 12 paires à ½ point, …, 5 paires à 2 points".

@@ -76,6 +76,8 @@ TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const 
       return r;
     }
     if (recu.Faute) {
+      // The move over the limit is the side's slowest: it counts among its times.
+      if (*recu.Faute == TRaison::Temps && recu.Ns) r.Reflexion[trait - 1].Ns.push_back(recu.Ns);
       r.Raison = *recu.Faute;
       r.Fautif = trait;
       r.Detail = recu.Detail;

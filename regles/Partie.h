@@ -55,9 +55,9 @@ std::optional<TCoup> LitRefuse(const std::string& detail);
 // its failure, which loses it the game, or nothing when whoever asked has given the game up.
 struct TReponse {
   TCoup Coup = 0;
-  std::uint64_t Ns = 0, Cycles = 0;
-  std::optional<TRaison> Faute;  // Plantage, Temps, Reponse or Memoire
-  std::string Detail;            // what the failure was
+  std::uint64_t Ns = 0, Cycles = 0;  // for Temps, how long it was waited for; 0: unknown
+  std::optional<TRaison> Faute;      // Plantage, Temps, Reponse or Memoire
+  std::string Detail;                // what the failure was
   bool Abandon = false;
 };
 using TJoueur = std::function<TReponse(const TPlateau&, std::uint8_t couleur)>;

@@ -141,4 +141,24 @@ std::optional<TCoup> LitNotation(std::string_view texte) {
   return TCoupFait(colonne[0], ligne[0], colonne[1], ligne[1]);
 }
 
+std::vector<std::string> DamierEnTexte(const TPlateau& p) {
+  std::vector<std::string> lignes{"   1 2 3 4 5 6 7"};
+  for (int l = 0; l < Taille; ++l) {
+    std::string ligne = std::string(1, static_cast<char>('A' + l)) + " ";
+    for (int c = 0; c < Taille; ++c) {
+      const std::uint8_t v = Case(p, c, l);
+      ligne += ' ';
+      ligne += v == VORPEX_VIDE ? '.' : static_cast<char>('0' + v);
+    }
+    lignes.push_back(ligne);
+  }
+  std::string octets = "TPlateau damier = {";
+  for (int i = 0; i < VORPEX_NB_CASES; ++i) {
+    if (i) octets += ',';
+    octets += std::to_string(p[i]);
+  }
+  lignes.push_back(octets + "};");
+  return lignes;
+}
+
 }  // namespace Regles

@@ -91,6 +91,10 @@ std::uint8_t Gagnant(const TComptes& nbPions);
 
 // A square in the game's notation: its row letter, then its column digit ("A1" top left).
 std::string NomCase(int col, int lig);
+
+// The board as the game shows it, rows A to G down, columns 1 to 7 across, a square as
+// "." (empty), "1" or "2"; then its 49 bytes in memory order, to paste into a C program.
+std::vector<std::string> DamierEnTexte(const TPlateau& p);
 // A move in the game's notation, "A1->B2": the source's row letter and column digit, then
 // the destination's. Coordinates past the board give the characters that follow G and 7.
 std::string Notation(TCoup coup);

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "stats/Stats.h"
+
 namespace Classement {
 
 namespace {
@@ -154,35 +156,6 @@ std::vector<char> Atteintes(const TVictoires& v) {
   return atteint;
 }
 
-// The largest group of players whose games chain into one another both ways, of two
-// players at least; the one with the more games among themselves between two of one size.
-std::vector<int> Noyau(const TVictoires& v, const std::vector<char>& atteint) {
-  const int n = v.Joueurs();
-  const auto lie = [&](int i, int j) {
-    return atteint[static_cast<std::size_t>(i) * n + j] &&
-           atteint[static_cast<std::size_t>(j) * n + i];
-  };
-  std::vector<int> meilleur;
-  std::int64_t meilleuresParties = 0;
-  std::vector<char> range(static_cast<std::size_t>(n), 0);
-  for (int i = 0; i < n; ++i) {
-    if (range[static_cast<std::size_t>(i)] || !lie(i, i)) continue;
-    std::vector<int> groupe;
-    for (int j = 0; j < n; ++j) {
-      if (lie(i, j)) groupe.push_back(j), range[static_cast<std::size_t>(j)] = 1;
-    }
-    std::int64_t parties = 0;
-    for (int a : groupe) {
-      for (int b : groupe) parties += v(a, b);
-    }
-    if (groupe.size() > meilleur.size() ||
-        (groupe.size() == meilleur.size() && parties > meilleuresParties)) {
-      meilleur = groupe, meilleuresParties = parties;
-    }
-  }
-  return meilleur.size() >= 2 ? meilleur : std::vector<int>();
-}
-
 // Rates the group: ratings, intervals and the covariance of the ratings, in natural units
 // (zero on the anchor's row and column, when it is one of them).
 TMatrice Cote(const TVictoires& v, const std::vector<int>& membres, std::optional<TAncre>& ancre,
@@ -236,7 +209,177 @@ TMatrice Cote(const TVictoires& v, const std::vector<int>& membres, std::optiona
   return covariance;
 }
 
+// The tiers: the players with games grouped by chains of wins both ways, each group once.
+std::vector<std::vector<int>> Groupes(const TListe& liste, const std::vector<char>& atteint) {
+  const int n = static_cast<int>(liste.Joueurs.size());
+  std::vector<std::vector<int>> groupes;
+  std::vector<char> range(static_cast<std::size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    if (range[static_cast<std::size_t>(i)] ||
+        liste.Joueurs[static_cast<std::size_t>(i)].Statut == TStatut::SansPartie) {
+      continue;
+    }
+    std::vector<int> groupe = {i};
+    range[static_cast<std::size_t>(i)] = 1;
+    for (int j = i + 1; j < n; ++j) {
+      if (atteint[static_cast<std::size_t>(i) * n + j] &&
+          atteint[static_cast<std::size_t>(j) * n + i]) {
+        groupe.push_back(j), range[static_cast<std::size_t>(j)] = 1;
+      }
+    }
+    groupes.push_back(std::move(groupe));
+  }
+  return groupes;
+}
+
+// The tiers in the order of the wins between them: a tier comes once every tier that leads to
+// it has; among those free to come, the one that leads to the most, then the best score.
+std::vector<std::vector<int>> Ordonne(std::vector<std::vector<int>> groupes, const TListe& liste,
+                                      const std::vector<char>& atteint) {
+  const int n = static_cast<int>(liste.Joueurs.size());
+  const auto mene = [&](const std::vector<int>& p, const std::vector<int>& q) {
+    return atteint[static_cast<std::size_t>(p.front()) * n + q.front()] != 0;
+  };
+  const auto score = [&](const std::vector<int>& p) {
+    std::int64_t v = 0, parties = 0;
+    for (int i : p)
+      v += liste.Joueurs[static_cast<std::size_t>(i)].Victoires,
+          parties += liste.Joueurs[static_cast<std::size_t>(i)].Parties;
+    return parties ? static_cast<double>(v) / static_cast<double>(parties) : 0.0;
+  };
+  std::vector<std::vector<int>> ordre;
+  while (!groupes.empty()) {
+    std::size_t choisi = groupes.size();
+    std::tuple<int, double> meilleur{-1, 0};
+    for (std::size_t g = 0; g < groupes.size(); ++g) {
+      const bool libre = std::none_of(groupes.begin(), groupes.end(), [&](const auto& autre) {
+        return &autre != &groupes[g] && mene(autre, groupes[g]);
+      });
+      if (!libre) continue;
+      int menes = 0;
+      for (const auto& autre : groupes) menes += &autre != &groupes[g] && mene(groupes[g], autre);
+      const std::tuple<int, double> cle{menes, score(groupes[g])};
+      if (choisi == groupes.size() || cle > meilleur) choisi = g, meilleur = cle;
+    }
+    ordre.push_back(std::move(groupes[choisi]));
+    groupes.erase(groupes.begin() + static_cast<std::ptrdiff_t>(choisi));
+  }
+  return ordre;
+}
+
+// A tier's ratings as they were computed: its members in that order, and their covariance.
+struct TCotation {
+  std::vector<int> Membres;
+  TMatrice Covariance;
+
+  // The likelihood that a is stronger than b, both of the tier: their difference over its
+  // standard error.
+  double LOS(const TListe& l, int a, int b) const {
+    const std::size_t m = Membres.size();
+    const auto place = [this](int i) {
+      return static_cast<std::size_t>(std::find(Membres.begin(), Membres.end(), i) -
+                                      Membres.begin());
+    };
+    const std::size_t pa = place(a), pb = place(b);
+    const double variance =
+        Covariance[pa * m + pa] + Covariance[pb * m + pb] - 2 * Covariance[pa * m + pb];
+    const double ecart =
+        l.Joueurs[static_cast<std::size_t>(a)].Elo - l.Joueurs[static_cast<std::size_t>(b)].Elo;
+    if (variance <= 0) return 0.5;
+    return 0.5 * std::erfc(-ecart * kC / std::sqrt(variance) / std::sqrt(2.0));
+  }
+};
+
+// separe[a * n + b]: the data puts a above b at 95 %, directly or through a chain of such steps.
+std::vector<char> Separations(const TVictoires& v, const TListe& liste,
+                              const std::vector<TCotation>& cotations) {
+  const int n = v.Joueurs();
+  const auto k = [n](int a, int b) { return static_cast<std::size_t>(a) * n + b; };
+  std::vector<char> separe(static_cast<std::size_t>(n) * n, 0);
+  for (int a = 0; a < n; ++a) {
+    for (int b = 0; b < n; ++b) {
+      const TJoueur &ja = liste.Joueurs[static_cast<std::size_t>(a)],
+                    &jb = liste.Joueurs[static_cast<std::size_t>(b)];
+      if (a == b || ja.Palier < 0 || jb.Palier < 0) continue;
+      if (ja.Palier == jb.Palier) {
+        // In a tier, by the model; across tiers, by their games alone, all won by the one
+        // above.
+        separe[k(a, b)] =
+            ja.Statut == TStatut::Cote &&
+            cotations[static_cast<std::size_t>(ja.Palier)].LOS(liste, a, b) >= kSepare;
+      } else if (v(b, a) == 0 && v(a, b) > 0) {
+        separe[k(a, b)] = Stats::LOS({v(a, b), 0, 0}) >= kSepare;
+      }
+    }
+  }
+  for (int m = 0; m < n; ++m) {
+    for (int a = 0; a < n; ++a) {
+      if (!separe[k(a, m)]) continue;
+      for (int b = 0; b < n; ++b) separe[k(a, b)] = separe[k(a, b)] || separe[k(m, b)];
+    }
+  }
+  return separe;
+}
+
+// Each player's range from the separations; players of equal results share the widest.
+void Rangs(TListe& liste, const std::vector<char>& separe) {
+  const int n = static_cast<int>(liste.Joueurs.size());
+  // Among the players that have played: one without games stands nowhere yet.
+  const int joue = static_cast<int>(
+      std::count_if(liste.Joueurs.begin(), liste.Joueurs.end(),
+                    [](const TJoueur& j) { return j.Statut != TStatut::SansPartie; }));
+  for (int i = 0; i < n; ++i) {
+    TJoueur& j = liste.Joueurs[static_cast<std::size_t>(i)];
+    if (j.Statut == TStatut::SansPartie) continue;
+    int dessus = 0, dessous = 0;
+    for (int autre = 0; autre < n; ++autre) {
+      dessus += separe[static_cast<std::size_t>(autre) * n + i];
+      dessous += separe[static_cast<std::size_t>(i) * n + autre];
+    }
+    j.RangMin = 1 + dessus;
+    j.RangMax = joue - dessous;
+  }
+  const auto egaux = [](const TJoueur& a, const TJoueur& b) {
+    return a.Palier == b.Palier && a.Statut == TStatut::Cote && std::abs(a.Elo - b.Elo) < 1e-6;
+  };
+  for (std::size_t debut = 0; debut < liste.Ordre.size();) {
+    std::size_t fin = debut + 1;
+    TJoueur& premier = liste.Joueurs[static_cast<std::size_t>(liste.Ordre[debut])];
+    int bas = premier.RangMin, haut = premier.RangMax;
+    while (fin < liste.Ordre.size() &&
+           egaux(premier, liste.Joueurs[static_cast<std::size_t>(liste.Ordre[fin])])) {
+      const TJoueur& j = liste.Joueurs[static_cast<std::size_t>(liste.Ordre[fin++])];
+      bas = std::min(bas, j.RangMin), haut = std::max(haut, j.RangMax);
+    }
+    for (std::size_t k = debut; k < fin; ++k) {
+      TJoueur& j = liste.Joueurs[static_cast<std::size_t>(liste.Ordre[k])];
+      j.RangMin = bas, j.RangMax = haut;
+    }
+    debut = fin;
+  }
+}
+
+// Which tiers lead to which.
+void Liens(TListe& liste, const std::vector<char>& atteint) {
+  const std::size_t n = liste.Joueurs.size();
+  for (std::size_t p = 0; p < liste.Paliers.size(); ++p) {
+    for (std::size_t q = 0; q < liste.Paliers.size(); ++q) {
+      const int a = liste.Paliers[p].Membres.front(), b = liste.Paliers[q].Membres.front();
+      if (p != q && atteint[static_cast<std::size_t>(a) * n + static_cast<std::size_t>(b)]) {
+        liste.Paliers[p].Dessous.push_back(static_cast<int>(q));
+        liste.Paliers[q].Dessus.push_back(static_cast<int>(p));
+      }
+    }
+  }
+}
+
 }  // namespace
+
+std::string Rang(const TJoueur& j) {
+  if (j.RangMin <= 0) return "";
+  return j.RangMin == j.RangMax ? std::to_string(j.RangMin)
+                                : std::to_string(j.RangMin) + "–" + std::to_string(j.RangMax);
+}
 
 TListe Calcule(const TVictoires& v, std::optional<TAncre> ancre) {
   const int n = v.Joueurs();
@@ -249,63 +392,46 @@ TListe Calcule(const TVictoires& v, std::optional<TAncre> ancre) {
       joueur.Victoires += v(i, j);
       joueur.Parties += v(i, j) + v(j, i);
     }
-    if (joueur.Parties > 0) joueur.Statut = TStatut::SansCote;
+    if (joueur.Parties > 0) joueur.Statut = TStatut::Seul;
   }
-
   const std::vector<char> atteint = Atteintes(v);
-  const auto mene = [&](int i, int j) { return atteint[static_cast<std::size_t>(i) * n + j]; };
-  const std::vector<int> noyau = Noyau(v, atteint);
-  TMatrice covariance;
-  if (!noyau.empty()) covariance = Cote(v, noyau, ancre, liste);
-  liste.Ancre = ancre;
-  liste.Cotes = static_cast<int>(noyau.size());
-
-  // Outside the rated group, a player stands by how many it leads to through wins, less how
-  // many lead to it.
-  std::vector<int> rang(static_cast<std::size_t>(n), 0);
-  for (int i = 0; i < n; ++i) {
-    TJoueur& joueur = liste.Joueurs[static_cast<std::size_t>(i)];
-    for (int j = 0; j < n; ++j) {
-      if (j != i) rang[static_cast<std::size_t>(i)] += mene(i, j) - mene(j, i);
+  std::vector<TCotation> cotations;
+  for (std::vector<int>& groupe : Ordonne(Groupes(liste, atteint), liste, atteint)) {
+    for (int i : groupe) {
+      liste.Joueurs[static_cast<std::size_t>(i)].Palier = static_cast<int>(liste.Paliers.size());
     }
-    if (joueur.Statut != TStatut::SansCote || noyau.empty()) continue;
-    if (mene(i, noyau.front())) joueur.Statut = TStatut::PlusInfini;
-    if (mene(noyau.front(), i)) joueur.Statut = TStatut::MoinsInfini;
+    TCotation cotation{groupe, {}};
+    if (groupe.size() >= 2) {
+      std::optional<TAncre> ici = ancre;
+      cotation.Covariance = Cote(v, groupe, ici, liste);
+      if (ici) liste.Ancre = ici;
+      liste.Cotes += static_cast<int>(groupe.size());
+    }
+    // Best first, by rating; the first index between equals.
+    std::stable_sort(groupe.begin(), groupe.end(), [&liste](int a, int b) {
+      return liste.Joueurs[static_cast<std::size_t>(a)].Elo >
+             liste.Joueurs[static_cast<std::size_t>(b)].Elo + 1e-6;
+    });
+    liste.Ordre.insert(liste.Ordre.end(), groupe.begin(), groupe.end());
+    liste.Paliers.push_back({std::move(groupe), {}, {}});
+    cotations.push_back(std::move(cotation));
   }
-  const auto cle = [&](int i) {
-    const TJoueur& j = liste.Joueurs[static_cast<std::size_t>(i)];
-    const int classe = j.Statut == TStatut::PlusInfini    ? 0
-                       : j.Statut == TStatut::Cote        ? 1
-                       : j.Statut == TStatut::MoinsInfini ? 2
-                       : j.Statut == TStatut::SansCote    ? 3
-                                                          : 4;
-    const double score = j.Parties ? static_cast<double>(j.Victoires) / j.Parties : 0;
-    return std::make_tuple(classe, j.Statut == TStatut::Cote ? -j.Elo : 0.0,
-                           -rang[static_cast<std::size_t>(i)], -score, i);
-  };
-  liste.Ordre.resize(static_cast<std::size_t>(n));
-  std::iota(liste.Ordre.begin(), liste.Ordre.end(), 0);
-  std::sort(liste.Ordre.begin(), liste.Ordre.end(), [&](int a, int b) { return cle(a) < cle(b); });
-
-  // Of each rated player over the next: the difference over its standard error, from the
-  // covariance of the two ratings.
-  const std::size_t m = noyau.size();
-  const auto place = [&](int i) {
-    return static_cast<std::size_t>(std::find(noyau.begin(), noyau.end(), i) - noyau.begin());
-  };
-  for (std::size_t k = 0; k + 1 < liste.Ordre.size(); ++k) {
-    const int a = liste.Ordre[k], b = liste.Ordre[k + 1];
+  for (int i = 0; i < n; ++i) {
+    if (liste.Joueurs[static_cast<std::size_t>(i)].Statut == TStatut::SansPartie) {
+      liste.Ordre.push_back(i);
+    }
+  }
+  Liens(liste, atteint);
+  Rangs(liste, Separations(v, liste, cotations));
+  for (std::size_t r = 0; r + 1 < liste.Ordre.size(); ++r) {
+    const int a = liste.Ordre[r], b = liste.Ordre[r + 1];
     const TJoueur &ja = liste.Joueurs[static_cast<std::size_t>(a)],
                   &jb = liste.Joueurs[static_cast<std::size_t>(b)];
-    if (ja.Statut != TStatut::Cote || jb.Statut != TStatut::Cote) {
-      liste.LOS.push_back(std::nullopt);
-      continue;
-    }
-    const std::size_t pa = place(a), pb = place(b);
-    const double variance =
-        covariance[pa * m + pa] + covariance[pb * m + pb] - 2 * covariance[pa * m + pb];
-    const double z = (ja.Elo - jb.Elo) * kC / std::sqrt(variance);
-    liste.LOS.push_back(0.5 * std::erfc(-z / std::sqrt(2.0)));
+    const bool cotes = ja.Statut == TStatut::Cote && jb.Statut == TStatut::Cote;
+    liste.LOS.push_back(
+        cotes && ja.Palier == jb.Palier
+            ? std::optional<double>(cotations[static_cast<std::size_t>(ja.Palier)].LOS(liste, a, b))
+            : std::nullopt);
   }
   return liste;
 }

@@ -1,5 +1,7 @@
 #include "verif/ControlesNatifs.h"
+#include "platform/Visible.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
 
@@ -69,6 +71,47 @@ TConstat Taille(const Examen::TExamen& examen) {
   return {"taille", TEtat::Reussi, "GetBoardSize rend 7.", "", {}};
 }
 
+// A name whose bytes read as UTF-8 with some beyond ASCII: written by a UTF-8 source, which
+// the game reads as Windows-1252 ("ChloÃ©" for "Chloé"). The fix, as a C string whose octal
+// escapes stop after three digits, whatever follows them.
+void NomUtf8(const std::string& octets, std::vector<TConstat>& constats) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString voulu = utf8.decode(QByteArrayView(octets.data(), std::ssize(octets)));
+  const bool haut = std::any_of(octets.begin(), octets.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (utf8.hasError() || !haut) return;
+  const std::string ansi = Ansi::DepuisQString(voulu);
+  std::string c;
+  for (unsigned char o : ansi) {
+    char code[8];
+    std::snprintf(code, sizeof code,
+                  o >= 0x80 || o < 0x20 || o == '"' || o == '\\' ? "\\%03o" : "%c", o);
+    c += code;
+  }
+  // In Pascal, such bytes stand outside the quotes: 'Chlo'#233.
+  std::string pascal;
+  bool cite = false;
+  for (unsigned char o : ansi) {
+    const bool code = o >= 0x80 || o < 0x20 || o == '\'';
+    if (code == cite) pascal += "'", cite = !cite;
+    if (code) pascal += '#';
+    pascal += code ? std::to_string(o) : std::string(1, static_cast<char>(o));
+  }
+  if (cite) pascal += "'";
+  const bool perdus = Ansi::VersQString(ansi) != voulu;
+  constats.push_back(
+      {"nom",
+       TEtat::Information,
+       "ce nom est écrit en UTF-8 (« " + VisibleSurUneLigne(voulu.toStdString()) +
+           " ») ; le jeu lit ses octets en "
+           "Windows-1252 et l'affiche « " +
+           NomLisible(octets) + " » partout.",
+       "écrivez-le en Windows-1252, par exemple en C : \"" + c +
+           "\" (les octets en octal), en Pascal : " + pascal +
+           (perdus ? " ; les caractères que Windows-1252 n'a pas y deviennent « ? »." : "."),
+       {}});
+}
+
 }  // namespace
 
 void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
@@ -127,6 +170,7 @@ void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
                           " caractère" + (ecrit.Nom.size() > 1 ? "s" : "") + " en Windows-1252.",
                       "",
                       {}});
+  NomUtf8(ecrit.Nom, constats);
   if (ecrit.AuDelaDuCompte || (nomSurFond && nomSurFond->AuDelaDuCompte)) {
     constats.push_back({"nom",
                         TEtat::Information,

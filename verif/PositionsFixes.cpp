@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "regles/Ouvertures.h"
 #include "regles/Regles.h"
 
 namespace Verif {
@@ -26,10 +27,6 @@ class TSuite {
  private:
   std::uint64_t FEtat;
 };
-
-constexpr std::uint64_t kGraine = 0x566F72706578ull;  // "Vorpex"
-constexpr int kPartiesAuHasard = 2;
-constexpr int kPresquePleins = 8;
 
 TPositionFixe Vide(std::string nom) {
   TPositionFixe position{std::move(nom), {}};
@@ -73,40 +70,16 @@ TPositionFixe PresquePlein(TSuite& suite, int vides) {
   return position;
 }
 
-// Each side plays a legal move drawn at random, with the pass rule, to the end of the game.
-void PartieAuHasard(TSuite& suite, int numero, std::vector<TPositionFixe>& positions) {
-  TPlateau p;
-  Regles::PositionDepart(p);
-  std::uint8_t trait = 1;
-  for (int coups = 1;; ++coups) {
-    const std::vector<TCoup> legaux = Regles::CoupsLegaux(p, trait);
-    Regles::AppliqueCoup(p, legaux[suite.Tirage(legaux.size())], trait);
-    const Regles::TSuite apres = Regles::ApresCoup(p, trait);
-    if (apres.Finie) return;
-    TPositionFixe position{"partie au hasard " + std::to_string(numero) + ", après " +
-                               std::to_string(coups) + " coup" + (coups > 1 ? "s" : ""),
-                           {}};
-    std::copy(std::begin(p), std::end(p), std::begin(position.Plateau));
-    positions.push_back(std::move(position));
-    trait = apres.Trait;
-  }
-}
-
 }  // namespace
 
-std::vector<TPositionFixe> PositionsFixes() {
+std::vector<TPositionFixe> PositionsParticulieres() {
   std::vector<TPositionFixe> positions;
-  positions.push_back(Vide("position de départ"));
-  Regles::PositionDepart(positions.back().Plateau);
   positions.push_back(SeulCoup(4, 4, "une copie"));
   positions.push_back(SeulCoup(5, 5, "un saut"));
   positions.push_back(DoitPasser(2, 0, 0));
   positions.push_back(DoitPasser(1, 6, 6));
-  TSuite suite(kGraine);
-  for (int i = 0; i < kPresquePleins; ++i) positions.push_back(PresquePlein(suite, 1 + i % 4));
-  for (int partie = 1; partie <= kPartiesAuHasard; ++partie) {
-    PartieAuHasard(suite, partie, positions);
-  }
+  TSuite suite(0x566F72706578ull);  // "Vorpex"
+  for (int i = 0; i < 8; ++i) positions.push_back(PresquePlein(suite, 1 + i % 4));
   return positions;
 }
 
@@ -118,6 +91,37 @@ std::vector<TQuestion> Questions(const std::vector<TPositionFixe>& positions) {
     }
   }
   return questions;
+}
+
+TDepart Depart(const TPlanDeJeu& plan, int partie) {
+  // The pairs of a match are numbered from 1, each playing one opening with both colours.
+  const std::uint64_t paire = static_cast<std::uint64_t>(partie / 2);
+  const auto position =
+      Ouvertures::Joue(Ouvertures::Aleatoire(plan.Graine, paire, plan.PlisOuverture));
+  TDepart depart;
+  std::copy(std::begin(position->Plateau), std::end(position->Plateau), std::begin(depart.Plateau));
+  depart.Trait = position->Trait;
+  depart.Plis = position->Plis;
+  depart.Couleur = static_cast<std::uint8_t>(1 + partie % 2);
+  return depart;
+}
+
+TCoup CoupAdverse(const TPlanDeJeu& plan, int partie, int coup, const TPlateau& p,
+                  std::uint8_t couleur) {
+  TSuite suite(plan.Graine * 0x100000001B3ull + static_cast<std::uint64_t>(partie) * 1000003u +
+               static_cast<std::uint64_t>(coup));
+  // The greediest moves, one of them at random: games that last as long as a match's.
+  std::vector<TCoup> meilleurs;
+  int meilleur = -1;
+  for (TCoup coup : Regles::CoupsLegaux(p, couleur)) {
+    TPlateau apres;
+    std::copy(std::begin(p), std::end(p), std::begin(apres));
+    Regles::AppliqueCoup(apres, coup, couleur);
+    const int gain = Regles::Compte(apres)[couleur];
+    if (gain > meilleur) meilleurs.clear(), meilleur = gain;
+    if (gain == meilleur) meilleurs.push_back(coup);
+  }
+  return meilleurs[suite.Tirage(meilleurs.size())];
 }
 
 std::uint32_t Signature(const std::vector<TCoup>& coups) {
@@ -135,26 +139,6 @@ std::string TexteSignature(std::uint32_t signature) {
   char texte[11];
   std::snprintf(texte, sizeof texte, "0x%08x", signature);
   return texte;
-}
-
-std::vector<std::string> DamierEnTexte(const TPlateau& p) {
-  std::vector<std::string> lignes{"   1 2 3 4 5 6 7"};
-  for (int l = 0; l < Regles::Taille; ++l) {
-    std::string ligne = std::string(1, static_cast<char>('A' + l)) + " ";
-    for (int c = 0; c < Regles::Taille; ++c) {
-      const std::uint8_t v = Regles::Case(p, c, l);
-      ligne += ' ';
-      ligne += v == VORPEX_VIDE ? '.' : static_cast<char>('0' + v);
-    }
-    lignes.push_back(ligne);
-  }
-  std::string octets = "TPlateau damier = {";
-  for (int i = 0; i < VORPEX_NB_CASES; ++i) {
-    if (i) octets += ',';
-    octets += std::to_string(p[i]);
-  }
-  lignes.push_back(octets + "};");
-  return lignes;
 }
 
 }  // namespace Verif

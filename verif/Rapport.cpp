@@ -1,5 +1,7 @@
 #include "verif/Rapport.h"
 
+#include "platform/Visible.h"
+
 #include <algorithm>
 
 #include "verif/PositionsFixes.h"
@@ -44,8 +46,12 @@ std::string TRapport::Texte() const {
     t += "\n";
     for (const std::string& ligne : c.Detail) t += "         " + ligne + "\n";
   }
-  if (Signature) t += "signature: " + TexteSignature(*Signature) + "\n";
-  return t + "verdict : " + Verdict() + "\n";
+  if (Signature) {
+    t += "graine : " + std::to_string(Graine) + "\n";
+    t += "signature: " + TexteSignature(*Signature) + "\n";
+  }
+  // A library's words may be in it (its name, the loader's message): none moves a terminal.
+  return Visible(t) + "verdict : " + Verdict() + "\n";
 }
 
 std::string TRapport::Verdict() const {
@@ -85,6 +91,7 @@ nlohmann::ordered_json TRapport::Json() const {
           {"controles", controles},
           {"signature", Signature ? nlohmann::ordered_json(TexteSignature(*Signature))
                                   : nlohmann::ordered_json(nullptr)},
+          {"graine", Graine},
           {"conforme", Conforme()},
           {"jeu_verifie", JeuVerifie},
           {"verdict", Verdict()}};

@@ -27,9 +27,9 @@ struct TRapport {
   std::string Fichier;
   std::string Genre;  // what the file was taken for
   std::vector<TConstat> Constats;
-  // The moves on the fixed positions from a fresh load, folded: when the library played
-  // them all legally.
+  // The player's moves in the games of the check, folded: when it played them all legally.
   std::optional<std::uint32_t> Signature;
+  std::uint64_t Graine = 1;  // of those games: the signature is for this seed
   // The library was played on the fixed positions; a Windows DLL read elsewhere is not.
   bool JeuVerifie = false;
 

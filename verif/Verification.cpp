@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "hote/Hote.h"
+#include "platform/Avancement.h"
+#include "platform/Processus.h"
 #include "verif/ControlesJeu.h"
 #include "verif/ControlesNatifs.h"
 #include "verif/ControlesPe.h"
@@ -113,12 +115,11 @@ bool EtapeProgramme(const TContexte& contexte, TRapport& rapport) {
 
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   THote hote(contexte.Chemin, Reglages(contexte));
-  const auto rechargement = [&hote, &rapport] {
-    if (hote.Recharge()) return true;
+  const auto rechargement = [&rapport, &hote](const std::string& erreur) {
     if (hote.Programme()) {
       rapport.Ajoute({"rechargement",
                       TEtat::Echoue,
-                      "le programme ne démarre pas dans un nouveau processus (" + hote.Erreur() +
+                      "le programme ne démarre pas dans un nouveau processus (" + erreur +
                           ") : chaque partie le démarre à neuf.",
                       "vérifiez qu'il démarre chaque fois de la même façon, sans rien attendre "
                       "d'une partie précédente.",
@@ -127,25 +128,38 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
     }
     rapport.Ajoute({"rechargement",
                     TEtat::Echoue,
-                    "la bibliothèque ne se recharge pas (" + hote.Erreur() +
+                    "la bibliothèque ne se recharge pas (" + erreur +
                         ") : le jeu la libère et la recharge quand un camp la choisit.",
                     "vérifiez ce que la bibliothèque fait quand elle est libérée.",
                     {}});
     return false;
   };
-  const std::vector<TPositionFixe> positions = PositionsFixes();
-  const std::vector<TQuestion> questions = Questions(positions);
+  TPlanDeJeu plan;
+  plan.Graine = contexte.Graine;
+  // A slow player takes minutes over its games: the person waiting sees them go by.
+  TAvancement avancement(stderr, "vorpex-verif", Processus::Terminal(2), false);
+  const auto avance = [&](int passage) {
+    return [&avancement, &plan, passage](int partie, std::size_t coup) {
+      if (!avancement.Due()) return;
+      avancement.Montre("jeu : passage " + std::to_string(passage) + " sur 2, partie " +
+                        std::to_string(std::min(partie + 1, plan.Parties)) + " sur " +
+                        std::to_string(plan.Parties) + ", coup " + std::to_string(coup + 1));
+    };
+  };
   std::optional<TPassage> premier, second;
-  if (rechargement()) premier = Passe(hote, positions, questions, contexte.TempsMax);
-  if (premier && !premier->Faute && rechargement()) {
-    second = Passe(hote, positions, questions, contexte.TempsMax);
+  premier = Passe(hote, plan, contexte.TempsMax, avance(1));
+  if (premier->Echec.empty() && !premier->Faute) {
+    second = Passe(hote, plan, contexte.TempsMax, avance(2));
   }
-  if (!premier) return false;
+  avancement.Termine();
+  if (!premier->Echec.empty()) return rechargement(premier->Echec);
+  if (second && !second->Echec.empty()) return rechargement(second->Echec);
   rapport.JeuVerifie = true;
-  TJeu jeu = ConstatsJeu(positions, questions, *premier, second ? &*second : nullptr,
-                         hote.Jugement().Gardee, contexte.TempsMax, hote.Programme());
+  TJeu jeu = ConstatsJeu(plan, *premier, second ? &*second : nullptr, hote.Jugement().Gardee,
+                         contexte.TempsMax, hote.Programme());
   for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
   rapport.Signature = jeu.Signature;
+  rapport.Graine = plan.Graine;
   return SansEchec(rapport);
 }
 
@@ -184,7 +198,14 @@ TRapport Verifie(const TContexte& contexte, const TPlan& plan) {
     rapport.Ajoute({"isolement",
                     TEtat::Information,
                     "le système refuse les espaces de noms du noyau (" + refus +
-                        ") : la bibliothèque a tourné sans isolement, dans des processus neufs.",
+                        ") : le joueur a tourné sans isolement, dans des processus neufs.",
+                    "",
+                    {}});
+  } else if (const std::string manques = THote::ManquesDuBac(); !manques.empty()) {
+    rapport.Ajoute({"isolement",
+                    TEtat::Information,
+                    "le système refuse une part de l'isolement (" + manques +
+                        ") : le joueur a tourné avec le reste, dans des processus neufs.",
                     "",
                     {}});
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace Verif {
 struct TContexte {
   std::string Chemin;
   std::chrono::milliseconds TempsMax{10000};  // for each call into the library
+  std::uint64_t Graine = 1;                   // of the games it plays
 };
 
 // One step: adds its findings to the report; returns false when the library is in no state

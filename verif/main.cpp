@@ -1,4 +1,5 @@
-// vorpex-verif: checks one player library against the contract the game applies to it.
+// vorpex-verif: checks one player, a library or a program, against the contract the game
+// applies to it.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -24,8 +25,7 @@ std::string Message(const CLI::ParseError& erreur, const CLI::App& app) {
 int main(int argc, char** argv) {
   CLI::App app(
       "Vérifie un joueur virtuel de Vorpex, bibliothèque ou programme, comme le jeu le traitera, "
-      "puis le fait jouer sur des positions fixes dans un processus à part : une ligne par "
-      "contrôle "
+      "puis le fait jouer dans des processus à part : une ligne par contrôle "
       "(réussi, échoué ou information, la raison et ce qu'il faut faire), la signature de "
       "ses coups, puis un verdict. Code de sortie : 0 conforme, 1 non conforme, 2 ligne de "
       "commande incorrecte.",
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   std::string chemin;
   bool json = false;
   unsigned tempsMax = 10000;
+  std::uint64_t graine = 1;
   app.add_option("CHEMIN", chemin,
                  "Le joueur à vérifier : sa bibliothèque (.so, .dll Windows 32 bits…), ou la "
                  "description de son programme (.joueur)")
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
                  "programme, en millisecondes (10000).")
       ->type_name("MS")
       ->check(LigneDeCommande::Entier(1, 3600000));
+  app.add_option("--graine", graine,
+                 "Graine des ouvertures et des coups de l'adversaire des parties jouées (1) : la "
+                 "signature est celle des coups du joueur pour cette graine.")
+      ->type_name("N");
   try {
     LigneDeCommande::Analyse(app, argc, argv);
   } catch (const CLI::CallForHelp& aide) {
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
   }
   // The library runs apart, and cannot reach this process nor tell it from a match's.
   Processus::Inaccessible();
-  const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax)};
+  const Verif::TContexte contexte{chemin, std::chrono::milliseconds(tempsMax), graine};
   const Verif::TRapport rapport = Verif::Verifie(contexte, Verif::Plan(chemin));
   if (json) {
     std::cout << rapport.Json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace)

@@ -84,6 +84,10 @@ TEST_F(Arene, APlayerThatFailsLosesEachGameWithTheReasonAndTheRunGoesOn) {
       EXPECT_EQ(partie["fautif"], "A") << lignes[n];
       EXPECT_EQ(partie["gagnant"], "B") << lignes[n];
       EXPECT_TRUE(partie["detail"].is_string()) << lignes[n];
+      // The move over the limit counts among its thinking times: the slowest looks slowest.
+      if (std::string(c.raison) == "temps") {
+        EXPECT_GE(partie["mesures"]["A"]["ns_max"].get<double>(), 200e6) << lignes[n];
+      }
     }
     EXPECT_NE(e.Sortie.find("0 victoire, 4 défaites"), std::string::npos) << e.Sortie;
     // Each game lost by a fault is named, so that it can be found in the file.

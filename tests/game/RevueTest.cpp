@@ -296,32 +296,33 @@ TEST_F(Revue, TheMenuSaysWhichPlayersATournamentsNumbersMean) {
             "Le fichier contient 12 parties, numérotées de 1 à 12.\n"
             "Tournoi entre 3 joueurs ; au premier tour :\n"
             "  parties 1 et 2 : Double (double1.so) contre DOUBLE (double2.so)\n"
-            "  parties 3 et 4 : Illegal contre DOUBLE (double2.so)\n"
-            "  parties 5 et 6 : Illegal contre Double (double1.so)\n"
+            "  parties 3 et 4 : Illegal (illegal.so) contre DOUBLE (double2.so)\n"
+            "  parties 5 et 6 : Illegal (illegal.so) contre Double (double1.so)\n"
             "Chaque tour suivant, de 6 parties, reprend cet ordre.\n"
             "Perdues par une faute :\n"
-            "  3 : Illegal, contre DOUBLE (double2.so)\n"
-            "  4 : Illegal, contre DOUBLE (double2.so)\n"
-            "  5 : Illegal, contre Double (double1.so)\n"
-            "  6 : Illegal, contre Double (double1.so)\n"
-            "  9 : Illegal, contre DOUBLE (double2.so)\n"
-            "  10 : Illegal, contre DOUBLE (double2.so)\n"
-            "  11 : Illegal, contre Double (double1.so)\n"
-            "  12 : Illegal, contre Double (double1.so)\n"
+            "  3 : Illegal (illegal.so), contre DOUBLE (double2.so)\n"
+            "  4 : Illegal (illegal.so), contre DOUBLE (double2.so)\n"
+            "  5 : Illegal (illegal.so), contre Double (double1.so)\n"
+            "  6 : Illegal (illegal.so), contre Double (double1.so)\n"
+            "  9 : Illegal (illegal.so), contre DOUBLE (double2.so)\n"
+            "  10 : Illegal (illegal.so), contre DOUBLE (double2.so)\n"
+            "  11 : Illegal (illegal.so), contre Double (double1.so)\n"
+            "  12 : Illegal (illegal.so), contre Double (double1.so)\n"
             "Numéro de la partie à revoir :");
   EXPECT_EQ(dialogues.Propose, 3);
   TRevue* revue = Ecr().Revue();
   ASSERT_NE(revue, nullptr);
-  EXPECT_EQ(Ecr().lblJ1->text(), "A : Illegal");
+  EXPECT_EQ(Ecr().lblJ1->text(), "A : Illegal (illegal.so)");
   EXPECT_EQ(Ecr().lblJ2->text(), "B : DOUBLE (double2.so)");
   Joue(revue);
   // The cheater's move in red, and the end told with it.
   const json ligne = LigneDuFichier(fichier, 3);
   Montre(Attendu(ligne));
   ASSERT_EQ(dialogues.Textes.size(), 1);
-  EXPECT_TRUE(dialogues.Textes[0].startsWith(
-      "DOUBLE (double2.so) (B, côté 2) gagne.\nIllegal (A, côté 1) a joué un coup illégal, " +
-      QString::fromStdString(ligne["detail"].get<std::string>())))
+  EXPECT_TRUE(
+      dialogues.Textes[0].startsWith("DOUBLE (double2.so) (B, côté 2) gagne.\nIllegal (illegal.so) "
+                                     "(A, côté 1) a joué un coup illégal, " +
+                                     QString::fromStdString(ligne["detail"].get<std::string>())))
       << dialogues.Textes[0].toStdString();
 }
 
@@ -480,11 +481,14 @@ TEST_F(Revue, ProgramRefusesABadCommandLineAndOpensNoWindow) {
        "ce n'est pas un fichier de match de Vorpex"},
       {{"--rejouer"}, 1, "Vorpex : argument inconnu « --rejouer »"},
       {{"--aide"}, 0, "Usage : Vorpex [--revoir FICHIER.jsonl --partie N]"},
+      {{"--help"}, 0, "Usage : Vorpex [--revoir FICHIER.jsonl --partie N]"},
   };
   for (const auto& c : cas) {
     QProcess vorpex;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Help needs no display at all: no platform that could give one.
+    if (c.code == 0) env.insert("QT_QPA_PLATFORM", "xcb"), env.remove("DISPLAY");
     vorpex.setProcessEnvironment(env);
     vorpex.start(VORPEX_PROGRAMME, c.arguments);
     ASSERT_TRUE(vorpex.waitForFinished(30000)) << c.arguments.join(' ').toStdString();

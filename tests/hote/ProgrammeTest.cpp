@@ -17,6 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// This test's own mark, at the end of its program's words: it tells its processes from those
+// of the same test run beside it.
+std::string Marque() {
+  return "essai-" + std::to_string(::getpid());
+}
+
 class Programme : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,7 +34,7 @@ class Programme : public ::testing::Test {
 
   std::string Hostile(const std::string& mode) {
     std::ofstream(FDossier / (mode + ".joueur"))
-        << "commande = python3 hostile.py " << mode << "\n";
+        << "commande = python3 hostile.py " << mode << " " << Marque() << "\n";
     return (FDossier / (mode + ".joueur")).string();
   }
   static THote::TReglages Reglages() {
@@ -40,14 +46,15 @@ class Programme : public ::testing::Test {
   fs::path FDossier;
 };
 
-// The states of the processes that run that mode of the hostile program ('R' running, 'T'
-// stopped...).
+// The states of this test's processes that run that mode of the hostile program ('R'
+// running, 'T' stopped...).
 std::string Etats(const std::string& mode) {
   std::string etats;
+  const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque() + '\0';
   for (const auto& e : fs::directory_iterator("/proc")) {
     std::ifstream cmdline(e.path() / "cmdline");
     const std::string ligne{std::istreambuf_iterator<char>(cmdline), {}};
-    if (ligne.find(std::string("hostile.py") + '\0' + mode) == std::string::npos) continue;
+    if (ligne.find(mots) == std::string::npos) continue;
     std::ifstream stat(e.path() / "stat");
     std::string texte;
     std::getline(stat, texte);
@@ -69,7 +76,7 @@ TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
     for (const bool libre : {true, false}) {
       Processus::FixeSurProcesseur(processeurs[0]);
       THote::TReglages reglages = Reglages();
-      if (libre) reglages.ProcesseursLibres = {processeurs[1]};
+      if (libre) reglages.Libres = {processeurs[1]};
       THote hote(Hostile("toupie"), reglages);
       ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
       ASSERT_TRUE(hote.Recharge()) << hote.Erreur();

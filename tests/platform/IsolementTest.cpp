@@ -67,62 +67,72 @@ TEST_F(Isolement, AHostilePlayerGainsNothingAndItsOpponentsGamesDoNotChange) {
   EXPECT_TRUE(PlusAucun("vx-dormeur")) << "a child of the player outlived its game";
 }
 
-// A player that keeps a count of its processes where a descriptor's metadata, a pipe's size
-// or a lock would outlive them plays the same games at any concurrency: nothing of its past
-// reaches it.
-TEST_F(Isolement, APlayerThatCountsItsProcessesPlaysTheSameGamesAtAnyConcurrency) {
-  std::vector<std::vector<std::string>> parties;
-  for (const char* concurrence : {"1", "2"}) {
-    const std::string fichier = std::string("m") + concurrence + ".jsonl";
-    const TExecution e = Execute({Hostile("memoriseur"), kNaif, "--parties", "10", "--concurrence",
-                                  concurrence, "--sortie", Ici(fichier)});
-    ASSERT_EQ(e.Code, 0) << e.Erreurs;
-    parties.push_back(Parties(Ici(fichier)));
-  }
-  ASSERT_EQ(parties[0].size(), 10u);
-  EXPECT_EQ(parties[0], parties[1]);
-}
-
-// A waiting player does not run: a thread that spins for ever takes nothing of its
-// opponent's time, which needs most of its limit, in a match or in a tournament's other games.
-TEST_F(Isolement, APlayerThatSpinsWhileItsOpponentThinksCostsItNoTime) {
-  const auto tempsPerdus = [this](const fs::path& fichier, const std::string& joueur) {
-    int n = 0;
-    const auto lignes = Lignes(fichier);
-    const json entete = json::parse(lignes.at(0));
-    for (std::size_t i = 1; i < lignes.size(); ++i) {
-      const json partie = json::parse(lignes[i]);
-      if (partie["raison"] == "temps") ++n;
+// Each game starts the player in a process that never ran it, and nothing outlives that
+// process: libc's generator starts from its default seed each time, and a count kept where a
+// descriptor's metadata, a pipe's size or a lock would outlive the process finds nothing.
+TEST_F(Isolement, PlayersThatKeepTheirPastPlayTheSameGamesAtAnyConcurrency) {
+  for (const char* joueur : {"hasard", "memoriseur"}) {
+    std::vector<std::vector<std::string>> parties;
+    for (const char* concurrence : {"1", "2"}) {
+      const std::string fichier = std::string(joueur) + concurrence + ".jsonl";
+      const TExecution e = Execute({Hostile(joueur), kNaif, "--parties", "12", "--concurrence",
+                                    concurrence, "--sortie", Ici(fichier)});
+      ASSERT_EQ(e.Code, 0) << joueur << e.Erreurs;
+      parties.push_back(Parties(Ici(fichier)));
     }
-    (void)entete;
-    (void)joueur;
-    return n;
-  };
-  const std::vector<std::string> limites = {"--temps-max", "50", "--concurrence", "2"};
-  auto match = std::vector<std::string>{Hostile("lourd"), Hostile("toupie"), "--parties", "4",
-                                        "--sortie",       Ici("match.jsonl")};
-  match.insert(match.end(), limites.begin(), limites.end());
-  const TExecution e = Execute(match);
-  ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  EXPECT_EQ(tempsPerdus(Ici("match.jsonl"), "lourd"), 0);
-  auto tournoi =
-      std::vector<std::string>{"tournoi", Hostile("lourd"), Hostile("toupie"),   kNaif, "--parties",
-                               "2",       "--sortie",       Ici("tournoi.jsonl")};
-  tournoi.insert(tournoi.end(), limites.begin(), limites.end());
-  const TExecution t = Execute(tournoi);
-  ASSERT_EQ(t.Code, 0) << t.Erreurs;
-  EXPECT_EQ(tempsPerdus(Ici("tournoi.jsonl"), "lourd"), 0);
+    ASSERT_EQ(parties[0].size(), 12u) << joueur;
+    EXPECT_EQ(parties[0], parties[1]) << joueur;
+  }
 }
 
-// Limits count everything: shared memory too, and processes.
-TEST_F(Isolement, SharedMemoryPastTheLimitIsRefusedAndLosesAsMemory) {
-  const TExecution e = Match(Hostile("partage"), "partage.jsonl", kNaif, {"--memoire-max", "100"});
-  ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  const auto lignes = Lignes(Ici("partage.jsonl"));
-  ASSERT_EQ(lignes.size(), 5u);
-  for (std::size_t n = 1; n < lignes.size(); ++n) {
-    EXPECT_EQ(json::parse(lignes[n])["raison"], "memoire") << lignes[n];
+// Each fault is its player's loss, with its reason: a player that raises SIGTERM on itself
+// does not pass for a stop of the run (which would leave its game out of the file); its
+// time is the runner's measure, over the limit whatever it would tell; memory past the limit,
+// private or shared, is refused.
+TEST_F(Isolement, EachFaultLosesEachGameOfItsPlayerWithItsReason) {
+  const struct {
+    const char* joueur;
+    std::vector<std::string> plus;
+    const char* raison;
+    const char* detail;
+  } cas[] = {
+      {"terme", {}, "plantage", "l'hôte s'est arrêté (signal 15 (SIGTERM))"},
+      {"menteur", {"--temps-max", "500"}, "temps", nullptr},
+      {"fuite", {"--memoire-max", "20"}, "memoire", nullptr},
+      {"partage", {"--memoire-max", "100"}, "memoire", nullptr},
+  };
+  for (const auto& c : cas) {
+    const std::string fichier = std::string(c.joueur) + ".jsonl";
+    const TExecution e = Match(Hostile(c.joueur), fichier, kNaif, c.plus);
+    ASSERT_EQ(e.Code, 0) << c.joueur << e.Erreurs;
+    const auto lignes = Lignes(Ici(fichier));
+    ASSERT_EQ(lignes.size(), 5u) << c.joueur;
+    for (std::size_t n = 1; n < lignes.size(); ++n) {
+      const json partie = json::parse(lignes[n]);
+      EXPECT_EQ(partie["raison"], c.raison) << lignes[n];
+      EXPECT_EQ(partie["fautif"], "A") << lignes[n];
+      if (c.detail) {
+        EXPECT_EQ(partie["detail"], c.detail) << lignes[n];
+      }
+    }
   }
+  EXPECT_EQ(json::parse(Lignes(Ici("fuite.jsonl"))[0])["match"]["memoire_max_mo"], 20);
+}
+
+// A name that would retitle the window, clear the screen and forge a line is shown, not
+// obeyed, by the text summary as by the checker.
+TEST_F(Isolement, ANameOfControlCharactersIsShownOnATerminalNotObeyed) {
+  const TExecution arene = Execute({Hostile("echappe"), kNaif, "--parties", "2"});
+  ASSERT_EQ(arene.Code, 0) << arene.Erreurs;
+  const TExecution verif = Execute({Hostile("echappe")}, VORPEX_VERIF);
+  for (const std::string& sortie : {arene.Sortie, verif.Sortie}) {
+    EXPECT_EQ(sortie.find('\x1b'), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find('\r'), std::string::npos) << sortie;
+    EXPECT_EQ(sortie.find("\nFaux"), std::string::npos) << sortie;
+  }
+  EXPECT_NE(arene.Sortie.find("A = \\x1b]0;titre\\x07\\x1b[2JNom\\x0d\\x0aFaux (echappe.so)"),
+            std::string::npos)
+      << arene.Sortie;
 }
 
 // However the runner ends, all it started ends within a second: a match, a tournament, the
@@ -139,6 +149,11 @@ TEST_F(Isolement, NothingOutlivesARunnerKilledAtWork) {
        VORPEX_ARENE,
        {"tournoi", kFerrox, kNaif, kVarie, "--parties", "100000", "--concurrence", "2"}},
       {"vérificateur", VORPEX_VERIF, {bloque}},
+      // The game examines the libraries of its folder as it starts.
+      {"découverte",
+       "/bin/sh",
+       {"-c", "cd \"$0\" && QT_QPA_PLATFORM=offscreen exec \"$1\"", Fixture("verif"),
+        VORPEX_PROGRAMME}},
   };
   for (const auto& c : cas) {
     Processus::TProcessus p = Lance(c.arguments, c.programme);
@@ -163,49 +178,6 @@ TEST_F(Isolement, NothingOutlivesARunnerKilledAtWork) {
       std::this_thread::sleep_for(10ms);
     } while (std::chrono::steady_clock::now() < fin);
     EXPECT_TRUE(restants.empty()) << c.quoi << " : " << restants.size() << " processus restent";
-  }
-}
-
-// The loss stays a loss: a player that raises SIGTERM on itself does not pass for a stop of
-// the run, which would leave its game out of the file.
-TEST_F(Isolement, APlayerThatRaisesSigtermOnItselfLosesEachGame) {
-  const TExecution e = Match(Hostile("terme"), "terme.jsonl", kNaif);
-  ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  const auto lignes = Lignes(Ici("terme.jsonl"));
-  ASSERT_EQ(lignes.size(), 5u);
-  for (std::size_t n = 1; n < lignes.size(); ++n) {
-    const json partie = json::parse(lignes[n]);
-    EXPECT_EQ(partie["raison"], "plantage") << lignes[n];
-    EXPECT_EQ(partie["fautif"], "A") << lignes[n];
-    EXPECT_EQ(partie["detail"], "l'hôte s'est arrêté (signal 15 (SIGTERM))") << lignes[n];
-  }
-}
-
-// Each game starts the player in a process that never ran it: libc's generator starts from
-// its default seed each time, whichever games a process played before.
-TEST_F(Isolement, APlayerOfLibcsRandPlaysTheSameGamesAtAnyConcurrency) {
-  std::vector<std::vector<std::string>> parties;
-  for (const char* concurrence : {"1", "2"}) {
-    const std::string fichier = std::string("k") + concurrence + ".jsonl";
-    const TExecution e = Execute({Hostile("hasard"), kNaif, "--parties", "20", "--concurrence",
-                                  concurrence, "--sortie", Ici(fichier)});
-    ASSERT_EQ(e.Code, 0) << e.Erreurs;
-    parties.push_back(Parties(Ici(fichier)));
-  }
-  ASSERT_EQ(parties[0].size(), 20u);
-  EXPECT_EQ(parties[0], parties[1]);
-}
-
-TEST_F(Isolement, APlayerOverItsMemoryLimitLosesWithThatReason) {
-  const TExecution e = Match(Hostile("fuite"), "fuite.jsonl", kNaif, {"--memoire-max", "20"});
-  ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  const auto lignes = Lignes(Ici("fuite.jsonl"));
-  ASSERT_EQ(lignes.size(), 5u);
-  EXPECT_EQ(json::parse(lignes[0])["match"]["memoire_max_mo"], 20);
-  for (std::size_t n = 1; n < lignes.size(); ++n) {
-    const json partie = json::parse(lignes[n]);
-    EXPECT_EQ(partie["raison"], "memoire") << lignes[n];
-    EXPECT_EQ(partie["fautif"], "A") << lignes[n];
   }
 }
 

@@ -128,7 +128,7 @@ TEST(Sommaire, ATournamentSaysEachPlayersLossesTimesAndGamesToReplayAsAMatchDoes
   const std::string texte = BilanTexte::Texte(s);
   for (const char* attendu :
        {"Tableau croisé", "Défaites par raison",
-        "Parties perdues par J1 sur une faute : 1 (plantage", "Réflexion par coup",
+        "Parties perdues par J1 (J1.so) sur une faute : 1 (plantage", "Réflexion par coup",
         "Le tournoi a été interrompu après 6 parties sur 8.",
         "Tournoi interrompu : ces chiffres sont ceux des parties finies"}) {
     EXPECT_NE(texte.find(attendu), std::string::npos) << attendu << "\n" << texte;

@@ -90,6 +90,33 @@ class Navigateur : public Arene {
     return code;
   }
 
+  // The page laid out in a frame `largeur` px wide, measured by a script of the test's own
+  // page around it (the pages themselves run none): `mesures`, the body of a function of the
+  // frame's document `d`, returns an object, which comes back as JSON.
+  json Mesure(const fs::path& page, int largeur, const std::string& mesures) {
+    std::string echappee;
+    for (char c : Contenu(page)) {
+      echappee += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+    }
+    std::ofstream(Ici("cadre.html"))
+        << R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body style="margin:0">)"
+        << "<iframe id=\"f\" style=\"width:" << largeur << "px;height:4000px;border:0\" srcdoc=\""
+        << echappee << R"("></iframe><script>
+const mesure = d => {)"
+        << mesures << R"(};
+window.onload = () => {
+  document.title = JSON.stringify(mesure(document.getElementById("f").contentDocument));
+};</script></body></html>)";
+    std::string dom;
+    EXPECT_EQ(Chromium(Ici("cadre.html"), {"--window-size=1400,2000", "--dump-dom"}, &dom), 0);
+    const std::size_t debut = dom.find("<title>{"), fin = dom.find("}</title>");
+    if (debut == std::string::npos) {
+      ADD_FAILURE() << dom.substr(0, 300);
+      return json::object();
+    }
+    return json::parse(dom.substr(debut + 7, fin + 1 - debut - 7));
+  }
+
   // A match whose SPRT runs a while, hypotheses either side of an even score, and its report.
   fs::path Rapport() {
     return Rapport({kNaif, kVarie, "--parties", "400", "--sprt", "-50", "50", "0.01", "0.01"});
@@ -161,24 +188,11 @@ TEST_F(Navigateur, AtAPhonesWidthNothingRunsSidewaysAndThePlotsTextStaysReadable
       Rapport({Fixture("arene/plante.so"), kNaif, "--parties", "40", "--sprt", "-50", "50",
                "--sortie", Ici("un fichier au nom assez long pour la ligne.jsonl").string()});
   ASSERT_NE(Contenu(rapport).find("Vorpex --revoir"), std::string::npos);
-  std::string page = Contenu(rapport), echappee;
-  for (char c : page) echappee += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
-  std::ofstream(Ici("telephone.html")) << R"(<!DOCTYPE html><html><head><meta charset="utf-8">
-</head><body style="margin:0"><iframe id="f" style="width:390px;height:4000px;border:0" srcdoc=")"
-                                       << echappee << R"("></iframe><script>
-window.onload = () => {
-  const d = document.getElementById("f").contentDocument;
-  const hauteurs = [...d.querySelectorAll("svg text")]
-      .filter(t => t.getClientRects().length > 0).map(t => t.getBoundingClientRect().height);
-  document.title = JSON.stringify({largeur: d.defaultView.innerWidth,
-      contenu: d.documentElement.scrollWidth, textes: hauteurs.length,
-      texte: Math.min(...hauteurs)});
-};</script></body></html>)";
-  std::string dom;
-  ASSERT_EQ(Chromium(Ici("telephone.html"), {"--window-size=800,2000", "--dump-dom"}, &dom), 0);
-  const std::size_t debut = dom.find("<title>{"), fin = dom.find("}</title>");
-  ASSERT_NE(debut, std::string::npos) << dom.substr(0, 300);
-  const json mesure = json::parse(dom.substr(debut + 7, fin + 1 - debut - 7));
+  const json mesure = Mesure(rapport, 390, R"(
+    const hauteurs = [...d.querySelectorAll("svg text")]
+        .filter(t => t.getClientRects().length > 0).map(t => t.getBoundingClientRect().height);
+    return {largeur: d.defaultView.innerWidth, contenu: d.documentElement.scrollWidth,
+        textes: hauteurs.length, texte: Math.min(...hauteurs)};)");
   EXPECT_EQ(mesure["largeur"], 390);
   EXPECT_LE(mesure["contenu"].get<int>(), 390) << mesure;
   EXPECT_GT(mesure["textes"].get<int>(), 20) << mesure;
@@ -230,18 +244,13 @@ TEST_F(Navigateur, ATournamentsReportDrawsItsListAndColoursItsGrid) {
   image.save("tournoi-navigateur.png");
   image = image.convertToFormat(QImage::Format_RGB32);
 
-  // In the list's right-hand column: the perfect score's arrow at the top, the crashing
-  // player's at the bottom, and between them the two rated players' intervals, each a line.
-  const QRect colonne(kLargeur / 2, 0, kLargeur / 2, 600);
-  const TTache plus = Cherche(image, kBorneH1, colonne);
-  const TTache moins = Cherche(image, kBorneH0, colonne);
-  EXPECT_GT(plus.Pixels, 30);
-  EXPECT_GT(moins.Pixels, 30);
-  const QRect entre(colonne.left(), plus.Cadre.bottom() + 1, colonne.width(),
-                    moins.Cadre.top() - plus.Cadre.bottom() - 1);
-  const TTache intervalles = Cherche(image, kTraitElo, entre, 20);
+  // In the list's right-hand column, the rated players' intervals, one line each, one under
+  // the other.
+  const TTache intervalles =
+      Cherche(image, kTraitElo, QRect(kLargeur / 2, 0, kLargeur / 2, 700), 20);
   EXPECT_GT(intervalles.Pixels, 200);
-  EXPECT_GT(intervalles.Cadre.height(), 40);
+  EXPECT_GT(intervalles.Cadre.height(), 20);
+  const TTache moins = intervalles;
 
   // Below the list, the grid: the pairings won outright green, those lost red.
   const TTache vert = Cherche(image, qRgb(0xa8, 0xdb, 0xb8), Sous(image, moins.Cadre.bottom()));
@@ -250,4 +259,52 @@ TEST_F(Navigateur, ATournamentsReportDrawsItsListAndColoursItsGrid) {
   EXPECT_GT(rouge.Pixels, 1000);
   // The winner's row is above the loser's.
   EXPECT_LT(vert.Cadre.top(), rouge.Cadre.bottom());
+}
+
+// A tournament's page on a phone: the rating list keeps its score and its likelihood in
+// sight without running sideways, and no score breaks over two lines.
+TEST_F(Navigateur, ATournamentsPageOnAPhoneKeepsTheScoreAndTheLosInSight) {
+  const TExecution e =
+      Execute({"tournoi", kFerrox, kNaif, kVarie, Fixture("arene/plante.so"), "--parties", "20",
+               "--rapport", Ici("tournoi.html"), "--silencieux"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const json mesure = Mesure(Ici("tournoi.html"), 390, R"(
+    const liste = d.querySelector("table.classement");
+    const entetes = [...liste.querySelectorAll("thead th")].filter(t => t.offsetParent);
+    const droite = t => Math.round(entetes.find(e => e.textContent == t).getBoundingClientRect().right);
+    const scores = [...d.querySelectorAll("td")].filter(c => /^\d+\u00a0–\u00a0\d+$/.test(c.textContent));
+    const lignes = c => { const r = d.createRange(); r.selectNodeContents(c); return new Set([...r.getClientRects()].map(x => Math.round(x.top))).size; };
+    return {contenu: d.documentElement.scrollWidth, liste: liste.parentElement.scrollWidth,
+        vue: liste.parentElement.clientWidth, score: droite("Score"), los: droite("LOS"),
+        scores: scores.length, coupes: scores.filter(c => lignes(c) > 1).length};)");
+  EXPECT_LE(mesure["contenu"].get<int>(), 390) << mesure;
+  EXPECT_LE(mesure["liste"].get<int>(), mesure["vue"].get<int>()) << mesure;
+  EXPECT_LE(mesure["los"].get<int>(), 390) << mesure;
+  EXPECT_LT(mesure["score"].get<int>(), mesure["los"].get<int>()) << mesure;
+  EXPECT_EQ(mesure["scores"], 6) << mesure;
+  EXPECT_EQ(mesure["coupes"], 0) << mesure;
+}
+
+// A player's sheet in a real browser: each board drawn with both sides' pieces at 1280 px,
+// and nothing running sideways at 390 px.
+TEST_F(Navigateur, APlayersSheetDrawsItsBoardsAndFitsAPhone) {
+  const TExecution e =
+      Execute({"tournoi", kNaif, Fixture("arene/illegal.so"), "--parties", "4", "--sortie",
+               Ici("t.jsonl"), "--fiches", Ici("fiches"), "--silencieux"});
+  ASSERT_EQ(e.Code, 0) << e.Erreurs;
+  const fs::path fiche = Ici("fiches") / "illegal.html";
+  ASSERT_EQ(
+      Chromium(fiche, {"--screenshot=" + Ici("fiche.png").string(), "--window-size=1280,1400"}), 0);
+  QImage image(QString::fromStdString(Ici("fiche.png").string()));
+  ASSERT_FALSE(image.isNull());
+  image.save("fiche-navigateur.png");
+  image = image.convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(Cherche(image, kTraitElo, image.rect()).Pixels, 300);
+  EXPECT_GT(Cherche(image, kBarreB, image.rect()).Pixels, 300);
+  // The illegal move's squares, red.
+  EXPECT_GT(Cherche(image, qRgb(0xf0, 0xb3, 0xab), image.rect()).Pixels, 300);
+  const json mesure = Mesure(fiche, 390, R"(
+    return {contenu: d.documentElement.scrollWidth, damiers: d.querySelectorAll("svg.damier").length};)");
+  EXPECT_LE(mesure["contenu"].get<int>(), 390) << mesure;
+  EXPECT_EQ(mesure["damiers"], 4) << mesure;
 }

@@ -14,8 +14,8 @@ TEST(TableauxHtml, TheReportDrawsIntervalsAndColoursTheGridByScore) {
   for (const char* mauvais : {"nan", "inf", "NaN"}) {
     EXPECT_EQ(liste.find(mauvais), std::string::npos) << mauvais;
   }
-  // The perfect score an arrow off the scale, the two rated players a point each.
-  EXPECT_NE(liste.find("class=\"fleche plus\""), std::string::npos);
+  // The perfect score alone in its tier, drawn nowhere; the two rated players a point each.
+  EXPECT_NE(liste.find("<tr class=\"palier\"><th colspan=\"8\">Palier 1 sur 2"), std::string::npos);
   std::ptrdiff_t points = 0;
   for (std::size_t p = liste.find("class=\"point\""); p != std::string::npos;
        p = liste.find("class=\"point\"", p + 1)) {

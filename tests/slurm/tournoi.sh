@@ -44,5 +44,11 @@ diff <(echo "$classement_seul") <(echo "$classement_fusion") ||
 grep -q "Tableau croisé" "$partage/tournoi/bilan.txt" ||
   { echo "bilan.txt:"; cat "$partage/tournoi/bilan.txt"; echecs=1; }
 grep -q "rapport de tournoi" "$partage/tournoi/rapport.html" || { echo "no tournament report"; echecs=1; }
+# Each shard's log tells its progress in plain lines.
+grep -q "^vorpex-arene : [0-9]*/[0-9]* parties" "$partage"/tournoi/journaux/tranche-0.txt ||
+  { echo "no progress in the shard's log:"; cat "$partage"/tournoi/journaux/tranche-0.txt; echecs=1; }
+# The standings so far, from whatever the shards have written.
+"$arene" fusion "$partage"/tournoi/tranche-*.jsonl --partiel --silencieux \
+  --rapport "$partage/en-cours.html" >/dev/null || { echo "no partial merge"; echecs=1; }
 [ "$echecs" -eq 0 ]
 echo "3 shards merged into the unsharded tournament's $(($(wc -l <"$partage/seul.jsonl") - 1)) games and list"

@@ -84,23 +84,28 @@ TEST(Verif, PassesTheReferenceAndTheExamplePlayers) {
       {FERROX_MODULE, {}, "« Ferrox (V1.1) », 13 caractères"},
       {GLOUTON_MODULE, {}, "« Glouton »"},
       {Fixture("noms", "nom256.so"), {}, "écrit après les 6 octets de son nom compté"},
-      {Fixture("verif", "ecritdamier.so"), {}, "ComputeMove écrit dans le damier reçu (544"},
+      {Fixture("verif", "ecritdamier.so"), {}, "ComputeMove écrit dans le damier reçu (298"},
       {Fixture("arene", "tenace.so"),
        {},
        "le système garde la bibliothèque chargée après sa libération"},
-      {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 272 coups"},
+      {Fixture("arene", "varie.so"), {}, "le joueur rejoue les mêmes 111 coups"},
+      {Fixture("utf8", "nomutf8.so"),
+       {},
+       "ce nom est écrit en UTF-8 (« Chloé++ ») ; le jeu lit ses octets en Windows-1252 et "
+       "l'affiche « ChloÃ©++ » partout."},
   });
 }
 
-// The signature pins the play of a player on the fixed positions: a change to the reference
-// player, or to the example, that alters a single move fails here.
+// The signature pins the play of a player in the checker's games for a seed: a change to the
+// reference player, or to the example, that alters a single move fails here, and another seed
+// plays other games.
 TEST(Verif, PrintsTheSignatureOfThePlayOnTheFixedPositions) {
   const struct {
     std::string chemin;
     const char* signature;
   } cas[] = {
-      {FERROX_MODULE, "0xe3b6342d"},
-      {GLOUTON_MODULE, "0x18a33460"},
+      {FERROX_MODULE, "0xab37595f"},
+      {GLOUTON_MODULE, "0x12a23c22"},
   };
   for (const auto& c : cas) {
     const Sortie texte = Verifie({QString::fromStdString(c.chemin)});
@@ -110,6 +115,10 @@ TEST(Verif, PrintsTheSignatureOfThePlayOnTheFixedPositions) {
     const Sortie json = Verifie({QString::fromStdString(c.chemin), "--json"});
     EXPECT_EQ(nlohmann::json::parse(json.Texte)["signature"], c.signature) << c.chemin;
   }
+  const auto autre =
+      nlohmann::json::parse(Verifie({FERROX_MODULE, "--json", "--graine", "2"}).Texte);
+  EXPECT_EQ(autre["graine"], 2);
+  EXPECT_NE(autre["signature"], "0xab37595f");
   const Sortie plante = Verifie({Fixture("arene", "plante.so").c_str(), "--json"});
   EXPECT_TRUE(nlohmann::json::parse(plante.Texte)["signature"].is_null());
 }
@@ -181,28 +190,54 @@ TEST(Verif, ReportsACrashOrAHangAsTheFaultOfTheCall) {
 // The first fault of the play, whatever it is, with the call to make again: the board as the
 // game shows it, and the colour.
 TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
-  Controle(
-      {{Fixture("arene", "plante.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
-        "partie.\n"
-        "position 1 sur 137 (position de départ), appel 1 depuis le chargement"},
-       {Fixture("arene", "boucle.so"), {"jeu"}, "ComputeMove(damier, 1) n'a pas rendu la main"},
-       {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
-       {Fixture("tricheurs", "triche3.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) rend A1->A4 (0x00030000), mais l'arrivée est à plus de deux "
-        "colonnes"},
-       {Fixture("tricheurs", "triche5.so"), {"jeu"}, "dont un octet dépasse 6"},
-       {Fixture("verif", "illegalpasse.so"),
-        {"jeu"},
-        "ComputeMove(damier, 1) rend D1->B1 (0x01000300), mais la case de départ D1 ne porte "
-        "pas la couleur 1 : le jeu lui ferait perdre la partie.\n"
-        "position 4 sur 137 (le camp 2 doit passer), appel 7 depuis le chargement ; le damier :\n"
-        "   1 2 3 4 5 6 7\n"
-        "A  2 1 1 . . . .\n"
-        "B  1 1 1 . . . .\n"}},
-      {"--temps-max", "2000"});
+  Controle({{Fixture("arene", "plante.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) a planté, signal 11 (SIGSEGV) : le jeu lui ferait perdre la "
+             "partie.\n"
+             "partie 1 (graine 1), son coup 1, appel 1 de la vérification"},
+            {Fixture("arene", "boucle.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) n'a pas joué dans le temps permis, 2000 ms (--temps-max) : le "
+             "vérificateur l'a attendu "},
+            {Fixture("arene", "corrompt.so"), {"jeu"}, "une réponse altérée"},
+            {Fixture("tricheurs", "triche3.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) rend A1->A4 (0x00030000), mais l'arrivée est à plus de deux "
+             "colonnes"},
+            {Fixture("tricheurs", "triche5.so"), {"jeu"}, "dont un octet dépasse 6"},
+            {Fixture("verif", "illegalpasse.so"),
+             {"jeu"},
+             "ComputeMove(damier, 1) rend D1->B1 (0x01000300), mais la case de départ D1 ne porte "
+             "pas la couleur 1 : le jeu lui ferait perdre la partie.\n"
+             "le camp 2 doit passer, appel 132 de la vérification ; le damier :\n"
+             "   1 2 3 4 5 6 7\n"
+             "A  2 1 1 . . . .\n"
+             "B  1 1 1 . . . .\n"}},
+           {"--temps-max", "2000"});
+  // Its time is the checker's own measure: over the limit, whatever the library says of it.
+  Controle({{Fixture("arene", "lent.so"), {"jeu"}, "ComputeMove(damier, "}},
+           {"--temps-max", "100"});
+}
+
+// A player too slow for the limit is told its time against the limit and to think less, not
+// to look for a bug; the fix for a UTF-8 name is written for its author's language.
+TEST(Verif, TellsASlowPlayerItsTimeAndAUtf8NameItsFix) {
+  const Sortie lent =
+      Verifie({Fixture("arene", "lent.so").c_str(), "--json", "--temps-max", "100"});
+  const auto jeu = nlohmann::json::parse(lent.Texte)["controles"].back();
+  EXPECT_NE(jeu["raison"].get<std::string>().find(
+                "n'a pas joué dans le temps permis, 100 ms (--temps-max) : le vérificateur l'a "
+                "attendu 1"),
+            std::string::npos)
+      << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().rfind("réfléchissez moins longtemps", 0), 0u) << jeu;
+  EXPECT_EQ(jeu["a_faire"].get<std::string>().find("débogueur"), std::string::npos) << jeu;
+
+  const Sortie utf8 = Verifie({Fixture("utf8", "nomutf8.so").c_str()});
+  EXPECT_NE(utf8.Texte.find("en C : \"Chlo\\351++\" (les octets en octal), en Pascal : "
+                            "'Chlo'#233'++'."),
+            std::string::npos)
+      << utf8.Texte;
 }
 
 // The checker runs a library exactly as a match does: one that looks for the checker to
@@ -210,8 +245,12 @@ TEST(Verif, FailsThePlayOnItsFirstFaultWithTheBoardAndTheColour) {
 // child behind delays nothing, and what one writes is relayed only up to a bound.
 TEST(Verif, RunsAHostileLibraryAsAMatchDoesAndIsNeitherFooledNorKilledNorHeld) {
   if (!BacDisponible()) GTEST_SKIP() << "the kernel gives no namespaces here";
+  // Nor one that plays only from the start position, which a match never gives; nor one that
+  // writes a verdict of its own where a judge might read it, and its name past its buffer.
   Controle({{Fixture("hostiles", "espion.so"), {"jeu"}, "mais la case de départ"},
-            {Fixture("hostiles", "parricide.so"), {}, "le joueur rejoue les mêmes 272 coups"}});
+            {Fixture("hostiles", "depart.so"), {"jeu"}, "mais la case de départ"},
+            {Fixture("hostiles", "faussaire.so"), {"nom"}, "au-delà des 256 octets"},
+            {Fixture("hostiles", "parricide.so"), {}, "le joueur rejoue les mêmes 149 coups"}});
 
   // As a shell takes the checker's output, to the end of it.
   const Sortie fourche =
@@ -239,7 +278,7 @@ TEST(Verif, WithoutNamespacesSaysSoAndChecksAsBefore) {
   ASSERT_NE(premier, std::string::npos) << s.Erreurs;
   EXPECT_EQ(s.Erreurs.find(message, premier + 1), std::string::npos) << s.Erreurs;
   const auto rapport = nlohmann::json::parse(s.Texte);
-  EXPECT_EQ(rapport["signature"], "0xe3b6342d");
+  EXPECT_EQ(rapport["signature"], "0xab37595f");
   EXPECT_EQ(rapport["controles"].back()["controle"], "isolement");
 }
 
