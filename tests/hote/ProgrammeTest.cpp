@@ -85,15 +85,21 @@ TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
       for (int coup = 0; coup < 6; ++coup) {
         const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
         ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
-        for (int regard = 0; regard < 3; ++regard) {
-          std::this_thread::sleep_for(20ms);
-          const std::string etats = Etats("toupie");
-          EXPECT_EQ(etats.find_first_not_of('T'), std::string::npos) << etats << " " << libre;
-          // Without a free processor, the next game's has not started the program yet.
-          if (!libre) {
-            EXPECT_EQ(etats.size(), 1u) << etats;
-          }
+        // Stopped, once the kernel has run each long enough to take its stop: one left
+        // running spins, or waits on its input, and never shows stopped.
+        std::string etats = Etats("toupie");
+        for (int regard = 0; regard < 100 && etats.find_first_not_of('T') != std::string::npos;
+             ++regard) {
+          std::this_thread::sleep_for(10ms);
+          etats = Etats("toupie");
         }
+        EXPECT_EQ(etats.find_first_not_of('T'), std::string::npos) << etats << " " << libre;
+        // Without a free processor, the next game's has not started the program yet.
+        if (!libre) {
+          EXPECT_EQ(etats.size(), 1u) << etats;
+        }
+        std::this_thread::sleep_for(30ms);
+        EXPECT_EQ(Etats("toupie").find_first_not_of('T'), std::string::npos) << libre;
       }
       // Between games it starts up, if it has not yet, and the next game finds it ready.
       hote.Libere();
