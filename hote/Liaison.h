@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,11 @@ class TLiaison {
                     const std::atomic<bool>* abandon, std::string& reponse);
   TCoupRecu AttendsLigne(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
                          bool avecReserve, std::string& ligne);
+  // Why no line is to come, once there is a reason (`fini`: its output has ended; `parti`: its
+  // process has), `arrete` called first; nothing while it may still come.
+  std::optional<TCoupRecu> SansLigne(TEnfant& enfant, const TRequete& requete,
+                                     const std::atomic<bool>* abandon, bool fini, bool parti,
+                                     const std::function<void()>& arrete);
   // A fault when the program's output holds more than the line taken.
   TCoupRecu EnTrop(const TEnfant& enfant);
   // What the spare answered so far, read while it ran with its side.

@@ -10,6 +10,7 @@
 // it starts as its side's game ends. Either way the handshake is done before the game's first
 // request, and is not counted against the player.
 #include <cstring>
+#include <functional>
 
 #include "hote/Liaison.h"
 #include "hote/Lignes.h"
@@ -111,6 +112,36 @@ void TLiaison::ReleveReserve() {
   }
 }
 
+std::optional<TLiaison::TCoupRecu> TLiaison::SansLigne(TEnfant& e, const TRequete& requete,
+                                                       const std::atomic<bool>* abandon, bool fini,
+                                                       bool parti,
+                                                       const std::function<void()>& arrete) {
+  if (fini) {
+    // Its output is closed: by its end, or by itself, which is its fault.
+    std::vector<bool> pret;
+    Processus::AttendsLecture({e.Descripteur.Fd()}, pret, kFinApresFermeture);
+    parti = !pret.empty() && pret[0];
+    if (!parti && !e.Fin) {
+      arrete();
+      return Perdu(TStatut::Reponse, "a fermé sa sortie standard");
+    }
+  }
+  std::optional<TCoupRecu> perte;
+  if (parti || e.Fin) {
+    arrete();
+    return Parti(e, "s'est arrêté");
+  } else if (!Releve()) {
+    perte = Perdu(TStatut::Plantage, "l'hôte s'est arrêté");
+  } else if (abandon && abandon->load()) {
+    perte = Perdu(TStatut::Abandon, "abandon");
+  } else if (Montre::now() >= requete.Debut + requete.Limite) {
+    perte =
+        Perdu(TStatut::Temps, "ne répond pas en " + std::to_string(requete.Limite.count()) + " ms");
+  }
+  if (perte) arrete();
+  return perte;
+}
+
 TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
                                            const std::atomic<bool>* abandon, bool avecReserve,
                                            std::string& ligne) {
@@ -136,30 +167,9 @@ TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
     if (!pret.empty() && pret[0]) fini = !Processus::LitMorceau(e.Sortie.Fd(), e.Lu);
     lecture = Lignes::Extrait(e.Lu, ligne, faute);
     if (lecture != Lignes::TLecture::Incomplete) break;
-    if (fini) {
-      // Its output is closed: by its end, or by itself, which is its fault.
-      Processus::AttendsLecture({e.Descripteur.Fd()}, pret, kFinApresFermeture);
-      const bool parti = e.Fin || (!pret.empty() && pret[0]);
-      arrete();
-      return parti ? Parti(e, "s'est arrêté")
-                   : Perdu(TStatut::Reponse, "a fermé sa sortie standard");
-    }
-    if (e.Fin || (pret.size() > 1 && pret[1])) {
-      arrete();
-      return Parti(e, "s'est arrêté");
-    }
-    if (!Releve()) {
-      arrete();
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté");
-    }
-    if (abandon && abandon->load()) {
-      arrete();
-      return Perdu(TStatut::Abandon, "abandon");
-    }
-    if (Montre::now() >= echeance) {
-      arrete();
-      return Perdu(TStatut::Temps,
-                   "ne répond pas en " + std::to_string(requete.Limite.count()) + " ms");
+    if (std::optional<TCoupRecu> perte =
+            SansLigne(e, requete, abandon, fini, pret.size() > 1 && pret[1], arrete)) {
+      return *perte;
     }
   }
   // Measured here, as soon as the line is seen.

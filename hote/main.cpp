@@ -49,19 +49,10 @@ Bac::TContenu Contenu(const Description::TDescription& description) {
   return contenu;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Processus::AllocationPourDiviser();
-  // Only the runner decides when a host stops: a signal for the whole batch job is its to
-  // take, and it kills its hosts.
-  Processus::IgnoreInterruptions();
-  Processus::MeursAvecLeParent();
-  Processus::SortieVersErreurs();
-
-  TServeur::TReglages reglages;
-  std::vector<int> processeurs, libres;
-  bool bac = true;
+// The command line (Protocole.h): the settings, the processors of the run and the free ones,
+// and whether to make the sandbox.
+void LitLaLigne(int argc, char** argv, TServeur::TReglages& reglages, std::vector<int>& processeurs,
+                std::vector<int>& libres, bool& bac) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* valeur = i + 1 < argc ? argv[i + 1] : "0";
@@ -83,6 +74,22 @@ int main(int argc, char** argv) {
       reglages.Bibliotheques.push_back(option);
     }
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Processus::AllocationPourDiviser();
+  // Only the runner decides when a host stops: a signal for the whole batch job is its to
+  // take, and it kills its hosts.
+  Processus::IgnoreInterruptions();
+  Processus::MeursAvecLeParent();
+  Processus::SortieVersErreurs();
+
+  TServeur::TReglages reglages;
+  std::vector<int> processeurs, libres;
+  bool bac = true;
+  LitLaLigne(argc, argv, reglages, processeurs, libres, bac);
   // The games play where the runner started the host; the host itself, and the end of the
   // processes it kills, take the run's other processors.
   const std::vector<int> jeu = Processus::Affinite();

@@ -14,13 +14,7 @@ mkdir -p "$out"
 source "$(dirname "$0")/commun.sh"
 sous_xvfb "$0" "$@"
 
-cd "$joueurs"
-"$bin/Vorpex" 2>"$out/erreurs.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-
-win=$(attends_fenetre '^Vorpex !$')
-[ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
+demarre_dans "$bin" "$joueurs" "$out"
 grep -q "^Vorpex : absent.joueur ignoré : ne démarre pas : le programme « python4 » est introuvable" \
   "$out/erreurs.txt" || { echo "no reason for absent.joueur:"; cat "$out/erreurs.txt"; exit 1; }
 xdotool windowfocus --sync "$win"

@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 
 // This test's own mark, at the end of its program's words: it tells its processes from those
 // of the same test run beside it.
-std::string Marque() {
-  return "essai-" + std::to_string(::getpid());
+std::string Marque(const std::string& essai) {
+  return "essai-" + std::to_string(::getpid()) + essai;
 }
 
 class Programme : public ::testing::Test {
@@ -32,9 +32,9 @@ class Programme : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(FDossier); }
 
-  std::string Hostile(const std::string& mode) {
+  std::string Hostile(const std::string& mode, const std::string& essai = "") {
     std::ofstream(FDossier / (mode + ".joueur"))
-        << "commande = python3 hostile.py " << mode << " " << Marque() << "\n";
+        << "commande = python3 hostile.py " << mode << " " << Marque(essai) << "\n";
     return (FDossier / (mode + ".joueur")).string();
   }
   static THote::TReglages Reglages() {
@@ -48,9 +48,9 @@ class Programme : public ::testing::Test {
 
 // The states of this test's processes that run that mode of the hostile program ('R'
 // running, 'T' stopped...).
-std::string Etats(const std::string& mode) {
+std::string Etats(const std::string& mode, const std::string& essai = "") {
   std::string etats;
-  const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque() + '\0';
+  const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque(essai) + '\0';
   for (const auto& e : fs::directory_iterator("/proc")) {
     std::ifstream cmdline(e.path() / "cmdline");
     const std::string ligne{std::istreambuf_iterator<char>(cmdline), {}};
@@ -77,7 +77,9 @@ TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
       Processus::FixeSurProcesseur(processeurs[0]);
       THote::TReglages reglages = Reglages();
       if (libre) reglages.Libres = {processeurs[1]};
-      THote hote(Hostile("toupie"), reglages);
+      // A mark of each turn's own: the processes of the one before may still be ending.
+      const std::string essai = libre ? "-libre" : "-seul";
+      THote hote(Hostile("toupie", essai), reglages);
       ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
       ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
       TPlateau p;
@@ -87,11 +89,11 @@ TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
         ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
         // Stopped, once the kernel has run each long enough to take its stop: one left
         // running spins, or waits on its input, and never shows stopped.
-        std::string etats = Etats("toupie");
+        std::string etats = Etats("toupie", essai);
         for (int regard = 0; regard < 100 && etats.find_first_not_of('T') != std::string::npos;
              ++regard) {
           std::this_thread::sleep_for(10ms);
-          etats = Etats("toupie");
+          etats = Etats("toupie", essai);
         }
         EXPECT_EQ(etats.find_first_not_of('T'), std::string::npos) << etats << " " << libre;
         // Without a free processor, the next game's has not started the program yet.
@@ -99,7 +101,7 @@ TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
           EXPECT_EQ(etats.size(), 1u) << etats;
         }
         std::this_thread::sleep_for(30ms);
-        EXPECT_EQ(Etats("toupie").find_first_not_of('T'), std::string::npos) << libre;
+        EXPECT_EQ(Etats("toupie", essai).find_first_not_of('T'), std::string::npos) << libre;
       }
       // Between games it starts up, if it has not yet, and the next game finds it ready.
       hote.Libere();
@@ -120,5 +122,9 @@ TEST_F(Programme, AHandshakeThatNeverComesIsARefusalAtTheLoadsLimit) {
     EXPECT_FALSE(hote.Jugement().Panne);
   }
   EXPECT_TRUE(HotesEnfants().empty());
+  // Killed with its host: gone once the kernel has taken them all.
+  for (int regard = 0; regard < 200 && !Etats("sourd").empty(); ++regard) {
+    std::this_thread::sleep_for(10ms);
+  }
   EXPECT_EQ(Etats("sourd"), "");
 }
