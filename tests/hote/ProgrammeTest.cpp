@@ -52,8 +52,10 @@ std::string Etats(const std::string& mode, const std::string& essai = "") {
   std::string etats;
   const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque(essai) + '\0';
   for (const auto& e : fs::directory_iterator("/proc")) {
+    // Read as a line that never ends, so that a process gone meanwhile is an empty one.
     std::ifstream cmdline(e.path() / "cmdline");
-    const std::string ligne{std::istreambuf_iterator<char>(cmdline), {}};
+    std::string ligne;
+    std::getline(cmdline, ligne, '\x01');
     if (ligne.find(mots) == std::string::npos) continue;
     std::ifstream stat(e.path() / "stat");
     std::string texte;
