@@ -106,6 +106,9 @@ std::string Reflexion(const TSommaire& s, int i, TTypo typo) {
                   ", 99ᵉ centile " + Ms(static_cast<double>(h.Quantile(0.99)), typo) +
                   ", maximum " + Ms(static_cast<double>(h.Max()), typo) + ", pour une limite de " +
                   Typographie::Entier(s.Identite.TempsMaxMs, typo) + " ms par coup";
+  if (s.Identite.TempsPartieMs > 0) {
+    t += " et de " + Typographie::Entier(s.Identite.TempsPartieMs, typo) + " ms par partie";
+  }
   const std::int64_t depasses = b.Defaites[static_cast<std::size_t>(Partie::TRaison::Temps)];
   if (depasses > 0) {
     t += " ; " + Typographie::Accorde(depasses, "coup", typo) +
