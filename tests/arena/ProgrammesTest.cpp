@@ -153,6 +153,52 @@ TEST_F(Programmes, EachHostileProgramLosesItsOwnGamesAndLeavesNothingBehind) {
   EXPECT_TRUE(PlusAucun("vorpex-dormeur"));
 }
 
+// A clock for the game, for both kinds: a library that sleeps 150 ms a move runs out of 600 ms
+// at its fourth move, and not with 200 ms more for each; a program is told its time.
+TEST_F(Programmes, EachSideHasItsClockForTheGameAndAProgramIsToldWhatIsLeft) {
+  const std::string lent = Fixture("arene/lent.so");
+  for (const char* increment : {"0", "200"}) {
+    const fs::path sortie = Ici(std::string("lent") + increment + ".jsonl");
+    ASSERT_EQ(Execute({lent, kNaif, "--parties", "2", "--temps-partie", "600", "--increment",
+                       increment, "--coups-max", "16", "--sortie", sortie, "--silencieux"})
+                  .Code,
+              0);
+    const json entete = json::parse(Lignes(sortie).at(0))["match"];
+    EXPECT_EQ(entete["temps_partie_ms"], 600);
+    EXPECT_EQ(entete["increment_ms"], std::atoi(increment));
+    for (const json& p : Parties(sortie)) {
+      if (std::string(increment) == "0") {
+        EXPECT_EQ(p["raison"], "temps") << p;
+        EXPECT_TRUE(p["detail"].get<std::string>().ends_with("ms qui restaient de sa partie")) << p;
+        EXPECT_EQ(p["mesures"]["A"]["coups"], 4) << p;
+      } else {
+        EXPECT_NE(p["raison"], "temps") << p;
+      }
+    }
+  }
+  const struct {
+    std::vector<std::string> options;
+    int partieMin, partieMax;
+  } cas[] = {{{}, -1, -1}, {{"--temps-partie", "5000", "--increment", "100"}, 4000, 5200}};
+  for (const auto& c : cas) {
+    std::vector<std::string> arguments = {Hostile("pendule"), kNaif,  "--parties", "2",
+                                          "--temps-max",      "1000", "--sortie",  Ici("p.jsonl"),
+                                          "--silencieux"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    fs::remove(Ici("p.jsonl"));
+    ASSERT_EQ(Execute(arguments).Code, 0);
+    for (const json& p : Parties(Ici("p.jsonl"))) {
+      int coup = 0, partie = 0;
+      ASSERT_EQ(
+          std::sscanf(p["detail"].get<std::string>().c_str(), "répond « vu %d %d", &coup, &partie),
+          2)
+          << p;
+      EXPECT_TRUE(partie >= c.partieMin && partie <= c.partieMax) << p;
+      EXPECT_EQ(coup, partie < 0 ? 1000 : std::min(1000, partie)) << p;
+    }
+  }
+}
+
 // A program the host cannot start, or that does not answer its handshake as the protocol
 // says, is left out of a tournament with its reason, in the checker's words.
 TEST_F(Programmes, AProgramThatDoesNotStartIsLeftOutWithItsReason) {

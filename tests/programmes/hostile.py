@@ -8,6 +8,7 @@ import sys
 import time
 
 mode = sys.argv[1]
+coups = 0
 dossier = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -46,6 +47,10 @@ def attaque():
         sys.stdout.flush()
     elif mode == "toupie":
         ecrit(reponse + "\n")
+    elif mode == "pendule":  # at its third move, what it was told of its time, as its answer
+        global coups
+        coups += 1
+        ecrit(("vu %s %s" % (mots[3], mots[4]) if coups == 3 else reponse) + "\n")
     elif mode == "sort":
         sys.exit(0)
     elif mode == "illegal":  # its own square onto itself
