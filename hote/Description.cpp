@@ -1,7 +1,5 @@
 #include "hote/Description.h"
 
-#include <unistd.h>
-
 #include <QString>
 #include <algorithm>
 #include <filesystem>
@@ -54,9 +52,13 @@ bool DuSysteme(const fs::path& chemin) {
   return false;
 }
 
+// A file that someone may run: the system says more at exec, where its answer is relayed.
 bool Executable(const fs::path& chemin) {
   std::error_code ec;
-  return fs::is_regular_file(chemin, ec) && ::access(chemin.c_str(), X_OK) == 0;
+  const fs::file_status etat = fs::status(chemin, ec);
+  constexpr fs::perms kExecution =
+      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return fs::is_regular_file(etat) && (etat.permissions() & kExecution) != fs::perms::none;
 }
 
 // Each word that names a file or a folder of the description's folder: what the sandbox
