@@ -114,9 +114,12 @@ void TEcrPrin::FinitPartie() {
   const std::optional<Carnet::TPartie>& fin = FCarnet.Derniere();
   for (int s = 1; s <= 2; ++s) {
     const std::shared_ptr<THote>& hote = Joueurs[s].HLib;
-    if (!hote || !hote->Programme()) continue;
+    // Both sides may share one program, as they would share a library: it ends its game once.
+    if (!hote || !hote->Programme() || (s == 2 && hote == Joueurs[1].HLib)) continue;
     if (fin) hote->AnnonceFin(fin->Resultat.Gagnant, Partie::Nom(fin->Resultat.Raison));
     hote->Libere();
+    // The side keeps its player: its next game's process starts up now, between games.
+    hote->LanceRecharge();
   }
 }
 

@@ -101,11 +101,6 @@ void TLiaison::Libere() {
     Processus::TueGroupeAilleurs(FJoueur->Pid);
     Congedie(FJoueur);
   }
-  // Between games: the next game's program starts up now, where it has not yet.
-  if (Programme() && FReserve && FReserve->Descripteur && !FReserve->Repondu) {
-    if (!FReserve->Lance) LanceProgramme(*FReserve);
-    Processus::Reprends(FReserve->Pid);
-  }
 }
 
 void TLiaison::Tue() {
@@ -421,7 +416,8 @@ void TLiaison::LanceRecharge() {
   if (Programme()) {
     if (!FReserve && FCanal) FReserve = Nouveau(0);
     Releve();
-    // Between games: it starts up now, if it has not.
+    // Between games, once its host is to play again: it starts up now, if it has not. A host
+    // kept for later holds no interpreter meanwhile.
     if (FReserve && FReserve->Descripteur && !FReserve->Repondu) {
       if (!FReserve->Lance) LanceProgramme(*FReserve);
       Processus::Reprends(FReserve->Pid);

@@ -7,8 +7,9 @@
 // on turn or between games, so that it takes no time from its opponent: with processors that
 // no game uses, it starts at once, on those, running and stopping with its side's current
 // process, so that its start-up is off every clock and mostly out of the games' way; without,
-// it starts as its side's game ends. Either way the handshake is done before the game's first
-// request, and is not counted against the player.
+// it starts between games, as its host is asked to reload for the next one (a host kept for a
+// later game holds no interpreter meanwhile). Either way the handshake is done before the
+// game's first request, and is not counted against the player.
 #include <cstring>
 #include <functional>
 
