@@ -4,7 +4,7 @@
 //   coup   each move's time as the runner measures it, median and 99th centile, for the
 //          example player as a library, as the same C code made a program that speaks the line
 //          protocol (the protocol's cost alone), and as the Python program (the interpreter's
-//          too);
+//          too), and a Python player that thinks 2 ms a move;
 //   entre  from one game's end to the next game's first request: the next game's process made
 //          ready, which waits for it when it is not; with processors that no game takes (the
 //          next process starts up there, during its side's turns), and without (it starts as
@@ -53,9 +53,22 @@ std::vector<TJoueur> Joueurs(const fs::path& dossier) {
     fs::copy_file(fs::path(VORPEX_EXEMPLE) / f, dossier / "python" / f,
                   fs::copy_options::overwrite_existing);
   }
+  // A player that thinks: the example's moves, each after 2 ms of reflection.
+  std::ofstream(dossier / "python" / "reflechi.py")
+      << "import sys, time\n"
+         "sys.argv = ['glouton.py']\n"
+         "attente = time.monotonic\n"
+         "source = open('glouton.py').read().replace('print(coup(', 'pense(); print(coup(')\n"
+         "def pense():\n"
+         "    debut = attente()\n"
+         "    while attente() - debut < 0.002: pass\n"
+         "exec(compile(source, 'glouton.py', 'exec'))\n";
+  std::ofstream(dossier / "python" / "Reflechi.joueur")
+      << "commande = python3 reflechi.py glouton.py\n";
   return {{"bibliothèque", VORPEX_GLOUTON},
           {"lignes (C)", (dossier / "lignes" / "Glouton-lignes.joueur").string()},
-          {"Python", (dossier / "python" / "Glouton-py.joueur").string()}};
+          {"Python", (dossier / "python" / "Glouton-py.joueur").string()},
+          {"Python 2 ms", (dossier / "python" / "Reflechi.joueur").string()}};
 }
 
 // The opponent: the first legal move, copies before jumps.
