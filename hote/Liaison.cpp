@@ -292,8 +292,13 @@ void TLiaison::Poste(TEnfant& enfant, const Protocole::TDemande& demande, TReque
   requete.Debut = Montre::now();
   requete.Cycles = Horloge::Cycles();
   // The request first, then the process's run: continued, it finds it at once.
-  Protocole::Poste(zone, Protocole::kDemande);
+  if (enfant.Arrete) {
+    Protocole::PosteArrete(zone, Protocole::kDemande);
+  } else {
+    Protocole::Poste(zone, Protocole::kDemande);
+  }
   Processus::Reprends(enfant.Pid);
+  enfant.Arrete = false;
 }
 
 Processus::TFin TLiaison::FinDe(TEnfant& enfant) {
@@ -337,11 +342,11 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
       return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
     }
     if (abandon && abandon->load()) {
-      Processus::Suspends(enfant.Pid);
+      enfant.Arrete = Processus::Suspends(enfant.Pid);
       return Perdu(TStatut::Abandon, "abandon");
     }
     if (Montre::now() >= echeance) {
-      Processus::Suspends(enfant.Pid);
+      enfant.Arrete = Processus::Suspends(enfant.Pid);
       return Perdu(TStatut::Temps,
                    "pas de réponse en " + std::to_string(requete.Limite.count()) + " ms");
     }
@@ -349,7 +354,7 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
   // Measured here: what the process might say of its time is not asked for.
   const auto ns = std::chrono::nanoseconds(Montre::now() - requete.Debut);
   const std::uint64_t cycles = Horloge::Cycles() - requete.Cycles;
-  Processus::Suspends(enfant.Pid);
+  enfant.Arrete = Processus::Suspends(enfant.Pid);
   const std::uint32_t etat = Protocole::EtatDe(zone);
   reponse = zone.Reponse;
   if (etat != Protocole::kReponse) {
@@ -497,9 +502,11 @@ TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
   if (Programme()) return JoueProgramme(plateau, couleur, limite, abandon, partie);
-  // What the host said meanwhile: the next game's process may load now.
-  Releve();
-  ChargeEnAvance();
+  // What the host said meanwhile, while the next game's process is being made or loads.
+  if (FReserve && (!FReserve->Descripteur || (FEnAvance && !FDureeEnAvance))) {
+    Releve();
+    ChargeEnAvance();
+  }
   Protocole::TDemande d{};
   d.Genre = TGenre::Coup;
   d.Couleur = couleur;

@@ -69,6 +69,7 @@ class TLiaison {
     bool Lance = false, Repondu = false, Place = false;
     bool Ecrit = false;  // its output holds a line, or has ended: a spare's run is over
     int Demandes = 0;
+    bool Arrete = false;  // stopped here after its last reply
   };
   // A request on a page, and its outcome, timed from outside.
   struct TRequete {

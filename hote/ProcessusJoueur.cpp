@@ -22,7 +22,7 @@ class TServiteur {
     for (;;) {
       // It sleeps at once: the runner stops it between its requests anyway.
       for (std::uint32_t etat; (etat = EtatDe(FZone)) != kDemande;) {
-        Attends(FZone, etat, {}, std::chrono::steady_clock::now() + std::chrono::hours(1));
+        Attends(FZone, etat, {}, std::chrono::steady_clock::now() + std::chrono::hours(48));
       }
       const TDemande demande = FZone.Demande;
       TReponse& r = FZone.Reponse;

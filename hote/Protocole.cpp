@@ -57,6 +57,10 @@ void Poste(TZone& z, std::uint32_t etat) {
   if (z.Etat.exchange(etat, std::memory_order_acq_rel) & kDort) Reveil::Reveille(z.Etat);
 }
 
+void PosteArrete(TZone& z, std::uint32_t etat) {
+  z.Etat.store(etat, std::memory_order_release);
+}
+
 bool Attends(TZone& z, std::uint32_t tantQue, std::chrono::nanoseconds spin,
              std::chrono::steady_clock::time_point echeance) {
   using Horloge = std::chrono::steady_clock;

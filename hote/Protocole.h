@@ -141,6 +141,9 @@ inline std::uint32_t EtatDe(const TZone& z) {
 
 // Sets the state, and wakes the other side if it sleeps.
 void Poste(TZone& z, std::uint32_t etat);
+// Sets the state of a page whose process is stopped, to be continued after: continued, it
+// finds the word changed under its wait, which then returns without a wake-up.
+void PosteArrete(TZone& z, std::uint32_t etat);
 
 // Waits while the state is `tantQue`: spins for at most `spin`, giving the processor away at
 // each turn, then sleeps on the word until `echeance`. True when the state changed, false

@@ -104,8 +104,10 @@ namespace Reveil {
 void Dors(std::atomic<std::uint32_t>& mot, std::uint32_t valeur, std::chrono::nanoseconds limite) {
   const auto ns = limite.count() > 0 ? limite.count() : 0;
   timespec duree{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&mot), FUTEX_WAIT, valeur, &duree, nullptr,
-            0);
+  // A wait of a day or more has no timer to arm: a process whose only way out is its end.
+  const bool sansFin = limite >= std::chrono::hours(24);
+  ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&mot), FUTEX_WAIT, valeur,
+            sansFin ? nullptr : &duree, nullptr, 0);
 }
 
 void Reveille(std::atomic<std::uint32_t>& mot) {
