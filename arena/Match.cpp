@@ -33,6 +33,10 @@ namespace Match {
 
 namespace {
 
+// The processor time a side may use while its opponent is to move: the end of its reply's
+// call and of its stop, nothing of its own.
+constexpr std::uint64_t kTempsPrisMax = 2'000'000;
+
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -64,7 +68,8 @@ class TMatch {
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   TPendule Pendule() const;
-  Partie::TReponse Coup(THote& hote, TPendule& pendule, const TPlateau& p, std::uint8_t couleur);
+  Partie::TReponse Coup(THote& hote, const THote& autre, TPendule& pendule, const TPlateau& p,
+                        std::uint8_t couleur);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
   bool Prend(int& numero);
   bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
@@ -418,8 +423,8 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
 
   THote& hoteA = Hote(tous, a.Premier, a.Second);
   const std::array<THote*, 2> hotes = {&hoteA, &Hote(tous, a.Second, a.Premier)};
-  // Both players load afresh side by side, and both before the first move: a program that
-  // starts up between games does not run on into its opponent's turn.
+  // Both players load afresh side by side, and both before the first move: no load takes the
+  // processor from a side that thinks, and no program starts up into its opponent's turn.
   for (THote* hote : hotes) hote->LanceRecharge();
   for (THote* hote : hotes) hote->Recharge();
   std::array<Partie::TJoueur, 2> joueurs;
@@ -427,9 +432,10 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
     TPendule& pendule = pendules[static_cast<std::size_t>(j)];
-    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &pendule](const TPlateau& p,
-                                                                   std::uint8_t c) {
-      return Coup(hote, pendule, p, c);
+    const THote& autre = *hotes[static_cast<std::size_t>(1 - j)];
+    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &autre, &pendule](const TPlateau& p,
+                                                                           std::uint8_t c) {
+      return Coup(hote, autre, pendule, p, c);
     };
   }
   partie.Resultat = Partie::Joue(
@@ -458,11 +464,23 @@ TPendule TMatch::Pendule() const {
 
 // One move under the side's clock: its limit is what is left of its game when that is less
 // than a move's, and a move over it loses on time.
-Partie::TReponse TMatch::Coup(THote& hote, TPendule& pendule, const TPlateau& p,
+Partie::TReponse TMatch::Coup(THote& hote, const THote& autre, TPendule& pendule, const TPlateau& p,
                               std::uint8_t couleur) {
   const std::chrono::milliseconds limite = pendule.Limite();
   const auto debut = Horloge::now();
+  const auto avant = autre.TempsProcesseur();
   THote::TCoupRecu recu = hote.Joue(p, couleur, limite, &FAbandon, pendule.Reste());
+  // Stopped, the other side does not run, but what it left the kernel to do may: a long call
+  // goes on. Its time is then its opponent's, and its game is lost for it.
+  const auto apres = autre.TempsProcesseur();
+  if (avant && apres && *apres > *avant + kTempsPrisMax) {
+    Partie::TReponse faute;
+    faute.Faute = Partie::TRaison::Temps;
+    faute.FauteAdverse = true;
+    faute.Detail = "a tourné pendant le tour de son adversaire (" +
+                   std::to_string((*apres - *avant) / 1'000'000) + " ms de processeur)";
+    return faute;
+  }
   // A move over the limit is timed by the runner's clock, which waited for it.
   const bool repondu = recu.Ns > 0;
   if (recu.Statut == THote::TStatut::Temps) {
@@ -540,11 +558,6 @@ int TMatch::Joue() {
         std::find(processeurs.begin(), processeurs.end(), Processus::ProcesseurCourant());
     const std::size_t premier =
         courant == processeurs.end() ? 0 : static_cast<std::size_t>(courant - processeurs.begin());
-    // The processors no game takes: the next games' processes load there, ahead of them.
-    FReglages.Libres.clear();
-    for (std::size_t k = static_cast<std::size_t>(FActifs); k < processeurs.size(); ++k) {
-      FReglages.Libres.push_back(processeurs[(premier + k) % processeurs.size()]);
-    }
     for (std::size_t k = 0; k < static_cast<std::size_t>(FActifs); ++k) {
       fils.emplace_back(&TMatch::Travaille, this,
                         processeurs.empty() ? -1 : processeurs[(premier + k) % processeurs.size()]);

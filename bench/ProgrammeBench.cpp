@@ -5,10 +5,9 @@
 //          example player as a library, as the same C code made a program that speaks the line
 //          protocol (the protocol's cost alone), and as the Python program (the interpreter's
 //          too), and a Python player that thinks 2 ms a move;
-//   entre  from one game's end to the next game's first request: the next game's process made
-//          ready, which waits for it when it is not; with processors that no game takes (the
-//          next process starts up there, during its side's turns), and without (it starts as
-//          its game ends).
+//   entre  from one game's end to the next game's first request: the process of the game that
+//          ended gone, and the next game's made ready, which for a program is its start-up
+//          (made ahead, it starts the program only between games).
 // At one game at a time, then at one per processor.
 //
 //   build/bench/programme_bench [PARTIES]     (30 by default, by thread and by figure)
@@ -94,11 +93,10 @@ struct TMesures {
 
 // One thread's games: the player on side 1 from random openings, the gap before each game's
 // first request and each move's time.
-TMesures Parties(const std::string& chemin, const std::vector<int>& libres, int parties, int fil) {
+TMesures Parties(const std::string& chemin, int parties, int fil) {
   TMesures m;
   THote::TReglages reglages;
   reglages.Programme = VORPEX_HOTE;
-  reglages.Libres = libres;
   THote hote(chemin, reglages);
   if (!hote.Jugement().Utilisable) return m;
   Montre::time_point finie = Montre::now();
@@ -134,19 +132,15 @@ TMesures Parties(const std::string& chemin, const std::vector<int>& libres, int 
   return m;
 }
 
-TMesures SurK(int k, const std::string& chemin, bool avecLibres, int parties) {
+TMesures SurK(int k, const std::string& chemin, int parties) {
   const std::vector<int> processeurs = Processus::Processeurs();
-  std::vector<int> libres;
-  if (avecLibres)
-    libres.assign(processeurs.begin() + std::min<std::size_t>(k, processeurs.size()),
-                  processeurs.end());
   TMesures total;
   std::mutex verrou;
   std::vector<std::thread> fils;
   for (int i = 0; i < k; ++i) {
     fils.emplace_back([&, i] {
       Processus::FixeSurProcesseur(processeurs[static_cast<std::size_t>(i) % processeurs.size()]);
-      TMesures m = Parties(chemin, libres, parties, i);
+      TMesures m = Parties(chemin, parties, i);
       const std::lock_guard garde(verrou);
       total.Coups.insert(total.Coups.end(), m.Coups.begin(), m.Coups.end());
       // The first game's process is the judged one: its gap is no reload's.
@@ -180,22 +174,15 @@ int main(int argc, char** argv) {
   std::printf(
       "%d processeurs ; Glouton (côté 1) contre le premier coup légal, %d parties par fil\n\n",
       tous, parties);
-  std::printf("%-14s %4s %-8s %12s %12s %16s %16s\n", "joueur", "K", "libres", "coup méd. µs",
-              "coup 99e µs", "entre moy. ms", "entre méd. ms");
+  std::printf("%-14s %4s %12s %12s %16s %16s\n", "joueur", "K", "coup méd. µs", "coup 99e µs",
+              "entre moy. ms", "entre méd. ms");
   for (int k : {1, tous}) {
     for (const TJoueur& j : joueurs) {
-      for (const bool libres : {true, false}) {
-        // At one per processor none is free.
-        if (libres && k == tous) continue;
-        const TMesures m = SurK(k, j.Chemin, libres, parties);
-        std::printf("%-14s %4d %-8s %12.1f %12.1f %16.2f %16.2f\n", j.Nom, k,
-                    k == tous ? "aucun"
-                    : libres  ? "oui"
-                              : "non",
-                    Quantile(m.Coups, 0.5) / 1e3, Quantile(m.Coups, 0.99) / 1e3,
-                    Moyenne(m.Entres) / 1e6, Quantile(m.Entres, 0.5) / 1e6);
-        std::fflush(stdout);
-      }
+      const TMesures m = SurK(k, j.Chemin, parties);
+      std::printf("%-14s %4d %12.1f %12.1f %16.2f %16.2f\n", j.Nom, k, Quantile(m.Coups, 0.5) / 1e3,
+                  Quantile(m.Coups, 0.99) / 1e3, Moyenne(m.Entres) / 1e6,
+                  Quantile(m.Entres, 0.5) / 1e6);
+      std::fflush(stdout);
     }
   }
   std::error_code ec;

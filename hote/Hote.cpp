@@ -48,6 +48,10 @@ void THote::Libere() {
   F->Libere();
 }
 
+std::optional<std::uint64_t> THote::TempsProcesseur() const {
+  return F->TempsProcesseur();
+}
+
 std::vector<THote::TJugement> THote::Examine(std::vector<std::string> bibliotheques,
                                              TReglages reglages) {
   return TLiaison::Examine(std::move(bibliotheques), std::move(reglages));

@@ -60,11 +60,6 @@ class THote {
     std::uint64_t MemoireMax = 0;
     // The processes and threads that the player may have at once, in all of its processes.
     int Processus = 64;
-    // Processors that no game uses: there, the next game's process loads the library ahead of
-    // its game, so that the game starts at once; a program's starts up there, during its
-    // side's turns. Empty: it loads as its game starts, on the game's processor, and a
-    // program's starts up as its side's game ends.
-    std::vector<int> Libres;
   };
 
   // How a call into the library ended, how the host failed while it judged it, and the
@@ -136,9 +131,12 @@ class THote {
   // Tells a program how its game ended ("fin 2 temps"), for it to read before Libere; nothing
   // for a library, which is not told.
   void AnnonceFin(std::uint8_t gagnant, std::string_view raison);
-  // The game is over: the player's process is killed, with all it started, and reaped before
-  // this returns (within a second). The next Recharge makes a new one.
+  // The game is over: the player's process is killed at once, with all it started; the next
+  // fresh load waits until its host has reaped them.
   void Libere();
+  // The processor time that the player's process has used so far, threads included, read from
+  // outside; nothing without one.
+  std::optional<std::uint64_t> TempsProcesseur() const;
   // A player that is a program rather than a library.
   bool Programme() const;
   // A player's process is there to play.

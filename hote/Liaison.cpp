@@ -43,6 +43,14 @@ std::vector<std::string> EnvironnementHote() {
   return gardees;
 }
 
+// The host's sandbox binds a library at its own path, which the host may not find from a
+// working folder it does not share: always from the root.
+std::string Absolu(std::string chemin) {
+  std::error_code erreur;
+  const std::filesystem::path absolu = std::filesystem::absolute(chemin, erreur);
+  return erreur ? chemin : absolu.lexically_normal().string();
+}
+
 std::string Liste(const std::vector<int>& nombres) {
   std::string texte;
   for (int n : nombres) {
@@ -59,7 +67,7 @@ std::string Ms(std::chrono::nanoseconds duree) {
 }  // namespace
 
 TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
-    : FChemins{std::move(bibliotheque)}, FReglages(std::move(reglages)) {
+    : FChemins{Absolu(std::move(bibliotheque))}, FReglages(std::move(reglages)) {
   if (Description::EstDescription(FChemins.front())) {
     std::string erreur;
     FDescription = Description::Lit(FChemins.front(), erreur);
@@ -76,6 +84,7 @@ TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
 
 TLiaison::TLiaison(std::vector<std::string> examens, TReglages reglages, bool examine)
     : FChemins(std::move(examens)), FExamine(examine), FReglages(std::move(reglages)) {
+  for (std::string& c : FChemins) c = Absolu(std::move(c));
   LanceHote();
 }
 
@@ -95,12 +104,7 @@ std::string TLiaison::ManquesDuBac() {
 }
 
 void TLiaison::Libere() {
-  if (FJoueur) {
-    // Killed from here, whole, at once: it can run no more of the player's code; its host
-    // reaps it, and its end takes another processor than this game's where there is one.
-    Processus::TueGroupeAilleurs(FJoueur->Pid);
-    Congedie(FJoueur);
-  }
+  Congedie(FJoueur);
 }
 
 void TLiaison::Tue() {
@@ -108,6 +112,7 @@ void TLiaison::Tue() {
   FCanal.Ferme();
   FJoueur.reset();
   FReserve.reset();
+  FMourant.reset();
 }
 
 bool TLiaison::LanceHote() {
@@ -124,11 +129,6 @@ bool TLiaison::LanceHote() {
     // others that this process may use.
     if (const std::string tous = Liste(Processus::Processeurs()); !tous.empty()) {
       arguments.insert(arguments.end(), {std::string(Protocole::kOptionProcesseurs), tous});
-    }
-    FAvecSonCote = Programme() && !FReglages.Libres.empty() && Processus::Affinite().size() == 1;
-    if (FAvecSonCote) {
-      arguments.insert(arguments.end(),
-                       {std::string(Protocole::kOptionLibres), Liste(FReglages.Libres)});
     }
     // Once the system has refused one host its sandbox, the others do without at once.
     if (!RefusDuBac().empty()) arguments.emplace_back(Protocole::kOptionSansBac);
@@ -212,7 +212,7 @@ std::optional<TLiaison::TEnfant> TLiaison::Nouveau(int bibliotheque) {
 }
 
 TLiaison::TEnfant* TLiaison::Numero(int numero) {
-  for (std::optional<TEnfant>* e : {&FJoueur, &FReserve}) {
+  for (std::optional<TEnfant>* e : {&FJoueur, &FReserve, &FMourant}) {
     if (*e && (*e)->Numero == numero) return &**e;
   }
   return nullptr;
@@ -226,7 +226,7 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
     const std::size_t attendus = Programme() ? 3 : 1;
     if (e && message.Descripteurs.size() == attendus && !e->Descripteur) {
       e->Descripteur = std::move(message.Descripteurs[0]);
-      e->Pid = Processus::PidDe(e->Descripteur.Fd());
+      e->Groupe = Processus::TGroupe(e->Descripteur.Fd(), Processus::PidDe(e->Descripteur.Fd()));
       if (Programme()) PrendsPipes(*e, message);
     }
   } else if (const auto f = Arguments(message.Texte, kFin)) {
@@ -236,9 +236,6 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
     if (e && espace != std::string::npos) {
       e->Fin = LitFin(std::string_view(*f).substr(espace + 1)).value_or(Processus::TFin{});
     }
-  } else if (const auto l = Arguments(message.Texte, kPlace)) {
-    const auto n = Nombres(*l, 1);
-    if (TEnfant* e = n ? Numero((*n)[0]) : nullptr) e->Place = true;
   } else if (const auto t = Arguments(message.Texte, kErreur)) {
     FErreur = "l'hôte : " + *t;
     FDitParLHote = *t;
@@ -265,7 +262,7 @@ bool TLiaison::AttendsPret(TEnfant& enfant, std::chrono::milliseconds limite) {
     const auto reste = std::chrono::ceil<std::chrono::milliseconds>(echeance - Montre::now());
     if (reste.count() <= 0 || !Releve(reste)) break;
   }
-  if (enfant.Descripteur && enfant.Pid > 0) return true;
+  if (enfant.Descripteur && enfant.Groupe) return true;
   const std::string pendant = " pendant « " + std::string(Appel::kChargement) + " »";
   if (enfant.Fin) {
     FErreur = "l'hôte s'est arrêté" + pendant + " (" + enfant.Fin->Texte() + ")";
@@ -279,8 +276,15 @@ bool TLiaison::AttendsPret(TEnfant& enfant, std::chrono::milliseconds limite) {
 
 void TLiaison::Congedie(std::optional<TEnfant>& enfant) {
   if (!enfant) return;
-  if (FCanal) FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(enfant->Numero)}));
+  // Killed from here, whole, at once: it can run no more of the player's code. Its host reaps
+  // it, its end taking another processor than this game's where there is one, and says so
+  // before the next load.
+  enfant->Groupe.TueAilleurs();
+  AttendsMourant();
+  FMourant = std::move(enfant);
   enfant.reset();
+  if (FCanal)
+    FCanal.Envoie(Protocole::Message(Protocole::kTue, {std::to_string(FMourant->Numero)}));
 }
 
 void TLiaison::Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete) {
@@ -297,7 +301,7 @@ void TLiaison::Poste(TEnfant& enfant, const Protocole::TDemande& demande, TReque
   } else {
     Protocole::Poste(zone, Protocole::kDemande);
   }
-  Processus::Reprends(enfant.Pid);
+  enfant.Groupe.Reprends();
   enfant.Arrete = false;
 }
 
@@ -342,11 +346,11 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
       return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
     }
     if (abandon && abandon->load()) {
-      enfant.Arrete = Processus::Suspends(enfant.Pid);
+      enfant.Arrete = enfant.Groupe.Arrete();
       return Perdu(TStatut::Abandon, "abandon");
     }
     if (Montre::now() >= echeance) {
-      enfant.Arrete = Processus::Suspends(enfant.Pid);
+      enfant.Arrete = enfant.Groupe.Arrete();
       return Perdu(TStatut::Temps,
                    "pas de réponse en " + std::to_string(requete.Limite.count()) + " ms");
     }
@@ -354,7 +358,7 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
   // Measured here: what the process might say of its time is not asked for.
   const auto ns = std::chrono::nanoseconds(Montre::now() - requete.Debut);
   const std::uint64_t cycles = Horloge::Cycles() - requete.Cycles;
-  enfant.Arrete = Processus::Suspends(enfant.Pid);
+  enfant.Arrete = enfant.Groupe.Arrete();
   const std::uint32_t etat = Protocole::EtatDe(zone);
   reponse = zone.Reponse;
   if (etat != Protocole::kReponse) {
@@ -392,22 +396,14 @@ void TLiaison::PosteCharge() {
   FRechargePostee = true;
 }
 
-void TLiaison::NoteChargeEnAvance() {
-  if (FEnAvance && !FDureeEnAvance && FReserve &&
-      Protocole::EtatDe(*FReserve->Zone) != Protocole::kDemande) {
-    FDureeEnAvance = Montre::now() - FRecharge.Debut;
+void TLiaison::AttendsMourant() {
+  if (!FMourant) return;
+  // Before the next game's process runs any of the player's code: so that nothing of the
+  // game that ended, not even how far it took the host's numbering of processes, reaches it.
+  const auto echeance = Montre::now() + FReglages.LimiteChargement;
+  while (!FMourant->Fin && Montre::now() < echeance && Releve(10ms)) {
   }
-}
-
-void TLiaison::ChargeEnAvance() {
-  NoteChargeEnAvance();
-  if (!FReserve || !FReserve->Descripteur || FRechargePostee || FReglages.Libres.empty()) return;
-  // Where no game plays: what its load runs, the player's own code included, takes no one's
-  // time. It stops there, and plays only once it is back on its game's processor.
-  if (!Processus::Place(FReserve->Pid, FReglages.Libres)) return;
-  FEnAvance = true;
-  FDureeEnAvance.reset();
-  PosteCharge();
+  FMourant.reset();
 }
 
 void TLiaison::LanceRecharge() {
@@ -416,16 +412,17 @@ void TLiaison::LanceRecharge() {
   FRatee = false;
   // A program's process that has only answered its handshake is as fresh as the next one.
   if (Programme() && FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0) return;
-  // The process of the game that ended goes at once, with all it started.
-  Congedie(FJoueur);
+  // The process of the game that ended goes, with all it started, if it is not gone yet.
+  Libere();
+  AttendsMourant();
   if (Programme()) {
     if (!FReserve && FCanal) FReserve = Nouveau(0);
     Releve();
-    // Between games, once its host is to play again: it starts up now, if it has not. A host
-    // kept for later holds no interpreter meanwhile.
+    // Between games, the game that ended gone and its host to play again: the program
+    // starts up now. A host kept for later holds no interpreter meanwhile.
     if (FReserve && FReserve->Descripteur && !FReserve->Repondu) {
       if (!FReserve->Lance) LanceProgramme(*FReserve);
-      Processus::Reprends(FReserve->Pid);
+      FReserve->Groupe.Reprends();
     }
     return;
   }
@@ -454,28 +451,14 @@ bool TLiaison::RechargeBibliotheque() {
     }
     PosteCharge();
   }
-  NoteChargeEnAvance();
   FRechargePostee = false;
   Protocole::TReponse r{};
-  const bool enAvance = std::exchange(FEnAvance, false);
-  TRequete requete = FRecharge;
-  // Loaded ahead, its limit counts from its game's start, and its time is what was seen.
-  if (enAvance) requete.Debut = Montre::now();
-  TCoupRecu recu = Attends(*FReserve, requete, nullptr, r);
-  if (enAvance && FDureeEnAvance) recu.Ns = static_cast<std::uint64_t>(FDureeEnAvance->count());
+  const TCoupRecu recu = Attends(*FReserve, FRecharge, nullptr, r);
   if (recu.Statut == TStatut::Ok && r.Valeur == 0 && (r.Drapeaux & Protocole::kACalcul)) {
-    const std::vector<int> ici = Processus::Affinite();
-    // Loaded elsewhere: it plays here, on its game's processor, and only if its load left it
-    // one thread and no child, which would stay where it loaded.
-    if (enAvance && (!Processus::Seul(FReserve->Pid) || !Processus::Place(FReserve->Pid, ici))) {
-      Congedie(FReserve);
-      FReglages.Libres.clear();
-      FRechargeDue = true;
-      return Recharge();
-    }
     FDureeRechargement = std::chrono::nanoseconds(recu.Ns);
     FJoueur = std::move(FReserve);
-    // The next game's process is made while this one plays.
+    // The next game's process is made while this one plays; it runs nothing of the player's
+    // before its own game.
     FReserve = Nouveau(0);
     return true;
   }
@@ -502,11 +485,8 @@ TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
   if (Programme()) return JoueProgramme(plateau, couleur, limite, abandon, partie);
-  // What the host said meanwhile, while the next game's process is being made or loads.
-  if (FReserve && (!FReserve->Descripteur || (FEnAvance && !FDureeEnAvance))) {
-    Releve();
-    ChargeEnAvance();
-  }
+  // What the host said meanwhile, while the next game's process is being made.
+  if (FReserve && !FReserve->Descripteur) Releve();
   Protocole::TDemande d{};
   d.Genre = TGenre::Coup;
   d.Couleur = couleur;

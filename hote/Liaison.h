@@ -12,6 +12,7 @@
 #include "hote/Description.h"
 #include "hote/Hote.h"
 #include "hote/Protocole.h"
+#include "platform/Groupe.h"
 #include "platform/Partage.h"
 #include "platform/Processus.h"
 
@@ -36,6 +37,9 @@ class TLiaison {
   static std::string RefusDuBac();
   static std::string ManquesDuBac();
   void Libere();
+  std::optional<std::uint64_t> TempsProcesseur() const {
+    return FJoueur ? FJoueur->Groupe.TempsProcesseur() : std::nullopt;
+  }
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
   const std::string& Bibliotheque() const { return FChemins.front(); }
@@ -59,15 +63,14 @@ class TLiaison {
     std::optional<TMemoirePartagee> Page;
     Protocole::TZone* Zone = nullptr;
     Processus::TDescripteur Descripteur;  // the host's pidfd of it, once it is made
-    int Pid = -1;                         // its number and its group's, in this process
+    Processus::TGroupe Groupe;            // it and its group, by that descriptor
     std::optional<Processus::TFin> Fin;   // told by the host
     // A program's: its standard input and output, what its output held past the last line
     // taken, whether its handshake is written (it runs the program at its next run) and
     // answered, and the moves asked of it.
     Processus::TDescripteur Entree, Sortie;
     std::string Lu;
-    bool Lance = false, Repondu = false, Place = false;
-    bool Ecrit = false;  // its output holds a line, or has ended: a spare's run is over
+    bool Lance = false, Repondu = false;
     int Demandes = 0;
     bool Arrete = false;  // stopped here after its last reply
   };
@@ -115,10 +118,9 @@ class TLiaison {
   void Poste(TEnfant& enfant, const Protocole::TDemande& demande, TRequete& requete);
   // The fresh load, posted on the next process.
   void PosteCharge();
-  // The next process, once made, loads the library ahead of its game on a free processor;
-  // and when that load was seen to end.
-  void ChargeEnAvance();
-  void NoteChargeEnAvance();
+  // Waits until the host says the process of the game that ended is gone, with all it
+  // started.
+  void AttendsMourant();
   TCoupRecu Attends(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
                     Protocole::TReponse& reponse);
   // The end of a process, as the host tells it once it is gone.
@@ -139,7 +141,7 @@ class TLiaison {
   TCoupRecu Demande(TEnfant& enfant, const std::string& ligne, std::chrono::milliseconds limite,
                     const std::atomic<bool>* abandon, std::string& reponse);
   TCoupRecu AttendsLigne(TEnfant& enfant, const TRequete& requete, const std::atomic<bool>* abandon,
-                         bool avecReserve, std::string& ligne);
+                         std::string& ligne);
   // Why no line is to come, once there is a reason (`fini`: its output has ended; `parti`: its
   // process has), `arrete` called first; nothing while it may still come.
   std::optional<TCoupRecu> SansLigne(TEnfant& enfant, const TRequete& requete,
@@ -147,9 +149,6 @@ class TLiaison {
                                      const std::function<void()>& arrete);
   // A fault when the program's output holds more than the line taken.
   TCoupRecu EnTrop(const TEnfant& enfant);
-  // What the spare answered so far, read while it ran with its side.
-  void ReleveReserve();
-  bool Place(TEnfant& enfant);
   TCoupRecu JoueProgramme(const TPlateau& plateau, std::uint8_t couleur,
                           std::chrono::milliseconds limite, const std::atomic<bool>* abandon,
                           std::optional<std::chrono::milliseconds> partie);
@@ -165,11 +164,10 @@ class TLiaison {
   Processus::TProcessus FProcessus;  // the host
   Processus::TCanal FCanal;
   bool FBac = false;
-  // A program's next process starts up where no game plays, running with its side.
-  bool FAvecSonCote = false;
   std::string FDitParLHote;
   std::optional<TEnfant> FJoueur;   // the process that plays
   std::optional<TEnfant> FReserve;  // the next one, which has not run any of the player's code
+  std::optional<TEnfant> FMourant;  // the one of the game that ended, until the host reaps it
   int FProchain = 0;
   std::uint64_t FSequence = 0;
   TRequete FRecharge;                          // the fresh load under way
@@ -177,7 +175,5 @@ class TLiaison {
   bool FRechargeDue = false;                   // a fresh load is asked for and not done yet
   bool FRechargePostee = false;                // and the next process is doing it
   bool FRatee = false;                         // the last one failed: its game is lost
-  bool FEnAvance = false;                      // on a free processor, ahead of its game
-  std::optional<std::chrono::nanoseconds> FDureeEnAvance;  // as seen here, when it has ended
   std::chrono::nanoseconds FDureeRechargement{0};
 };

@@ -3,13 +3,11 @@
 // (Lignes.h), each timed here and believed only as far as the protocol lets an answer be.
 //
 // Its next game's process is made as soon as a game starts, and waits, before it runs any of
-// the program, for its handshake's line. A program starts up in it only while its own side is
-// on turn or between games, so that it takes no time from its opponent: with processors that
-// no game uses, it starts at once, on those, running and stopping with its side's current
-// process, so that its start-up is off every clock and mostly out of the games' way; without,
-// it starts between games, as its host is asked to reload for the next one (a host kept for a
-// later game holds no interpreter meanwhile). Either way the handshake is done before the
-// game's first request, and is not counted against the player.
+// the program, until its handshake's line is written. That is done between games, once the
+// process of the game that ended is gone with all it started and its host is to play again:
+// nothing of the game before reaches the program, which never runs while its opponent is on
+// turn, and a host kept for a later game holds no interpreter meanwhile. The handshake is done
+// before the game's first request, and is not counted against the player.
 #include <cstring>
 #include <functional>
 
@@ -92,25 +90,11 @@ void TLiaison::PrendsPipes(TEnfant& enfant, Processus::TCanal::TMessage& message
   // Nothing the program does can keep this side waiting on a write or a read.
   Processus::SansAttente(enfant.Entree.Fd());
   Processus::SansAttente(enfant.Sortie.Fd());
-  // The next game's starts up now, where no game plays, with its side.
-  if (FAvecSonCote && FReserve && &*FReserve == &enfant) {
-    Processus::Suspends(enfant.Pid);
-    LanceProgramme(enfant);
-  }
 }
 
 void TLiaison::LanceProgramme(TEnfant& enfant) {
   enfant.Lance = true;
   Processus::EcritTout(enfant.Entree.Fd(), Lignes::Poignee());
-}
-
-void TLiaison::ReleveReserve() {
-  if (!FReserve || !FReserve->Sortie || FReserve->Ecrit) return;
-  TEnfant& r = *FReserve;
-  if (!Processus::LitMorceau(r.Sortie.Fd(), r.Lu) || r.Lu.find('\n') != std::string::npos ||
-      r.Lu.size() >= Lignes::kLongueurMax) {
-    r.Ecrit = true;
-  }
 }
 
 std::optional<TLiaison::TCoupRecu> TLiaison::SansLigne(TEnfant& e, const TRequete& requete,
@@ -144,18 +128,8 @@ std::optional<TLiaison::TCoupRecu> TLiaison::SansLigne(TEnfant& e, const TRequet
 }
 
 TLiaison::TCoupRecu TLiaison::AttendsLigne(TEnfant& e, const TRequete& requete,
-                                           const std::atomic<bool>* abandon, bool avecReserve,
-                                           std::string& ligne) {
-  TEnfant* reserve = avecReserve && FAvecSonCote && FReserve && FReserve->Lance &&
-                             !FReserve->Ecrit && FReserve->Pid > 0
-                         ? &*FReserve
-                         : nullptr;
-  if (reserve) Processus::Reprends(reserve->Pid);
-  const auto arrete = [&] {
-    Processus::Suspends(e.Pid);
-    if (reserve) Processus::Suspends(reserve->Pid);
-    ReleveReserve();
-  };
+                                           const std::atomic<bool>* abandon, std::string& ligne) {
+  const auto arrete = [&e] { e.Groupe.Arrete(); };
   const auto echeance = requete.Debut + requete.Limite;
   std::string faute;
   bool fini = false;
@@ -205,8 +179,8 @@ TLiaison::TCoupRecu TLiaison::Demande(TEnfant& e, const std::string& ligne,
     return Perdu(TStatut::Reponse,
                  "a écrit " + Lignes::Cite(e.Lu) + " avant qu'une question lui soit posée");
   }
-  // The next game's process, once the host has made it, starts up with this side.
-  if (FAvecSonCote && FReserve && !FReserve->Descripteur) Releve();
+  // What the host said meanwhile, while the next game's process is being made.
+  if (FReserve && !FReserve->Descripteur) Releve();
   TRequete requete;
   requete.Limite = limite;
   requete.Debut = Montre::now();
@@ -216,8 +190,8 @@ TLiaison::TCoupRecu TLiaison::Demande(TEnfant& e, const std::string& ligne,
     if (e.Fin) return Parti(e, "s'est arrêté");
     return Perdu(TStatut::Reponse, "ne lit pas son entrée standard");
   }
-  Processus::Reprends(e.Pid);
-  return AttendsLigne(e, requete, abandon, true, reponse);
+  e.Groupe.Reprends();
+  return AttendsLigne(e, requete, abandon, reponse);
 }
 
 TLiaison::TCoupRecu TLiaison::Poignee(TEnfant& e, std::chrono::milliseconds limite,
@@ -227,9 +201,9 @@ TLiaison::TCoupRecu TLiaison::Poignee(TEnfant& e, std::chrono::milliseconds limi
   requete.Limite = limite;
   requete.Debut = Montre::now();
   requete.Cycles = Horloge::Cycles();
-  Processus::Reprends(e.Pid);
+  e.Groupe.Reprends();
   std::string ligne;
-  TCoupRecu recu = AttendsLigne(e, requete, nullptr, false, ligne);
+  TCoupRecu recu = AttendsLigne(e, requete, nullptr, ligne);
   if (recu.Statut == TStatut::Temps) {
     recu.Detail = "ne répond pas à " + Requete() + " en " + std::to_string(limite.count()) + " ms";
   } else if (recu.Statut == TStatut::Plantage && recu.Fin) {
@@ -247,24 +221,12 @@ TLiaison::TCoupRecu TLiaison::Poignee(TEnfant& e, std::chrono::milliseconds limi
   return recu;
 }
 
-bool TLiaison::Place(TEnfant& enfant) {
-  if (!FAvecSonCote || enfant.Place) return true;
-  if (!FCanal.Envoie(Protocole::Message(Protocole::kPlace, {std::to_string(enfant.Numero)}))) {
-    return false;
-  }
-  const auto echeance = Montre::now() + FReglages.LimiteChargement;
-  while (!enfant.Place && Montre::now() < echeance && !enfant.Fin && Releve(100ms)) {
-  }
-  if (!enfant.Place) FErreur = "l'hôte ne place pas le programme sur le processeur de sa partie";
-  return enfant.Place;
-}
-
 bool TLiaison::RechargeProgramme() {
   // The judged process, which has answered its handshake and nothing else, plays this game.
   if (FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0 && EnMarche()) {
     FDureeRechargement = {};
     if (!FReserve) FReserve = Nouveau(0);
-    return Place(*FJoueur);
+    return true;
   }
   if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;
   if (!FReserve) FReserve = Nouveau(0);
@@ -275,8 +237,8 @@ bool TLiaison::RechargeProgramme() {
   }
   std::string nom;
   const TCoupRecu recu = Poignee(*FReserve, FReglages.LimiteChargement, nom);
-  if (recu.Statut != TStatut::Ok || !Place(*FReserve)) {
-    if (recu.Statut != TStatut::Ok) FErreur = recu.Detail;
+  if (recu.Statut != TStatut::Ok) {
+    FErreur = recu.Detail;
     if (recu.Statut == TStatut::Reponse) FEchecRecharge = TStatut::Reponse;
     Congedie(FReserve);
     return false;
@@ -309,9 +271,9 @@ TLiaison::TCoupRecu TLiaison::JoueProgramme(const TPlateau& plateau, std::uint8_
 }
 
 void TLiaison::AnnonceFin(std::uint8_t gagnant, std::string_view raison) {
-  if (!Programme() || !FJoueur || !FJoueur->Entree || FJoueur->Pid <= 0) return;
+  if (!Programme() || !FJoueur || !FJoueur->Entree || !FJoueur->Groupe) return;
   // Between games: it may read its last line before it is stopped for good.
   if (Processus::EcritTout(FJoueur->Entree.Fd(), Lignes::Fin(gagnant, raison))) {
-    Processus::Reprends(FJoueur->Pid);
+    FJoueur->Groupe.Reprends();
   }
 }

@@ -24,7 +24,7 @@
 // The runner believes nothing of what a player's process says but its answers: it times each
 // request itself, from the post to the reply it sees; it reads the name of a judged library
 // in the page itself; it runs the process only while it waits for that process's reply,
-// stopping its whole process group before and after (Processus::Suspends). A page's process
+// stopping its whole process group before and after (Processus::TGroupe). A page's process
 // holds no descriptor of the runner's, the host's or another game's: its own page is mapped
 // and its descriptor closed before any of the player's code runs.
 //
@@ -33,8 +33,6 @@
 //                  host was given, when it examines several); K then waits on its page.
 //                  For a program, without a page: K waits, before it runs the program, until
 //                  its standard input holds a line (Lignes.h)
-//   place K        K, a program's process that started where no game plays (the host's
-//                  --libres), goes onto its game's processor
 //   tue K          the runner is done with K: it is killed, with all it started
 //   quitte
 // Replies, host to runner:
@@ -42,7 +40,6 @@
 //   pret K         + a descriptor of process K (pidfd): it is made and waits; for a program,
 //                  then the writing end of its standard input and the reading end of its
 //                  standard output
-//   place K        K is on its game's processor
 //   fin K FIN      K has ended, and all it started: "code 3", "signal 11" or "memoire"
 //   erreur TEXTE   a request the host does not know, or a process it could not make
 //
@@ -60,18 +57,16 @@ namespace Protocole {
 
 // The host's command line (hote/main.cpp):
 //   vorpex-hote [--memoire-max OCTETS] [--processus N] [--processeurs 0,1,...]
-//               [--libres 2,3,...] [--sans-bac] CHEMIN...
-// CHEMIN: libraries, or one program's description (Description.h). --libres: the processors
-// no game uses, where a program's next process starts up. The socket is descriptor 3; the
-// host's and its processes' output go to 2, a program's standard error too.
+//               [--sans-bac] CHEMIN...
+// CHEMIN: libraries, or one program's description (Description.h). The socket is descriptor
+// 3; the host's and its processes' output go to 2, a program's standard error too.
 inline constexpr std::string_view kOptionMemoireMax = "--memoire-max",
                                   kOptionProcessus = "--processus",
-                                  kOptionProcesseurs = "--processeurs", kOptionLibres = "--libres",
+                                  kOptionProcesseurs = "--processeurs",
                                   kOptionSansBac = "--sans-bac";
 constexpr int kFdCanal = 3;
 
-inline constexpr std::string_view kPrepare = "prepare", kPlace = "place", kTue = "tue",
-                                  kQuitte = "quitte";
+inline constexpr std::string_view kPrepare = "prepare", kTue = "tue", kQuitte = "quitte";
 inline constexpr std::string_view kBac = "bac", kSansBac = "sans-bac", kPret = "pret", kFin = "fin",
                                   kErreur = "erreur";
 

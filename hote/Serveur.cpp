@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 constexpr std::size_t kRelaisMax = 64 * 1024;
 // Where a game's process finds its page before it maps it.
 constexpr int kFdPage = 3;
+// The numbers of the host's processes, in its namespace: each game's own, chosen among a few;
+// after them, from kDernierNumero + 1, those its players make.
+constexpr int kPremierNumero = 2, kNumeros = 8, kDernierNumero = 100;
 
 }  // namespace
 
@@ -30,7 +33,8 @@ void TServeur::Prepare(int numero, std::size_t bibliotheque, Processus::TDescrip
   const std::string k = std::to_string(numero);
   std::string erreur;
   auto sortie = Processus::Tube(erreur);
-  auto processus = sortie ? Processus::TProcessus::Divise(FReglages.Espaces, erreur) : std::nullopt;
+  auto processus = sortie ? Processus::TProcessus::Divise(FReglages.Espaces, erreur, NumeroLibre())
+                          : std::nullopt;
   if (!processus) {
     Dis(Protocole::Message(Protocole::kErreur, {erreur}));
     Dis(Protocole::Message(Protocole::kFin, {k, Protocole::TexteFin({false, 4})}));
@@ -56,7 +60,7 @@ void TServeur::PrepareProgramme(int numero) {
   std::optional<Processus::TProcessus> processus;
   if (erreur.empty() && (entree = Processus::Tube(erreur)) && (sortie = Processus::Tube(erreur)) &&
       (erreurs = Processus::Tube(erreur))) {
-    processus = Processus::TProcessus::Divise(FReglages.Espaces, erreur);
+    processus = Processus::TProcessus::Divise(FReglages.Espaces, erreur, NumeroLibre());
   }
   if (!processus) {
     Dis(Protocole::Message(Protocole::kErreur, {erreur}));
@@ -90,20 +94,6 @@ void TServeur::DevientProgramme(int entree, int sortie, int erreurs) {
   Processus::Quitte(127);
 }
 
-void TServeur::Place(int numero) {
-  for (TEnfant& e : FEnfants) {
-    if (e.Numero != numero || e.Annonce || !e.Processus.Lance()) continue;
-    std::string erreur;
-    if (Bac::Place(e.Processus.Pid(), FReglages.Limites.Processeur, erreur)) {
-      Dis(Protocole::Message(Protocole::kPlace, {std::to_string(numero)}));
-    } else {
-      Dis(Protocole::Message(Protocole::kErreur, {erreur}));
-    }
-    return;
-  }
-  Dis(Protocole::Message(Protocole::kErreur, {"place " + std::to_string(numero)}));
-}
-
 void TServeur::Devient(std::size_t bibliotheque, int page, int sortie) {
   // Nothing of the host's passes: not its socket to the runner, nor another process's pipe.
   if (!Processus::Garde({{1, sortie}, {2, sortie}, {kFdPage, page}})) Processus::Quitte(4);
@@ -133,8 +123,6 @@ void TServeur::Traite(Processus::TCanal::TMessage& message) {
     FFini = true;
   } else if (const auto a = Arguments(texte, kTue); a && Nombres(*a, 1)) {
     Abats((*Nombres(*a, 1))[0]);
-  } else if (const auto l = Arguments(texte, kPlace); l && Nombres(*l, 1)) {
-    Place((*Nombres(*l, 1))[0]);
   } else if (const auto p = Arguments(texte, kPrepare);
              p && FReglages.Programme && message.Descripteurs.empty() && Nombres(*p, 1)) {
     PrepareProgramme((*Nombres(*p, 1))[0]);
@@ -154,10 +142,23 @@ void TServeur::Traite(Processus::TCanal::TMessage& message) {
   }
 }
 
-// Says how the process ended, once it has: it, and all it started, are gone.
+int TServeur::NumeroLibre() const {
+  for (int numero = kPremierNumero; numero < kPremierNumero + kNumeros; ++numero) {
+    if (std::none_of(FEnfants.begin(), FEnfants.end(), [numero](const TEnfant& e) {
+          return e.Processus.Lance() && e.Processus.Pid() == numero;
+        })) {
+      return numero;
+    }
+  }
+  return 0;
+}
+
+// Says how the process ended, once it has: it, and all it started, are gone. The numbers the
+// next game's processes get are then the same whatever this one made.
 void TServeur::Releve(TEnfant& enfant) {
   if (enfant.Annonce) return;
   if (const auto fin = enfant.Processus.Fin()) {
+    Bac::Renumerote(kDernierNumero);
     if (enfant.Sortie) Relaie(enfant);
     Dis(Protocole::Message(Protocole::kFin,
                            {std::to_string(enfant.Numero), Protocole::TexteFin(*fin)}));

@@ -39,11 +39,12 @@ class TServeur {
   };
 
   void Traite(Processus::TCanal::TMessage& message);
+  // A number for a new process that no other of this host's holds, or 0.
+  int NumeroLibre() const;
   void Prepare(int numero, std::size_t bibliotheque, Processus::TDescripteur page);
   [[noreturn]] void Devient(std::size_t bibliotheque, int page, int sortie);
   void PrepareProgramme(int numero);
   [[noreturn]] void DevientProgramme(int entree, int sortie, int erreurs);
-  void Place(int numero);
   void Garde(int numero, Processus::TProcessus processus, Processus::TDescripteur sortie);
   void Abats(int numero);
   void Releve(TEnfant& enfant);

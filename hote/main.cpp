@@ -49,10 +49,10 @@ Bac::TContenu Contenu(const Description::TDescription& description) {
   return contenu;
 }
 
-// The command line (Protocole.h): the settings, the processors of the run and the free ones,
-// and whether to make the sandbox.
+// The command line (Protocole.h): the settings, the processors of the run, and whether to make
+// the sandbox.
 void LitLaLigne(int argc, char** argv, TServeur::TReglages& reglages, std::vector<int>& processeurs,
-                std::vector<int>& libres, bool& bac) {
+                bool& bac) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* valeur = i + 1 < argc ? argv[i + 1] : "0";
@@ -64,9 +64,6 @@ void LitLaLigne(int argc, char** argv, TServeur::TReglages& reglages, std::vecto
       ++i;
     } else if (option == Protocole::kOptionProcesseurs) {
       processeurs = Liste(valeur);
-      ++i;
-    } else if (option == Protocole::kOptionLibres) {
-      libres = Liste(valeur);
       ++i;
     } else if (option == Protocole::kOptionSansBac) {
       bac = false;
@@ -87,9 +84,9 @@ int main(int argc, char** argv) {
   Processus::SortieVersErreurs();
 
   TServeur::TReglages reglages;
-  std::vector<int> processeurs, libres;
+  std::vector<int> processeurs;
   bool bac = true;
-  LitLaLigne(argc, argv, reglages, processeurs, libres, bac);
+  LitLaLigne(argc, argv, reglages, processeurs, bac);
   // The games play where the runner started the host; the host itself, and the end of the
   // processes it kills, take the run's other processors.
   const std::vector<int> jeu = Processus::Affinite();
@@ -101,8 +98,6 @@ int main(int argc, char** argv) {
   Processus::FixeSur(reglages.Ailleurs.empty() ? processeurs : reglages.Ailleurs);
 
   const std::optional<Description::TDescription> description = Programme(reglages);
-  // A program starts up where no game plays, when the run leaves processors free.
-  if (reglages.Programme && reglages.Limites.Processeur >= 0) reglages.Limites.Depart = libres;
   Bac::TEtat etat;
   if (bac) {
     etat =

@@ -42,6 +42,7 @@ constexpr const char* kChantier = "/tmp";
 constexpr unsigned kPersonne = 65534;
 
 int gExterieur = -1;
+int gDernierPid = -1;  // the PID namespace's last number, to set
 
 // What the system said of a call, in French.
 std::string Systeme(const std::string& quoi, int code = errno) {
@@ -497,6 +498,9 @@ TEtat Entre(const TContenu& contenu) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // No user namespace inside: a player could otherwise be root of one of its own.
   EcritFichier("/proc/sys/user/max_user_namespaces", "0", erreur);
+  // Kept before the root hides the system's settings: it names the namespace of the process
+  // that writes it, this one's.
+  gDernierPid = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
   if (Racine(sources, contenu, erreur)) {
     etat.Racine = true;
   } else {
@@ -522,25 +526,17 @@ int Exterieur() {
   return gExterieur;
 }
 
+bool Renumerote(int dernier) {
+  const std::string texte = std::to_string(dernier);
+  return gDernierPid >= 0 &&
+         ::pwrite(gDernierPid, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
+}
+
 bool Cloisonne(std::string& erreur) {
   const long abi =
       ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
   // Without Landlock there is no domain to add to: the host has said so already.
   return abi < 1 || Landlock(erreur);
-}
-
-bool Place(int pid, int processeur, std::string& erreur) {
-  bool ok = true;
-  for (const auto& e : std::filesystem::directory_iterator(
-           "/proc", std::filesystem::directory_options::skip_permission_denied)) {
-    const int n = std::atoi(e.path().filename().c_str());
-    // One that ended meanwhile has nowhere to be.
-    if (n > 0 && ::getpgid(n) == pid && !Processus::Place(n, {processeur}) && ::kill(n, 0) == 0) {
-      ok = false;
-    }
-  }
-  if (!ok) erreur = Systeme("sched_setaffinity");
-  return ok;
 }
 
 std::string TEtat::Texte() const {

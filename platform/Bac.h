@@ -54,14 +54,15 @@ TEtat Entre(const TContenu& contenu);
 // In the sandbox: a descriptor that ends (reads as end of file) when the process outside is
 // gone, to watch with the others; -1 without a sandbox.
 int Exterieur();
+// In the sandbox: the next process made in its PID namespace, whichever made it, gets number
+// `dernier` + 1 (or the next free one), so that how many processes a game made tells nothing
+// to the next one. False where the system does not let the host say it.
+bool Renumerote(int dernier);
 
 // What a game's process, just made by the host and not yet running any of the player's code,
 // gives itself; all the rest it inherits from the host.
 struct TLimites {
-  int Processeur = -1;  // the processor it runs on, and all it starts; -1: any
-  // The processors it starts on instead, when there are any: those no game uses, where a
-  // program's process starts up ahead of its game; Place then moves it onto Processeur.
-  std::vector<int> Depart;
+  int Processeur = -1;           // the processor it runs on, and all it starts; -1: any
   std::uint64_t MemoireMax = 0;  // bytes of address space over what it maps now; 0: none
   int Processus = 64;            // processes and threads of the host's player in all
   // A Landlock domain of its own: a process that runs a program becomes traceable again (the
@@ -90,12 +91,6 @@ bool Cloisonne(std::string& erreur);
 // A process group of its own, death with its parent, its processor, its limits, no
 // capability, and the player's filter. False, with what failed, when something did.
 bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur);
-// Moves every thread of every process of the group that `pid` leads onto the processor: a
-// program's process, started ahead of its game where no game plays, goes where its game plays.
-// The group is stopped by its runner meanwhile, so that none escapes. False, with why, when
-// the system refuses.
-bool Place(int pid, int processeur, std::string& erreur);
-
 // The host's processes that count with a player's under TLimites::Processus: the one outside
 // the sandbox, the host, the next game's process, and one still ending.
 inline constexpr int kProcessusDeLHote = 4;

@@ -20,6 +20,8 @@ namespace Bac {
 
 namespace {
 
+constexpr rlim_t kDescripteurs = 128, kFichierMax = 16 << 20;
+
 // What the crash handler needs, set before any player code runs.
 std::uint64_t gMemoireMax = 0, gMemoireDeBase = 0;
 
@@ -85,12 +87,11 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
   // kills it whole at the game's end.
   if (::setpgid(0, 0) != 0) return Refuse("setpgid", erreur);
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (limites.Processeur >= 0 || !limites.Depart.empty()) {
-    cpu_set_t ou;
-    CPU_ZERO(&ou);
-    for (int p : limites.Depart) CPU_SET(p, &ou);
-    if (limites.Depart.empty()) CPU_SET(limites.Processeur, &ou);
-    if (::sched_setaffinity(0, sizeof ou, &ou) != 0) return Refuse("sched_setaffinity", erreur);
+  if (limites.Processeur >= 0) {
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(limites.Processeur, &un);
+    if (::sched_setaffinity(0, sizeof un, &un) != 0) return Refuse("sched_setaffinity", erreur);
   }
   if (limites.MemoireMax) {
     gMemoireDeBase = EspaceAdresses();
@@ -99,6 +100,11 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
     const rlimit l{total, total};
     if (::setrlimit(RLIMIT_AS, &l) != 0) return Refuse("RLIMIT_AS", erreur);
   }
+  // Few descriptors, and files no larger than a few pages of memory: what a process holds in
+  // the kernel's tables and buffers stays small, and no read of a file's holes runs long.
+  const rlimit descripteurs{kDescripteurs, kDescripteurs}, fichiers{kFichierMax, kFichierMax};
+  if (::setrlimit(RLIMIT_NOFILE, &descripteurs) != 0) return Refuse("RLIMIT_NOFILE", erreur);
+  if (::setrlimit(RLIMIT_FSIZE, &fichiers) != 0) return Refuse("RLIMIT_FSIZE", erreur);
   // Counted in the host's user namespace: the host's own few processes with the player's.
   const rlim_t processus = static_cast<rlim_t>(limites.Processus + kProcessusDeLHote);
   const rlimit p{processus, processus};

@@ -6,6 +6,7 @@
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -35,6 +36,17 @@ const char* const kRefusesATous[] = {
     "inotify_init",
     "inotify_init1",
     "inotify_add_watch",
+    "memfd_create",
+    "io_setup",
+    "io_submit",
+    "io_getevents",
+    "io_pgetevents",
+    "io_cancel",
+    "io_destroy",
+    "fadvise64",
+    "readahead",
+    "cachestat",
+    "mincore",
     "add_key",
     "keyctl",
     "request_key",
@@ -114,6 +126,10 @@ int Refuse(scmp_filter_ctx f, const char* nom) {
   return ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), appel, 0);
 }
 
+// Numbers that the system's headers may be too old to name.
+constexpr int kSetRwHint = 1024 + 12, kSetFileRwHint = 1024 + 14;
+constexpr int kWillneed = 3, kCold = 20, kPageout = 21, kPopulateRead = 22, kPopulateWrite = 23;
+
 std::string Erreur(const char* quoi, int code) {
   return ErreurSysteme(quoi, code);
 }
@@ -126,12 +142,34 @@ std::string ChargeAuxTous() {
   for (const char* nom : kRefusesATous) e = e ? e : Refuse(f, nom);
   // A pipe's size would outlive the game that set it; a lock on a file that every sandbox
   // reads (the player's own library, the system's) is seen by the player's other processes.
-  for (const int commande : {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK, F_OFD_SETLKW,
-                             F_OFD_GETLK, F_SETLEASE}) {
+  // A hint on a file's writes, or a watch of its folder, is kept by the file every sandbox
+  // reads; a descriptor's owner is a signal to another process.
+  for (const int commande :
+       {F_SETPIPE_SZ, F_SETLK, F_SETLKW, F_GETLK, F_OFD_SETLK, F_OFD_SETLKW, F_OFD_GETLK,
+        F_SETLEASE, F_NOTIFY, F_SETOWN, F_SETOWN_EX, F_SETSIG, kSetRwHint, kSetFileRwHint}) {
     if (!e) {
       e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(fcntl), 1,
                              SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(commande)));
     }
+  }
+  // Which pages of a file the machine keeps in memory is kept for every process that reads
+  // it: no advice that drops or fetches them, no read that asks whether they are there. And
+  // no call that makes the kernel work at length for a process it has stopped: populating
+  // memory ahead.
+  for (const int conseil : {kWillneed, kCold, kPageout, kPopulateRead, kPopulateWrite}) {
+    if (!e) {
+      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(madvise), 1,
+                             SCMP_A2(SCMP_CMP_EQ, static_cast<scmp_datum_t>(conseil)));
+    }
+  }
+  for (const int appel : {SCMP_SYS(preadv2), SCMP_SYS(pwritev2)}) {
+    if (!e) {
+      e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), appel, 1, SCMP_A4(SCMP_CMP_NE, 0));
+    }
+  }
+  if (!e) {
+    e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(EPERM), SCMP_SYS(mmap), 1,
+                           SCMP_A3(SCMP_CMP_MASKED_EQ, MAP_POPULATE, MAP_POPULATE));
   }
   if (!e) e = ::seccomp_load(f);
   ::seccomp_release(f);

@@ -1,6 +1,7 @@
 #include "platform/Processus.h"
 
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
@@ -314,7 +315,7 @@ std::optional<TProcessus> TProcessus::Lance(const std::string& programme,
   return p;
 }
 
-std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) {
+std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur, int numero) {
   // The system's own call rather than fork(): fork() cannot put the child in new namespaces.
   // The caller has a single thread, so that nothing the C library keeps is left half-held.
   // A PID namespace alone: a mount namespace per process would take, at its making and at its
@@ -323,15 +324,29 @@ std::optional<TProcessus> TProcessus::Divise(bool espaces, std::string& erreur) 
   // The C library keeps the thread's number where the system clears it at the thread's end;
   // fork() has the child's number written there, as done here. Left stale, it names no thread
   // in the child: raise(), abort() and what asks about the calling thread would fail there.
-  pid_t* numero = nullptr;
-  if (::prctl(PR_GET_TID_ADDRESS, &numero) == 0 && numero) {
+  pid_t* tid = nullptr;
+  if (::prctl(PR_GET_TID_ADDRESS, &tid) == 0 && tid) {
     drapeaux |= CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID;
   }
+  long pid = -1;
+  if (espaces && numero > 0) {
+    // Its number in this process's namespace, chosen: 1 in its own, then `numero`.
+    pid_t numeros[2] = {1, numero};
+    clone_args args{};
+    args.flags = drapeaux & ~static_cast<unsigned long>(CSIGNAL);
+    args.exit_signal = SIGCHLD;
+    args.child_tid = reinterpret_cast<std::uintptr_t>(tid);
+    args.set_tid = reinterpret_cast<std::uintptr_t>(numeros);
+    args.set_tid_size = 2;
+    pid = ::syscall(SYS_clone3, &args, sizeof args);
+  }
+  if (pid < 0) {
 #if defined(__x86_64__)
-  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, numero, nullptr);
+    pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, tid, nullptr);
 #else  // where the system takes the thread's storage before the child's number
-  const long pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, numero);
+    pid = ::syscall(SYS_clone, drapeaux, nullptr, nullptr, nullptr, tid);
 #endif
+  }
   if (pid < 0) {
     erreur = ErreurSysteme("clone", errno);
     return std::nullopt;
@@ -396,10 +411,7 @@ TFin TProcessus::Tue() {
 
 void TProcessus::Abats(const std::vector<int>& ailleurs) {
   if (Fin() || FPid <= 0) return;
-  if (!ailleurs.empty()) {
-    const cpu_set_t ensemble = EnEnsemble(ailleurs);
-    ::sched_setaffinity(FPid, sizeof ensemble, &ensemble);
-  }
+  if (!ailleurs.empty()) FixeSur(ailleurs, FPid);
   ::kill(FPid, SIGKILL);
 }
 
@@ -417,9 +429,9 @@ std::vector<int> Affinite() {
   return EnListe(ensemble);
 }
 
-bool FixeSur(const std::vector<int>& processeurs) {
+bool FixeSur(const std::vector<int>& processeurs, int pid) {
   const cpu_set_t ensemble = EnEnsemble(processeurs);
-  return ::sched_setaffinity(0, sizeof ensemble, &ensemble) == 0;
+  return ::sched_setaffinity(pid, sizeof ensemble, &ensemble) == 0;
 }
 
 int ProcesseurCourant() {
@@ -570,78 +582,6 @@ std::optional<TCanal::TMessage> TCanal::Recois(std::optional<std::chrono::millis
     }
   }
   return message;
-}
-
-bool Suspends(int pid) {
-  return pid > 0 && ::kill(-pid, SIGSTOP) == 0;
-}
-
-bool Reprends(int pid) {
-  return pid > 0 && ::kill(-pid, SIGCONT) == 0;
-}
-
-bool TueGroupe(int pid) {
-  return pid > 0 && ::kill(-pid, SIGKILL) == 0;
-}
-
-bool TueGroupeAilleurs(int pid) {
-  if (pid <= 0) return false;
-  const std::vector<int> ici = Affinite();
-  std::vector<int> ailleurs;
-  for (int c : Processeurs()) {
-    if (std::find(ici.begin(), ici.end(), c) == ici.end()) ailleurs.push_back(c);
-  }
-  if (!ailleurs.empty()) {
-    const cpu_set_t ensemble = EnEnsemble(ailleurs);
-    ::sched_setaffinity(pid, sizeof ensemble, &ensemble);
-  }
-  return TueGroupe(pid);
-}
-
-bool Place(int pid, const std::vector<int>& processeurs) {
-  if (pid <= 0 || processeurs.empty()) return false;
-  const cpu_set_t ensemble = EnEnsemble(processeurs);
-  bool ok = true;
-  for (const auto& tache : std::filesystem::directory_iterator(
-           "/proc/" + std::to_string(pid) + "/task",
-           std::filesystem::directory_options::skip_permission_denied)) {
-    const int tid = std::atoi(tache.path().filename().c_str());
-    ok = ok && tid > 0 && ::sched_setaffinity(tid, sizeof ensemble, &ensemble) == 0;
-  }
-  return ok;
-}
-
-bool Seul(int pid) {
-  std::ifstream etat("/proc/" + std::to_string(pid) + "/status");
-  bool unFil = false;
-  for (std::string ligne; std::getline(etat, ligne);) {
-    if (ligne.starts_with("Threads:")) unFil = std::atoi(ligne.c_str() + 8) == 1;
-  }
-  std::ifstream enfants("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                        "/children");
-  std::string premier;
-  return unFil && !(enfants >> premier);
-}
-
-int PidDe(int pidfd) {
-  std::ifstream infos("/proc/self/fdinfo/" + std::to_string(pidfd));
-  for (std::string ligne; std::getline(infos, ligne);) {
-    if (ligne.starts_with("Pid:")) {
-      const int pid = std::atoi(ligne.c_str() + 4);
-      return pid > 0 ? pid : -1;
-    }
-  }
-  return -1;
-}
-
-std::optional<std::uint64_t> TempsProcesseur(int pid) {
-  clockid_t horloge;
-  timespec t{};
-  if (pid <= 0 || ::clock_getcpuclockid(pid, &horloge) != 0 || ::clock_gettime(horloge, &t) != 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
-         static_cast<std::uint64_t>(t.tv_nsec);
 }
 
 }  // namespace Processus

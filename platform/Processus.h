@@ -98,7 +98,9 @@ class TProcessus {
   // process of a new PID namespace, so that it can name none of the processes it did not
   // start and all that it starts ends with it. In the child, the result is an object for
   // which EstCeluiCi() is true; nothing, with the reason, when the system refuses.
-  static std::optional<TProcessus> Divise(bool espaces, std::string& erreur);
+  // `numero`, when given with `espaces`: the child's number in this process's namespace, which
+  // must be free, where the system lets this process choose it.
+  static std::optional<TProcessus> Divise(bool espaces, std::string& erreur, int numero = 0);
   TProcessus() = default;
   ~TProcessus();
   TProcessus(TProcessus&& other) noexcept;
@@ -139,9 +141,10 @@ std::vector<int> Processeurs();
 int ProcesseurCourant();
 // Keeps the calling thread, and the children it starts from now on, on one processor.
 void FixeSurProcesseur(int processeur);
-// The processors the calling thread may run on, and a change of them; false when refused.
+// The processors the calling thread may run on, and a change of them (of the thread `pid`
+// when given); false when refused.
 std::vector<int> Affinite();
-bool FixeSur(const std::vector<int>& processeurs);
+bool FixeSur(const std::vector<int>& processeurs, int pid = 0);
 
 // Whether the descriptor is a terminal, where a person reads.
 bool Terminal(int fd);
@@ -219,24 +222,11 @@ class TCanal {
 
 // ---- A process group seen from outside ----
 
-// Stops (SIGSTOP), continues (SIGCONT) or kills (SIGKILL) every process of the group that
-// the process `pid`, its leader, leads; false when none is left.
-bool Suspends(int pid);
-bool Reprends(int pid);
+// Kills (SIGKILL) every process of the group that the process `pid`, its leader, leads, a
+// child of the caller's; false when none is left. (A process of another's: TGroupe.)
 bool TueGroupe(int pid);
-// The same, its leader's end first taken off the calling thread's processors, onto this
-// process's others when there are: an end costs the time its memory takes to give back.
-bool TueGroupeAilleurs(int pid);
-// Puts the threads of the process `pid` on those processors; false when refused.
-bool Place(int pid, const std::vector<int>& processeurs);
-// Whether the process `pid` has a single thread and no child: all it runs is what one call
-// does.
-bool Seul(int pid);
 // The number, in this process's namespace, of the process behind a descriptor of it
 // (pidfd); -1 when it is gone or the system does not say.
 int PidDe(int pidfd);
-// The processor time that the process has used so far, in nanoseconds, its threads
-// included; nothing when it is gone.
-std::optional<std::uint64_t> TempsProcesseur(int pid);
 
 }  // namespace Processus

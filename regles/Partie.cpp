@@ -75,6 +75,12 @@ TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const 
       r.Abandonnee = true;
       return r;
     }
+    if (recu.Faute && recu.FauteAdverse) {
+      r.Raison = *recu.Faute;
+      r.Fautif = static_cast<std::uint8_t>(3 - trait);
+      r.Detail = recu.Detail;
+      break;
+    }
     if (recu.Faute) {
       // The move over the limit is the side's slowest: it counts among its times.
       if (*recu.Faute == TRaison::Temps && recu.Ns) r.Reflexion[trait - 1].Ns.push_back(recu.Ns);

@@ -59,6 +59,8 @@ struct TReponse {
   std::optional<TRaison> Faute;      // Plantage, Temps, Reponse or Memoire
   std::string Detail;                // what the failure was
   bool Abandon = false;
+  // The failure is the other side's, which did what it may not while this side was to move.
+  bool FauteAdverse = false;
 };
 using TJoueur = std::function<TReponse(const TPlateau&, std::uint8_t couleur)>;
 

@@ -1,5 +1,5 @@
-// A player that is a program, in its host through the client: its next game's process runs
-// only with its side or between games, and a handshake that never comes is a refusal.
+// A player that is a program, in its host through the client: it runs only on its turn, its
+// next game's process starts between games, and a handshake that never comes is a refusal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 
 // This test's own mark, at the end of its program's words: it tells its processes from those
 // of the same test run beside it.
-std::string Marque(const std::string& essai) {
-  return "essai-" + std::to_string(::getpid()) + essai;
+std::string Marque() {
+  return "essai-" + std::to_string(::getpid());
 }
 
 class Programme : public ::testing::Test {
@@ -32,9 +32,9 @@ class Programme : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(FDossier); }
 
-  std::string Hostile(const std::string& mode, const std::string& essai = "") {
+  std::string Hostile(const std::string& mode) {
     std::ofstream(FDossier / (mode + ".joueur"))
-        << "commande = python3 hostile.py " << mode << " " << Marque(essai) << "\n";
+        << "commande = python3 hostile.py " << mode << " " << Marque() << "\n";
     return (FDossier / (mode + ".joueur")).string();
   }
   static THote::TReglages Reglages() {
@@ -48,9 +48,9 @@ class Programme : public ::testing::Test {
 
 // The states of this test's processes that run that mode of the hostile program ('R'
 // running, 'T' stopped...).
-std::string Etats(const std::string& mode, const std::string& essai = "") {
+std::string Etats(const std::string& mode) {
   std::string etats;
-  const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque(essai) + '\0';
+  const std::string mots = std::string("hostile.py") + '\0' + mode + '\0' + Marque() + '\0';
   for (const auto& e : fs::directory_iterator("/proc")) {
     // Read as a line that never ends, so that a process gone meanwhile is an empty one.
     std::ifstream cmdline(e.path() / "cmdline");
@@ -67,50 +67,31 @@ std::string Etats(const std::string& mode, const std::string& essai = "") {
 
 }  // namespace
 
-// The program's start-up spins for 0.3 s: while the other side is on turn (here, between two
-// requests), none of its processes runs, its next game's included.
-TEST_F(Programme, ItsNextProcessRunsOnlyWithItsSideOrBetweenGames) {
-  const std::vector<int> processeurs = Processus::Processeurs();
-  if (processeurs.size() < 2) GTEST_SKIP() << "one processor: none is free";
-  std::thread([&] {
-    // With a processor that no game uses, where the next process starts up with its side;
-    // then without, where it starts as the game ends.
-    for (const bool libre : {true, false}) {
-      Processus::FixeSurProcesseur(processeurs[0]);
-      THote::TReglages reglages = Reglages();
-      if (libre) reglages.Libres = {processeurs[1]};
-      // A mark of each turn's own: the processes of the one before may still be ending.
-      const std::string essai = libre ? "-libre" : "-seul";
-      THote hote(Hostile("toupie", essai), reglages);
-      ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
-      ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
-      TPlateau p;
-      Regles::PositionDepart(p);
-      for (int coup = 0; coup < 6; ++coup) {
-        const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
-        ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
-        // Stopped, once the kernel has run each long enough to take its stop: one left
-        // running spins, or waits on its input, and never shows stopped.
-        std::string etats = Etats("toupie", essai);
-        for (int regard = 0; regard < 100 && etats.find_first_not_of('T') != std::string::npos;
-             ++regard) {
-          std::this_thread::sleep_for(10ms);
-          etats = Etats("toupie", essai);
-        }
-        EXPECT_EQ(etats.find_first_not_of('T'), std::string::npos) << etats << " " << libre;
-        // Without a free processor, the next game's has not started the program yet.
-        if (!libre) {
-          EXPECT_EQ(etats.size(), 1u) << etats;
-        }
-        std::this_thread::sleep_for(30ms);
-        EXPECT_EQ(Etats("toupie", essai).find_first_not_of('T'), std::string::npos) << libre;
+// The program's start-up spins for 0.3 s. While the other side is on turn (here, between two
+// requests), none of its processes runs, and its next game's has not started the program: it
+// starts between games, and the next game finds it ready. Each game's process plays one game.
+TEST_F(Programme, ItsProcessesRunOnlyOnItsTurnAndItsNextOneStartsBetweenGames) {
+  THote hote(Hostile("toupie"), Reglages());
+  ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
+  TPlateau p;
+  Regles::PositionDepart(p);
+  for (int partie = 0; partie < 3; ++partie) {
+    ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+    for (int coup = 0; coup < 4; ++coup) {
+      const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
+      ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
+      // Stopped, once the kernel has run it long enough to take its stop: one left running
+      // spins, or waits on its input, and never shows stopped.
+      std::string etats = Etats("toupie");
+      for (int regard = 0; regard < 100 && etats != "T"; ++regard) {
+        std::this_thread::sleep_for(10ms);
+        etats = Etats("toupie");
       }
-      // Between games it starts up, if it has not yet, and the next game finds it ready.
-      hote.Libere();
-      ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
-      EXPECT_EQ(hote.Joue(p, 1, 10s).Statut, THote::TStatut::Ok);
+      EXPECT_EQ(etats, "T") << "game " << partie << ", move " << coup;
     }
-  }).join();
+    hote.AnnonceFin(1, "fin");
+    hote.Libere();
+  }
   EXPECT_TRUE(HotesEnfants().empty());
 }
 

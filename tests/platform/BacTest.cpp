@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/aio_abi.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <sys/ptrace.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +94,17 @@ int Constats(const std::string& lui, unsigned racineDehors) {
   static volatile sig_atomic_t recu = 0;
   ::signal(SIGUSR1, [](int) { recu = 1; });
   if (::raise(SIGUSR1) != 0 || !recu) fautes |= 64;
+  // No channel through the kernel's shared state: anonymous files, the page cache, async I/O.
+  aio_context_t aio = 0;
+  int tube[2];
+  unsigned char present = 0;
+  if (::memfd_create("x", 0) >= 0 || ::syscall(SYS_io_setup, 1, &aio) >= 0 ||
+      ::posix_fadvise(0, 0, 0, POSIX_FADV_DONTNEED) == 0 ||
+      ::mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&Constats) & ~uintptr_t{4095}),
+                1, &present) >= 0 ||
+      ::pipe(tube) < 0 || ::fcntl(tube[0], F_SETPIPE_SZ, 1 << 20) >= 0) {
+    fautes |= 128;
+  }
   return fautes;
 }
 
@@ -130,7 +143,8 @@ TEST(Bac, AGamesProcessIsAloneReadsItsOwnFileOnlyIsNoOneAndTakesAllItStartedWith
   if (WIFEXITED(statut) && WEXITSTATUS(statut) == 100) GTEST_SKIP() << "no namespaces here";
   ASSERT_TRUE(WIFEXITED(statut));
   EXPECT_EQ(WEXITSTATUS(statut), 0) << "faults, one bit each: alone, files, identity, "
-                                       "reach, affinity, memory, processes, thread";
+                                       "reach, affinity, memory, processes, thread, "
+                                       "shared kernel state";
   // Its children are gone with it: nobody holds the pipe any more.
   std::string tampon;
   EXPECT_FALSE(Processus::LitDisponible(tube->Lecture.Fd(), tampon));

@@ -88,22 +88,35 @@ TEST_F(Isolement, PlayersThatKeepTheirPastPlayTheSameGamesAtAnyConcurrency) {
 // Each fault is its player's loss, with its reason: a player that raises SIGTERM on itself
 // does not pass for a stop of the run (which would leave its game out of the file); its
 // time is the runner's measure, over the limit whatever it would tell; memory past the limit,
-// private or shared, is refused.
+// private or shared, is refused; the kernel's work that it leaves running into its
+// opponent's turn, or in a child's, is its own time.
 TEST_F(Isolement, EachFaultLosesEachGameOfItsPlayerWithItsReason) {
+  const std::string lourd = Hostile("lourd");
   const struct {
     const char* joueur;
+    std::string adversaire;
     std::vector<std::string> plus;
     const char* raison;
     const char* detail;
   } cas[] = {
-      {"terme", {}, "plantage", "l'hôte s'est arrêté (signal 15 (SIGTERM))"},
-      {"menteur", {"--temps-max", "500"}, "temps", nullptr},
-      {"fuite", {"--memoire-max", "20"}, "memoire", nullptr},
-      {"partage", {"--memoire-max", "100"}, "memoire", nullptr},
+      {"terme", kNaif, {}, "plantage", "l'hôte s'est arrêté (signal 15 (SIGTERM))"},
+      {"menteur", kNaif, {"--temps-max", "500"}, "temps", nullptr},
+      {"fuite", kNaif, {"--memoire-max", "20"}, "memoire", nullptr},
+      {"partage", kNaif, {"--memoire-max", "100"}, "memoire", nullptr},
+      {"voleur",
+       lourd,
+       {"--memoire-max", "200"},
+       "temps",
+       "a tourné pendant le tour de son adversaire"},
+      {"receleur",
+       lourd,
+       {"--memoire-max", "200"},
+       "temps",
+       "a tourné pendant le tour de son adversaire"},
   };
   for (const auto& c : cas) {
     const std::string fichier = std::string(c.joueur) + ".jsonl";
-    const TExecution e = Match(Hostile(c.joueur), fichier, kNaif, c.plus);
+    const TExecution e = Match(Hostile(c.joueur), fichier, c.adversaire, c.plus);
     ASSERT_EQ(e.Code, 0) << c.joueur << e.Erreurs;
     const auto lignes = Lignes(Ici(fichier));
     ASSERT_EQ(lignes.size(), 5u) << c.joueur;
@@ -112,7 +125,7 @@ TEST_F(Isolement, EachFaultLosesEachGameOfItsPlayerWithItsReason) {
       EXPECT_EQ(partie["raison"], c.raison) << lignes[n];
       EXPECT_EQ(partie["fautif"], "A") << lignes[n];
       if (c.detail) {
-        EXPECT_EQ(partie["detail"], c.detail) << lignes[n];
+        EXPECT_EQ(partie["detail"].get<std::string>().rfind(c.detail, 0), 0u) << lignes[n];
       }
     }
   }
