@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "hote/Hote.h"
@@ -71,14 +72,14 @@ std::string Etats(const std::string& mode) {
 // requests), none of its processes runs, and its next game's has not started the program: it
 // starts between games, and the next game finds it ready. Each game's process plays one game.
 TEST_F(Programme, ItsProcessesRunOnlyOnItsTurnAndItsNextOneStartsBetweenGames) {
-  THote hote(Hostile("toupie"), Reglages());
-  ASSERT_TRUE(hote.Jugement().Utilisable) << hote.Jugement().Raison;
   TPlateau p;
   Regles::PositionDepart(p);
+  auto hote = std::make_unique<THote>(Hostile("toupie"), Reglages());
+  ASSERT_TRUE(hote->Jugement().Utilisable) << hote->Jugement().Raison;
   for (int partie = 0; partie < 3; ++partie) {
-    ASSERT_TRUE(hote.Recharge()) << hote.Erreur();
+    ASSERT_TRUE(hote->Recharge()) << hote->Erreur();
     for (int coup = 0; coup < 4; ++coup) {
-      const THote::TCoupRecu r = hote.Joue(p, 1, 10s);
+      const THote::TCoupRecu r = hote->Joue(p, 1, 10s);
       ASSERT_EQ(r.Statut, THote::TStatut::Ok) << r.Detail;
       // Stopped, once the kernel has run it long enough to take its stop: one left running
       // spins, or waits on its input, and never shows stopped.
@@ -89,9 +90,10 @@ TEST_F(Programme, ItsProcessesRunOnlyOnItsTurnAndItsNextOneStartsBetweenGames) {
       }
       EXPECT_EQ(etats, "T") << "game " << partie << ", move " << coup;
     }
-    hote.AnnonceFin(1, "fin");
-    hote.Libere();
+    hote->AnnonceFin(1, "fin");
+    hote->Libere();
   }
+  hote.reset();
   EXPECT_TRUE(HotesEnfants().empty());
 }
 
