@@ -4,7 +4,7 @@
 //   coup   each move's time as the runner measures it, median and 99th centile, for the
 //          example player as a library, as the same C code made a program that speaks the line
 //          protocol (the protocol's cost alone), and as the Python program (the interpreter's
-//          too), and a Python player that thinks 2 ms a move;
+//          too);
 //   entre  from one game's end to the next game's first request: the process of the game that
 //          ended gone, and the next game's made ready, which for a program is its start-up
 //          (made ahead, it starts the program only between games).
@@ -52,22 +52,9 @@ std::vector<TJoueur> Joueurs(const fs::path& dossier) {
     fs::copy_file(fs::path(VORPEX_EXEMPLE) / f, dossier / "python" / f,
                   fs::copy_options::overwrite_existing);
   }
-  // A player that thinks: the example's moves, each after 2 ms of reflection.
-  std::ofstream(dossier / "python" / "reflechi.py")
-      << "import sys, time\n"
-         "sys.argv = ['glouton.py']\n"
-         "attente = time.monotonic\n"
-         "source = open('glouton.py').read().replace('print(coup(', 'pense(); print(coup(')\n"
-         "def pense():\n"
-         "    debut = attente()\n"
-         "    while attente() - debut < 0.002: pass\n"
-         "exec(compile(source, 'glouton.py', 'exec'))\n";
-  std::ofstream(dossier / "python" / "Reflechi.joueur")
-      << "commande = python3 reflechi.py glouton.py\n";
   return {{"bibliothèque", VORPEX_GLOUTON},
           {"lignes (C)", (dossier / "lignes" / "Glouton-lignes.joueur").string()},
-          {"Python", (dossier / "python" / "Glouton-py.joueur").string()},
-          {"Python 2 ms", (dossier / "python" / "Reflechi.joueur").string()}};
+          {"Python", (dossier / "python" / "Glouton-py.joueur").string()}};
 }
 
 // The opponent: the first legal move, copies before jumps.
