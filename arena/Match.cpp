@@ -19,6 +19,7 @@
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "arena/Reprise.h"
+#include "arena/Tour.h"
 #include "hote/Hote.h"
 #include "journal/Journal.h"
 #include "platform/Ansi.h"
@@ -32,10 +33,6 @@
 namespace Match {
 
 namespace {
-
-// The processor time a side may use while its opponent is to move: the end of its reply's
-// call and of its stop, nothing of its own.
-constexpr std::uint64_t kTempsPrisMax = 2'000'000;
 
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -68,8 +65,6 @@ class TMatch {
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
   TPendule Pendule() const;
-  Partie::TReponse Coup(THote& hote, const THote& autre, TPendule& pendule, const TPlateau& p,
-                        std::uint8_t couleur);
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
   bool Prend(int& numero);
   bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
@@ -435,7 +430,7 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
     const THote& autre = *hotes[static_cast<std::size_t>(1 - j)];
     joueurs[static_cast<std::size_t>(j)] = [this, &hote, &autre, &pendule](const TPlateau& p,
                                                                            std::uint8_t c) {
-      return Coup(hote, autre, pendule, p, c);
+      return Tour::Joue(hote, autre, pendule, p, c, &FAbandon);
     };
   }
   partie.Resultat = Partie::Joue(
@@ -460,40 +455,6 @@ TPendule TMatch::Pendule() const {
   return TPendule(std::chrono::milliseconds(FConfig.TempsMaxMs),
                   std::chrono::milliseconds(FConfig.TempsPartieMs),
                   std::chrono::milliseconds(FConfig.IncrementMs));
-}
-
-// One move under the side's clock: its limit is what is left of its game when that is less
-// than a move's, and a move over it loses on time.
-Partie::TReponse TMatch::Coup(THote& hote, const THote& autre, TPendule& pendule, const TPlateau& p,
-                              std::uint8_t couleur) {
-  const std::chrono::milliseconds limite = pendule.Limite();
-  const auto debut = Horloge::now();
-  const auto avant = autre.TempsProcesseur();
-  THote::TCoupRecu recu = hote.Joue(p, couleur, limite, &FAbandon, pendule.Reste());
-  // Stopped, the other side does not run, but what it left the kernel to do may: a long call
-  // goes on. Its time is then its opponent's, and its game is lost for it.
-  const auto apres = autre.TempsProcesseur();
-  if (avant && apres && *apres > *avant + kTempsPrisMax) {
-    Partie::TReponse faute;
-    faute.Faute = Partie::TRaison::Temps;
-    faute.FauteAdverse = true;
-    faute.Detail = "a tourné pendant le tour de son adversaire (" +
-                   std::to_string((*apres - *avant) / 1'000'000) + " ms de processeur)";
-    return faute;
-  }
-  // A move over the limit is timed by the runner's clock, which waited for it.
-  const bool repondu = recu.Ns > 0;
-  if (recu.Statut == THote::TStatut::Temps) {
-    recu.Ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(Horloge::now() - debut).count());
-  }
-  if (recu.Statut == THote::TStatut::Temps && pendule.ParLaPartie()) {
-    const std::string reste = std::to_string(limite.count()) + " ms qui restaient de sa partie";
-    recu.Detail =
-        repondu ? "réfléchi " + std::to_string(recu.Ns / 1'000'000) + " ms, au-delà des " + reste
-                : "sans réponse dans les " + reste;
-  }
-  if (recu.Statut == THote::TStatut::Ok) pendule.Decompte(recu.Ns);
-  return recu.PourLaPartie();
 }
 
 void TMatch::Travaille(int processeur) {
