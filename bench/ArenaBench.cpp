@@ -1,7 +1,7 @@
 // Games per second of Ferrox against Ferrox from the start position, side by side in one run,
 // for K = 1, 2, 4, … and all of this run's processors:
-//   limite  K runs at once in this process, one per processor, each game with two fresh
-//           copies of the library called directly: no process, no sandbox, no hand-over;
+//   limite  K processes at once, one per processor, each game with two fresh copies of the
+//           library called directly: no process per game, no sandbox, no hand-over;
 //   arène   vorpex-arene --concurrence K, each game of each player in a fresh, sandboxed
 //           process that runs only on its turn;
 //   rapport arène / limite.
@@ -9,16 +9,15 @@
 // one move and ended, at 1 and at all processors.
 //
 //   build/bench/arena_bench [SECONDES]     (2 by default, for each figure)
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hote/Hote.h"
@@ -45,25 +44,43 @@ std::vector<std::string> Copies(int n) {
   return copies;
 }
 
-// Runs `travail(k)` on K threads, the k-th on the k-th processor, for `duree`; the sum of
-// what they count.
+// Runs `travail(k, fin)` in K processes of their own, the k-th on the k-th processor, until
+// `fin`; the sum of what they count, per second. Processes, not threads: loading a library
+// takes a lock of the whole process.
 template <class F>
 double SurKProcesseurs(int k, std::chrono::duration<double> duree, F travail) {
   const std::vector<int> processeurs = Processus::Processeurs();
-  std::atomic<long> total{0};
-  std::vector<std::thread> fils;
   const auto fin = Montre::now() + std::chrono::duration_cast<Montre::duration>(duree);
+  std::vector<std::pair<pid_t, int>> enfants;
   for (int i = 0; i < k; ++i) {
-    fils.emplace_back([&, i] {
+    int tube[2];
+    if (::pipe(tube) != 0) break;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(tube[0]);
       Processus::FixeSurProcesseur(processeurs[static_cast<std::size_t>(i) % processeurs.size()]);
-      total += travail(i, fin);
-    });
+      const long n = travail(i, fin);
+      const bool ecrit = ::write(tube[1], &n, sizeof n) == sizeof n;
+      ::_exit(ecrit ? 0 : 1);
+    }
+    ::close(tube[1]);
+    if (pid < 0) {
+      ::close(tube[0]);
+      break;
+    }
+    enfants.emplace_back(pid, tube[0]);
   }
-  for (std::thread& f : fils) f.join();
+  long total = 0;
+  for (const auto& [pid, lecture] : enfants) {
+    long n = 0;
+    if (::read(lecture, &n, sizeof n) == sizeof n) total += n;
+    ::close(lecture);
+    ::waitpid(pid, nullptr, 0);
+  }
   return static_cast<double>(total) / duree.count();
 }
 
-// The limit: games played in this process, each with two fresh loads.
+// The limit: games played without a process of their own, each with two fresh loads.
 double Limite(int k, std::chrono::duration<double> duree, const std::vector<std::string>& copies) {
   const auto depart = *Ouvertures::Joue({});
   return SurKProcesseurs(k, duree, [&](int i, Montre::time_point fin) {

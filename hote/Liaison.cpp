@@ -276,10 +276,10 @@ bool TLiaison::AttendsPret(TEnfant& enfant, std::chrono::milliseconds limite) {
 
 void TLiaison::Congedie(std::optional<TEnfant>& enfant) {
   if (!enfant) return;
-  // Killed from here, whole, at once: it can run no more of the player's code. Its host reaps
-  // it, its end taking another processor than this game's where there is one, and says so
-  // before the next load.
-  enfant->Groupe.TueAilleurs();
+  // Killed from here, whole, at once: it can run no more of the player's code. It ends where
+  // it ran, its game over (another processor may be another game's); its host reaps it and
+  // says so before the next load.
+  enfant->Groupe.Tue();
   AttendsMourant();
   FMourant = std::move(enfant);
   enfant.reset();

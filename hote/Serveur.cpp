@@ -110,8 +110,8 @@ void TServeur::Devient(std::size_t bibliotheque, int page, int sortie) {
 void TServeur::Abats(int numero) {
   for (TEnfant& e : FEnfants) {
     if (e.Numero != numero || e.Annonce || !e.Processus.Lance()) continue;
-    // Its end takes the time of no game, where another processor can take it.
-    e.Processus.Abats(FReglages.Ailleurs);
+    // Killed where it ran: its game is over, and another processor may be another game's.
+    e.Processus.Abats();
     Processus::TueGroupe(e.Processus.Pid());
   }
 }

@@ -18,7 +18,6 @@ class TServeur {
     std::vector<std::string> Bibliotheques;  // the library, or those it examines
     Bac::TLimites Limites;                   // each game's process's
     bool Espaces = false;                    // each in a PID namespace of its own
-    std::vector<int> Ailleurs;               // where a killed process ends
     // A program instead of libraries: its words and the file that runs them, looked for in
     // the sandbox; why there is none, when there is none.
     bool Programme = false;

@@ -87,15 +87,16 @@ int main(int argc, char** argv) {
   std::vector<int> processeurs;
   bool bac = true;
   LitLaLigne(argc, argv, reglages, processeurs, bac);
-  // The games play where the runner started the host; the host itself, and the end of the
-  // processes it kills, take the run's other processors.
+  // The games play where the runner started the host; the host itself takes the run's other
+  // processors.
   const std::vector<int> jeu = Processus::Affinite();
   if (jeu.size() == 1) reglages.Limites.Processeur = jeu[0];
   if (processeurs.empty()) processeurs = Processus::Processeurs();
+  std::vector<int> ailleurs;
   for (int c : processeurs) {
-    if (std::find(jeu.begin(), jeu.end(), c) == jeu.end()) reglages.Ailleurs.push_back(c);
+    if (std::find(jeu.begin(), jeu.end(), c) == jeu.end()) ailleurs.push_back(c);
   }
-  Processus::FixeSur(reglages.Ailleurs.empty() ? processeurs : reglages.Ailleurs);
+  Processus::FixeSur(ailleurs.empty() ? processeurs : ailleurs);
 
   const std::optional<Description::TDescription> description = Programme(reglages);
   Bac::TEtat etat;

@@ -145,17 +145,6 @@ bool TGroupe::Tue() {
   return Signale(SIGKILL);
 }
 
-bool TGroupe::TueAilleurs() {
-  if (FPid <= 0) return false;
-  const std::vector<int> ici = Affinite();
-  std::vector<int> ailleurs;
-  for (int c : Processeurs()) {
-    if (std::find(ici.begin(), ici.end(), c) == ici.end()) ailleurs.push_back(c);
-  }
-  if (!ailleurs.empty()) FixeSur(ailleurs, FPid);
-  return Tue();
-}
-
 std::optional<std::uint64_t> TGroupe::TempsProcesseur() const {
   auto total = FPid > 0 ? TempsDe(FPid) : std::nullopt;
   if (!total) return std::nullopt;

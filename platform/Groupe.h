@@ -28,9 +28,6 @@ class TGroupe {
   // SIGCONT or SIGKILL to the group.
   bool Reprends();
   bool Tue();
-  // SIGKILL, its leader first taken off the calling thread's processors, onto this process's
-  // others when there are: an end costs the time its memory takes to give back.
-  bool TueAilleurs();
   // The processor time that the process and those it had started at its last stop, still
   // there, have used so far, in nanoseconds; nothing when it is gone.
   std::optional<std::uint64_t> TempsProcesseur() const;

@@ -409,9 +409,8 @@ TFin TProcessus::Tue() {
   return FFin.value_or(TFin{});
 }
 
-void TProcessus::Abats(const std::vector<int>& ailleurs) {
+void TProcessus::Abats() {
   if (Fin() || FPid <= 0) return;
-  if (!ailleurs.empty()) FixeSur(ailleurs, FPid);
   ::kill(FPid, SIGKILL);
 }
 

@@ -121,9 +121,8 @@ class TProcessus {
   std::optional<TFin> Attends(std::chrono::milliseconds limite);
   // Kills it (SIGKILL) if it still runs, and reaps it.
   TFin Tue();
-  // Kills it without waiting for its end; `ailleurs`, when not empty, are the processors that
-  // then take the time its end costs.
-  void Abats(const std::vector<int>& ailleurs = {});
+  // Kills it without waiting for its end.
+  void Abats();
   // Asks it to stop, as Ctrl+C at a terminal does (SIGINT).
   void Interromps();
 
