@@ -9,6 +9,7 @@
 #include <map>
 
 #include "arena/Progression.h"
+#include "hote/Description.h"
 #include "platform/Ansi.h"
 #include "platform/Bibliotheque.h"
 
@@ -33,7 +34,8 @@ std::optional<std::vector<std::string>> Dossier(const std::string& dossier, std:
   }
   std::vector<std::string> chemins;
   for (const QString& fichier : dir.entryList(
-           {QStringLiteral("*") + Bibliotheque::Suffixe()},
+           {QStringLiteral("*") + Bibliotheque::Suffixe(),
+            QStringLiteral("*") + QString::fromUtf8(Description::kSuffixe)},
            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
     chemins.push_back((fs::path(dossier) / QFile::encodeName(fichier).toStdString()).string());
   }
@@ -87,11 +89,41 @@ std::vector<std::string> Etiquettes(const std::vector<std::string>& chemins) {
   return etiquettes;
 }
 
-std::optional<std::string> Empreinte(const std::string& chemin, std::string& erreur) {
+namespace {
+
+bool Ajoute(QCryptographicHash& hache, const std::string& chemin) {
   QFile fichier(QFile::decodeName(chemin.c_str()));
+  return fs::is_regular_file(chemin) && fichier.open(QIODevice::ReadOnly) &&
+         hache.addData(&fichier);
+}
+
+// A program's: its description and every file its command names, each after its path from
+// the description's folder and its size, so that no two different sets of files read alike.
+std::optional<std::string> EmpreinteProgramme(const std::string& chemin, std::string& erreur) {
+  const std::optional<Description::TDescription> d = Description::Lit(chemin, erreur);
+  const std::optional<std::vector<std::string>> fichiers =
+      d ? Description::Contenu(*d, erreur) : std::nullopt;
+  if (!fichiers) return std::nullopt;
   QCryptographicHash hache(QCryptographicHash::Sha256);
-  if (!fs::is_regular_file(chemin) || !fichier.open(QIODevice::ReadOnly) ||
-      !hache.addData(&fichier)) {
+  for (const std::string& f : *fichiers) {
+    std::error_code ec;
+    const std::string nom = fs::path(f).lexically_relative(d->Dossier).string();
+    const std::string entete = nom + '\0' + std::to_string(fs::file_size(f, ec)) + '\0';
+    hache.addData(QByteArrayView(entete.data(), static_cast<qsizetype>(entete.size())));
+    if (!Ajoute(hache, f)) {
+      erreur = chemin + " : impossible de lire " + f;
+      return std::nullopt;
+    }
+  }
+  return hache.result().toHex().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> Empreinte(const std::string& chemin, std::string& erreur) {
+  if (Description::EstDescription(chemin)) return EmpreinteProgramme(chemin, erreur);
+  QCryptographicHash hache(QCryptographicHash::Sha256);
+  if (!Ajoute(hache, chemin)) {
     erreur = chemin + " : impossible de lire ce fichier";
     return std::nullopt;
   }
@@ -120,7 +152,9 @@ std::optional<TInscrits> Inscrit(const std::vector<std::string>& chemins,
   for (const std::string& dossier : dossiers) {
     const std::optional<std::vector<std::string>> contenu = Dossier(dossier, erreur);
     if (!contenu) return std::nullopt;
-    if (contenu->empty()) Dit(dossier + " : aucune bibliothèque de joueur dans ce dossier");
+    if (contenu->empty()) {
+      Dit(dossier + " : aucune bibliothèque de joueur ni description de programme dans ce dossier");
+    }
     tous.insert(tous.end(), contenu->begin(), contenu->end());
   }
   tous = Distincts(tous);

@@ -29,9 +29,9 @@ std::optional<TInscrits> Inscrit(const std::vector<std::string>& chemins,
 // The steps, before any player is judged: which files they are, what tells each apart from
 // the others in every list, and which are one submission under several names.
 
-// The library files of a folder: every entry whose name ends with the system's library
-// suffix, as the game's discovery takes them, in the order of their names. Nothing, with the
-// reason, when the folder cannot be read.
+// The players of a folder: every entry whose name ends with the system's library suffix or
+// with a description's (.joueur), as the game's discovery takes them, in the order of their
+// names. Nothing, with the reason, when the folder cannot be read.
 std::optional<std::vector<std::string>> Dossier(const std::string& dossier, std::string& erreur);
 
 // The paths without those that name a file already named before them.
@@ -41,8 +41,9 @@ std::vector<std::string> Distincts(const std::vector<std::string>& chemins);
 // differ from every other file's ("joueur.so", "alice/joueur.so").
 std::vector<std::string> Etiquettes(const std::vector<std::string>& chemins);
 
-// The SHA-256 of the file's content, in lower-case hexadecimal; nothing, with the reason,
-// when it cannot be read.
+// The SHA-256 of the file's content, in lower-case hexadecimal; for a program's description,
+// of the description and of every file its command names, so that two runs of one program are
+// one player. Nothing, with the reason, when it cannot be read.
 std::optional<std::string> Empreinte(const std::string& chemin, std::string& erreur);
 
 // The files by content: the first of each content stands for it, and the later ones with the

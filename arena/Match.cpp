@@ -19,6 +19,7 @@
 #include "arena/Progression.h"
 #include "arena/Publication.h"
 #include "arena/Reprise.h"
+#include "arena/Tour.h"
 #include "hote/Hote.h"
 #include "journal/Journal.h"
 #include "platform/Ansi.h"
@@ -27,14 +28,11 @@
 #include "rapport/Bilan.h"
 #include "regles/Ouvertures.h"
 #include "regles/Partie.h"
+#include "regles/Pendule.h"
 
 namespace Match {
 
 namespace {
-
-// The processor time a side may use while its opponent is to move: the end of its reply's
-// call and of its stop, nothing of its own.
-constexpr std::uint64_t kTempsPrisMax = 2'000'000;
 
 using Horloge = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -66,6 +64,7 @@ class TMatch {
   bool Clot();
   void Travaille(int processeur);
   TPartieJouee JoueUne(int numero, std::vector<std::unique_ptr<THote>>& hotes);
+  TPendule Pendule() const;
   THote& Hote(std::vector<std::unique_ptr<THote>>& hotes, int joueur, int autre);
   bool Prend(int& numero);
   bool Deja(int rang) const { return FDejaLue[static_cast<std::size_t>(rang)] != kAJouer; }
@@ -420,35 +419,18 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
   THote& hoteA = Hote(tous, a.Premier, a.Second);
   const std::array<THote*, 2> hotes = {&hoteA, &Hote(tous, a.Second, a.Premier)};
   // Both players load afresh side by side, and both before the first move: no load takes the
-  // processor from a side that thinks.
+  // processor from a side that thinks, and no program starts up into its opponent's turn.
   for (THote* hote : hotes) hote->LanceRecharge();
   for (THote* hote : hotes) hote->Recharge();
   std::array<Partie::TJoueur, 2> joueurs;
+  std::array<TPendule, 2> pendules = {Pendule(), Pendule()};
   for (int j : {kA, kB}) {
     THote& hote = *hotes[static_cast<std::size_t>(j)];
+    TPendule& pendule = pendules[static_cast<std::size_t>(j)];
     const THote& autre = *hotes[static_cast<std::size_t>(1 - j)];
-    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &autre](const TPlateau& p,
-                                                                 std::uint8_t c) {
-      const auto debut = Horloge::now();
-      const auto avant = autre.TempsProcesseur();
-      Partie::TReponse r =
-          hote.Joue(p, c, std::chrono::milliseconds(FConfig.TempsMaxMs), &FAbandon).PourLaPartie();
-      // Stopped, the other side does not run, but what it left the kernel to do may: a long
-      // call goes on. Its time is then its opponent's, and its game is lost for it.
-      const auto apres = autre.TempsProcesseur();
-      if (avant && apres && *apres > *avant + kTempsPrisMax) {
-        Partie::TReponse faute;
-        faute.Faute = Partie::TRaison::Temps;
-        faute.FauteAdverse = true;
-        faute.Detail = "a tourné pendant le tour de son adversaire (" +
-                       std::to_string((*apres - *avant) / 1'000'000) + " ms de processeur)";
-        return faute;
-      }
-      // A move over the limit is timed by the runner's clock, which waited for it.
-      if (r.Faute == Partie::TRaison::Temps) {
-        r.Ns = static_cast<std::uint64_t>(std::chrono::nanoseconds(Horloge::now() - debut).count());
-      }
-      return r;
+    joueurs[static_cast<std::size_t>(j)] = [this, &hote, &autre, &pendule](const TPlateau& p,
+                                                                           std::uint8_t c) {
+      return Tour::Joue(hote, autre, pendule, p, c, &FAbandon);
     };
   }
   partie.Resultat = Partie::Joue(
@@ -460,10 +442,19 @@ TPartieJouee TMatch::JoueUne(int numero, std::vector<std::unique_ptr<THote>>& to
     if (hote.RechargeLancee()) hote.Recharge();
     partie.RechargementNs[static_cast<std::size_t>(j)] =
         static_cast<std::uint64_t>(hote.DureeRechargement().count());
+    if (!partie.Resultat.Abandonnee) {
+      hote.AnnonceFin(partie.Resultat.Gagnant, Partie::Nom(partie.Resultat.Raison));
+    }
     // Its process goes at once, with all it started, before anything else plays here.
     hote.Libere();
   }
   return partie;
+}
+
+TPendule TMatch::Pendule() const {
+  return TPendule(std::chrono::milliseconds(FConfig.TempsMaxMs),
+                  std::chrono::milliseconds(FConfig.TempsPartieMs),
+                  std::chrono::milliseconds(FConfig.IncrementMs));
 }
 
 void TMatch::Travaille(int processeur) {

@@ -20,7 +20,7 @@ using LigneDeCommande::Reel;
 std::string Explique(const CLI::ParseError& e, const CLI::App& app) {
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     if (app.got_subcommand("fusion")) return "fusion : il faut au moins un fichier à réunir";
-    return "il faut deux bibliothèques de joueurs, A et B";
+    return "il faut deux joueurs, A et B : des bibliothèques ou des descriptions (.joueur)";
   }
   return LigneDeCommande::Explique(e, app);
 }
@@ -94,6 +94,19 @@ void DecritLaConduite(CLI::App& app, TCommande& c) {
       ->type_name("MS")
       ->check(Entier(1, Limites::kTempsMs))
       ->capture_default_str();
+  auto* partie =
+      app.add_option("--temps-partie", m.TempsPartieMs,
+                     "Temps de chaque joueur pour toute sa partie, en millisecondes : un coup a "
+                     "au plus ce qui en reste (et --temps-max) ; au-delà le joueur perd la "
+                     "partie (raison « temps »)")
+          ->type_name("MS")
+          ->check(Entier(1, Limites::kTempsPartieMs));
+  app.add_option("--increment", m.IncrementMs,
+                 "Avec --temps-partie : millisecondes ajoutées au temps d'un joueur à chaque coup "
+                 "qu'il joue")
+      ->type_name("MS")
+      ->check(Entier(0, Limites::kTempsPartieMs))
+      ->needs(partie);
   app.add_option("--memoire-max", m.MemoireMaxMo,
                  "Mémoire maximale de chaque processus d'un joueur, partagée comprise, en Mio ; "
                  "un joueur qui plante à cette limite perd la partie (raison « memoire ») ; 0 : "
@@ -186,19 +199,19 @@ CLI::App* DecritLeTournoi(CLI::App& app, TCommande& c) {
       "tournoi",
       "Joue un tournoi entre les joueurs donnés et ceux des dossiers de --dossier, chacun dans "
       "un processus à part, et les classe : Elo logistique au maximum de vraisemblance sur "
-      "toutes les parties, avec ses intervalles à 95 %, tableau croisé. Une bibliothèque "
-      "refusée est écartée avec sa raison ; deux fichiers de même contenu jouent une fois. "
+      "toutes les parties, avec ses intervalles à 95 %, tableau croisé. Un joueur "
+      "refusé est écarté avec sa raison ; deux fichiers de même contenu jouent une fois. "
       "Les appariements sont entrelacés : un tournoi interrompu reste équilibré");
   LigneDeCommande::Francise(*tournoi, 34);
   tournoi->group("Commandes");
   tournoi
       ->add_option("JOUEURS", m.Joueurs,
-                   "Bibliothèques des joueurs (pour gauntlet, le "
-                   "premier est celui qui rencontre tous les autres)")
+                   "Les joueurs : bibliothèques, ou descriptions de programmes (.joueur) (pour "
+                   "gauntlet, le premier est celui qui rencontre tous les autres)")
       ->type_name("FICHIER");
   tournoi
       ->add_option("--dossier", m.Dossiers,
-                   "Inscrit toutes les bibliothèques du dossier D, "
+                   "Inscrit toutes les bibliothèques et descriptions (.joueur) du dossier D, "
                    "dans l'ordre de leurs noms ; répétable")
       ->type_name("D")
       ->expected(1)
@@ -313,8 +326,10 @@ int main(int argc, char** argv) {
       "vorpex-arene");
   LigneDeCommande::Francise(app, 34);
   // Required unless the command is another one: checked once the line is read.
-  app.add_option("JOUEUR_A", c.JoueurA, "Bibliothèque du joueur testé")->type_name("FICHIER");
-  app.add_option("JOUEUR_B", c.JoueurB, "Bibliothèque de son adversaire")->type_name("FICHIER");
+  app.add_option("JOUEUR_A", c.JoueurA,
+                 "Le joueur testé : sa bibliothèque, ou la description de son programme (.joueur)")
+      ->type_name("FICHIER");
+  app.add_option("JOUEUR_B", c.JoueurB, "Son adversaire, de même")->type_name("FICHIER");
   DecritLesParties(app, c, "Nombre de parties, arrondi à des paires entières");
   DecritLaConduite(app, c);
   DecritLeSprt(app, c);
@@ -333,7 +348,8 @@ int main(int argc, char** argv) {
     }
     c.Config.Tournoi = tournoi->parsed();
     if (c.Config.Tournoi && c.Config.Joueurs.empty() && c.Config.Dossiers.empty()) {
-      throw CLI::ValidationError("il faut des joueurs : des bibliothèques, ou --dossier");
+      throw CLI::ValidationError(
+          "il faut des joueurs : des bibliothèques ou des descriptions, ou --dossier");
     }
     if (!c.Config.Tournoi && c.JoueurB.empty()) throw CLI::RequiredError("JOUEUR_B");
   } catch (const CLI::CallForHelp&) {

@@ -98,7 +98,29 @@ void TEcrPrin::PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec) {
   Joueurs[s].Panne = TexteDefaillance(echec);
   const Partie::TReponse faute = echec.PourLaPartie();
   FCarnet.Faute(s, faute.Faute.value_or(Partie::TRaison::Plantage), faute.Detail);
+  FinitPartie();
+}
+
+void TEcrPrin::PrepareProgrammes() {
+  for (int s = 1; s <= 2; ++s) {
+    const std::shared_ptr<THote>& hote = Joueurs[s].HLib;
+    // A failure is the side's first move's to tell.
+    if (hote && hote->Programme()) hote->Recharge();
+  }
+}
+
+void TEcrPrin::FinitPartie() {
   FCarnet.Finit(Damier, JoueursDesCotes());
+  const std::optional<Carnet::TPartie>& fin = FCarnet.Derniere();
+  for (int s = 1; s <= 2; ++s) {
+    const std::shared_ptr<THote>& hote = Joueurs[s].HLib;
+    // Both sides may share one program, as they would share a library: it ends its game once.
+    if (!hote || !hote->Programme() || (s == 2 && hote == Joueurs[1].HLib)) continue;
+    if (fin) hote->AnnonceFin(fin->Resultat.Gagnant, Partie::Nom(fin->Resultat.Raison));
+    hote->Libere();
+    // The side keeps its player: its next game's process starts up now, between games.
+    hote->LanceRecharge();
+  }
 }
 
 void TEcrPrin::JouePartie() {
@@ -110,6 +132,7 @@ void TEcrPrin::JouePartie() {
   Plateau->Invalidate();
   Coups->clear();
   for (int s = 1; s <= 2; ++s) Joueurs[s].NouvellePartie();
+  PrepareProgrammes();
   // Counts from the start position, so that a rejected first move is judged on this game.
   NbPions = Regles::Compte(Damier);
   AfficheComptes();
@@ -142,7 +165,7 @@ void TEcrPrin::JouePartie() {
       message.exec();
       NbPions[s] = 0;
       FCarnet.Faute(s, Partie::TRaison::Illegal, Partie::TexteRefuse(CoupCourant));
-      FCarnet.Finit(Damier, JoueursDesCotes());
+      FinitPartie();
       return;
     }
 
@@ -154,5 +177,5 @@ void TEcrPrin::JouePartie() {
     JoueurCourant = suite.Trait;
     finie = suite.Finie;
   }
-  FCarnet.Finit(Damier, JoueursDesCotes());
+  FinitPartie();
 }

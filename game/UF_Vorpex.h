@@ -157,6 +157,11 @@ class TEcrPrin : public QMainWindow {
   enum class TTour { Coup, Panne, Abandon };
   TTour DemandeCoup(std::uint8_t s, const TPlateau& copie, THote::TCoupRecu& echec);
   void PerdSurPanne(std::uint8_t s, const THote::TCoupRecu& echec);
+  // A program plays one game per process: both sides' are made ready before the game's first
+  // move, so that none starts up while the other side is on turn; and the game's end is told
+  // to them, and their processes go, as the game is noted.
+  void PrepareProgrammes();
+  void FinitPartie();
   // The side's library thinks while the windows stay alive; given up with the game.
   THote::TCoupRecu AttendsLibrairie(std::uint8_t s, const TPlateau& copie);
   // The busy cursor over the playing surface, while a library thinks longer than a moment.

@@ -32,6 +32,7 @@ std::optional<TJugement> Juge(TAppels& appels, bool pourJouer) {
   if (!chargement) return std::nullopt;
   examen.AComputeMove = chargement->ACalcul;
   if (!chargement->Chargee) {
+    if (chargement->Programme) examen.Verdict = TVerdict::NeDemarrePas;
     examen.Detail = chargement->Erreur;
   } else if (!chargement->ANom || !chargement->ATaille) {
     examen.Verdict = TVerdict::SansExport;
@@ -122,6 +123,8 @@ std::string TExamen::Raison() const {
       return {};
     case TVerdict::NeSeChargePas:
       return "ne se charge pas (" + Detail + ")";
+    case TVerdict::NeDemarrePas:
+      return "ne démarre pas : " + Detail;
     case TVerdict::SansExport:
       return "n'exporte pas " + Detail;
     case TVerdict::MauvaiseTaille:

@@ -31,7 +31,8 @@ TNomEcrit NomLu(const unsigned char* tampon, std::size_t taille, unsigned char f
 enum class TVerdict {
   Utilisable,
   NeSeChargePas,
-  SansExport,  // GetPlayerName or GetBoardSize is missing
+  NeDemarrePas,  // a program: its description, its start or its handshake failed
+  SansExport,    // GetPlayerName or GetBoardSize is missing
   MauvaiseTaille,
   NomDebordant,
 };
@@ -67,6 +68,7 @@ struct TJugement {
 
 // What loading a library found.
 struct TChargement {
+  bool Programme = false;  // a program's handshake, which stands for a library's load
   bool Chargee = false;
   std::string Erreur;  // the loader's message, when it did not load
   bool ANom = false, ATaille = false, ACalcul = false;  // the functions it exports

@@ -86,8 +86,17 @@ const std::string& THote::Erreur() const {
 }
 
 THote::TCoupRecu THote::Joue(const TPlateau& plateau, std::uint8_t couleur,
-                             std::chrono::milliseconds limite, const std::atomic<bool>* abandon) {
-  return F->Joue(plateau, couleur, limite, abandon);
+                             std::chrono::milliseconds limite, const std::atomic<bool>* abandon,
+                             std::optional<std::chrono::milliseconds> partie) {
+  return F->Joue(plateau, couleur, limite, abandon, partie);
+}
+
+void THote::AnnonceFin(std::uint8_t gagnant, std::string_view raison) {
+  F->AnnonceFin(gagnant, raison);
+}
+
+bool THote::Programme() const {
+  return F->Programme();
 }
 
 bool THote::EnMarche() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hote/Appel.h"
@@ -16,8 +17,10 @@
 
 class TLiaison;
 
-// The client of a host: what a program calls to have a player library play in processes of
-// its own, and all it needs to know of them. The host program vorpex-hote, which never runs
+// The client of a host: what a program calls to have a player library, or a player that is a
+// program (a description file NAME.joueur, hote/Description.h), play in processes of its own,
+// and all it needs to know of them. Everything below holds for both: a program's "library" is
+// its description, its load its handshake. The host program vorpex-hote, which never runs
 // the library itself, makes in its sandbox a process that loads it with the game's loading
 // code, and this object asks that process for moves. Whatever the library does (crash, loop,
 // write over its memory, return garbage, start threads or processes, say anything of itself)
@@ -103,7 +106,9 @@ class THote {
   static std::vector<TJugement> Examine(std::vector<std::string> bibliotheques, TReglages reglages);
 
   // Loads the library afresh, as at the start of a game: in a new process, which the host had
-  // ready; the process that played before ends. False when that fails (Erreur() says why).
+  // ready; the process that played before ends. False when that fails (Erreur() says why). A
+  // program's next process may start up between games: the caller reloads both sides before
+  // the game's first move, so that none runs while the other side is on turn.
   bool Recharge();
   // Starts the same and returns at once, so that the hosts of a game load side by side; the
   // next Recharge, or Joue, waits for the end of it.
@@ -117,16 +122,23 @@ class THote {
   // hand-over to the reply: over `limite` it is Temps, and so is the wait, which stops at
   // `limite`. `abandon`, when it turns true during the wait, ends it. After any status but Ok
   // the player's process is gone until the next Recharge. A fresh load under way is waited
-  // for first; when it fails, the status is Plantage.
+  // for first; when it fails, the status is Plantage. A program is told `limite`, and what is
+  // left of its game's clock, `partie`, when its game has one.
   TCoupRecu Joue(const TPlateau& plateau, std::uint8_t couleur, std::chrono::milliseconds limite,
-                 const std::atomic<bool>* abandon = nullptr);
+                 const std::atomic<bool>* abandon = nullptr,
+                 std::optional<std::chrono::milliseconds> partie = std::nullopt);
 
+  // Tells a program how its game ended ("fin 2 temps"), for it to read before Libere; nothing
+  // for a library, which is not told.
+  void AnnonceFin(std::uint8_t gagnant, std::string_view raison);
   // The game is over: the player's process is killed at once, with all it started; the next
   // fresh load waits until its host has reaped them.
   void Libere();
   // The processor time that the player's process has used so far, threads included, read from
   // outside; nothing without one.
   std::optional<std::uint64_t> TempsProcesseur() const;
+  // A player that is a program rather than a library.
+  bool Programme() const;
   // A player's process is there to play.
   bool EnMarche() const;
   // Whether this host is in its sandbox.

@@ -53,7 +53,10 @@ std::string Absolu(std::string chemin) {
 
 std::string Liste(const std::vector<int>& nombres) {
   std::string texte;
-  for (int n : nombres) texte += (texte.empty() ? "" : ",") + std::to_string(n);
+  for (int n : nombres) {
+    if (!texte.empty()) texte += ',';
+    texte += std::to_string(n);
+  }
   return texte;
 }
 
@@ -61,78 +64,21 @@ std::string Ms(std::chrono::nanoseconds duree) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(duree).count());
 }
 
-const char* NomDeLAppel(TGenre genre) {
-  switch (genre) {
-    case TGenre::Charge:
-      return Appel::kChargement;
-    case TGenre::Taille:
-      return "GetBoardSize";
-    case TGenre::Nom:
-      return "GetPlayerName";
-    case TGenre::Decharge:
-      return Appel::kDechargement;
-    case TGenre::Coup:
-      return "ComputeMove";
-  }
-  return "";
-}
-
-// The judge's calls, made on the page of a process of the host's, each within the load's limit.
-class TAppelsDistants : public Examen::TAppels {
- public:
-  TAppelsDistants(TLiaison& liaison, TLiaison::TEnfant& enfant)
-      : FLiaison(liaison), FEnfant(enfant) {}
-
-  std::optional<Examen::TChargement> Charge() override {
-    const auto r = Demande(TGenre::Charge);
-    if (!r) return std::nullopt;
-    Examen::TChargement c;
-    c.Chargee = r->Valeur == 0;
-    c.Erreur.assign(r->Texte, strnlen(r->Texte, sizeof r->Texte));
-    c.ANom = r->Drapeaux & Protocole::kANom;
-    c.ATaille = r->Drapeaux & Protocole::kATaille;
-    c.ACalcul = r->Drapeaux & Protocole::kACalcul;
-    return c;
-  }
-  std::optional<std::int32_t> Taille() override {
-    const auto r = Demande(TGenre::Taille);
-    if (!r) return std::nullopt;
-    return static_cast<std::int32_t>(r->Valeur);
-  }
-  // Read on the page itself, with the process stopped: whatever the library says of it.
-  std::optional<Examen::TNomEcrit> Nom(unsigned char fond) override {
-    if (!Demande(TGenre::Nom, fond)) return std::nullopt;
-    return Examen::NomLu(Protocole::Nom(*FEnfant.Zone), Protocole::kTailleNomGarde, fond);
-  }
-  std::optional<bool> Decharge() override {
-    const auto r = Demande(TGenre::Decharge);
-    if (!r) return std::nullopt;
-    return r->Valeur != 0;
-  }
-
- private:
-  std::optional<Protocole::TReponse> Demande(TGenre genre, unsigned char fond = 0) {
-    Protocole::TDemande d{};
-    d.Genre = genre;
-    d.Fond = fond;
-    Protocole::TReponse r{};
-    const TLiaison::TCoupRecu recu =
-        FLiaison.Appelle(FEnfant, d, FLiaison.Reglages().LimiteChargement, nullptr, r);
-    if (recu.Statut != Appel::TStatut::Ok) {
-      FLiaison.NotePanne(NomDeLAppel(genre), recu);
-      return std::nullopt;
-    }
-    return r;
-  }
-
-  TLiaison& FLiaison;
-  TLiaison::TEnfant& FEnfant;
-};
-
 }  // namespace
 
 TLiaison::TLiaison(std::string bibliotheque, TReglages reglages)
     : FChemins{Absolu(std::move(bibliotheque))}, FReglages(std::move(reglages)) {
+  if (Description::EstDescription(FChemins.front())) {
+    std::string erreur;
+    FDescription = Description::Lit(FChemins.front(), erreur);
+    // A description that is not one starts no host: its words say what is wrong with it.
+    if (!FDescription) {
+      FJugement.Examen.Verdict = Examen::TVerdict::NeDemarrePas;
+      FJugement.Examen.Detail = "sa description, " + erreur;
+      FJugement.Raison = FErreur = FJugement.Examen.Raison();
+      return;
+    }
+  }
   Demarre(true);
 }
 
@@ -229,7 +175,8 @@ bool TLiaison::Demarre(bool juge) {
   }
   if (!juge) return true;
   FJoueur = Nouveau(0);
-  if (FJoueur && AttendsPret(*FJoueur, FReglages.LimiteChargement)) {
+  // A program that the host could not make is judged on what the host said.
+  if (FJoueur && (AttendsPret(*FJoueur, FReglages.LimiteChargement) || Programme())) {
     Juge(*FJoueur, true);
   } else {
     FJugement.Raison = FErreur;
@@ -239,75 +186,25 @@ bool TLiaison::Demarre(bool juge) {
   return FJugement.Utilisable;
 }
 
-void TLiaison::Juge(TEnfant& enfant, bool pourJouer) {
-  FPanne.reset();
-  TAppelsDistants appels(*this, enfant);
-  const std::optional<TJugement> jugement = Examen::Juge(appels, pourJouer);
-  if (!jugement) {
-    FJugement.Raison = FErreur;
-    FJugement.Panne = FPanne;
-    return;
-  }
-  FJugement = *jugement;
-  FErreur = FJugement.Raison;
-}
-
-void TLiaison::NotePanne(const char* appel, const TCoupRecu& recu) {
-  TPanne panne{appel, recu.Statut, recu.Fin};
-  const std::string pendant = " pendant « " + std::string(appel) + " »";
-  if (recu.Statut == TStatut::Temps) {
-    FErreur = "l'hôte ne répond pas" + pendant + " en " +
-              std::to_string(FReglages.LimiteChargement.count()) + " ms";
-  } else if (recu.Statut == TStatut::Reponse) {
-    FErreur = "réponse inattendue" + pendant + " : " + recu.Detail;
-  } else {
-    panne.Statut = TStatut::Plantage;
-    FErreur = "l'hôte s'est arrêté" + pendant + " (" +
-              (recu.Fin ? recu.Fin->Texte() : std::string("sans réponse")) + ")";
-  }
-  FPanne = std::move(panne);
-}
-
-std::vector<TLiaison::TJugement> TLiaison::Examine(std::vector<std::string> bibliotheques,
-                                                   TReglages reglages) {
-  std::vector<TJugement> verdicts;
-  if (bibliotheques.empty()) return verdicts;
-  TLiaison hote(std::move(bibliotheques), std::move(reglages), true);
-  // Each library in a process of its own, which never ran another's code: none can speak
-  // for another.
-  for (std::size_t i = 0; i < hote.FChemins.size(); ++i) {
-    if (!hote.FProcessus.Lance() || hote.FProcessus.Fin()) {
-      hote.Tue();
-      hote.LanceHote();
-    }
-    hote.FJugement = {};
-    hote.FJoueur = hote.Nouveau(static_cast<int>(i));
-    if (hote.FJoueur && hote.AttendsPret(*hote.FJoueur, hote.FReglages.LimiteChargement)) {
-      hote.Juge(*hote.FJoueur, false);
-    } else {
-      hote.FJugement.Raison = hote.FErreur;
-      hote.FJugement.Panne = hote.FPanne ? hote.FPanne : TPanne{};
-    }
-    hote.Congedie(hote.FJoueur);
-    verdicts.push_back(hote.FJugement);
-  }
-  return verdicts;
-}
-
 std::optional<TLiaison::TEnfant> TLiaison::Nouveau(int bibliotheque) {
   if (!FCanal) return std::nullopt;
   std::string erreur;
   TEnfant enfant;
-  enfant.Page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-page", erreur);
-  if (!enfant.Page) {
-    FErreur = "pas de page pour le joueur (" + erreur + ")";
-    return std::nullopt;
+  // A program speaks on its standard input and output, which the host makes.
+  if (!Programme()) {
+    enfant.Page = TMemoirePartagee::Cree(Protocole::kTailleZone, "vorpex-page", erreur);
+    if (!enfant.Page) {
+      FErreur = "pas de page pour le joueur (" + erreur + ")";
+      return std::nullopt;
+    }
+    enfant.Zone = static_cast<Protocole::TZone*>(enfant.Page->Adresse());
   }
-  enfant.Zone = static_cast<Protocole::TZone*>(enfant.Page->Adresse());
   enfant.Numero = FProchain++;
   std::string demande = Protocole::Message(Protocole::kPrepare, {std::to_string(enfant.Numero)});
   if (FExamine) demande = Protocole::Message(demande, {std::to_string(bibliotheque)});
-  if (!FCanal.Envoie(demande, {enfant.Page->Descripteur()})) {
+  std::vector<int> page;
+  if (enfant.Page) page.push_back(enfant.Page->Descripteur());
+  if (!FCanal.Envoie(demande, page)) {
     FErreur = "l'hôte s'est arrêté";
     return std::nullopt;
   }
@@ -326,9 +223,11 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
   if (const auto a = Arguments(message.Texte, kPret)) {
     const auto n = Nombres(*a, 1);
     TEnfant* e = n ? Numero((*n)[0]) : nullptr;
-    if (e && message.Descripteurs.size() == 1 && !e->Descripteur) {
+    const std::size_t attendus = Programme() ? 3 : 1;
+    if (e && message.Descripteurs.size() == attendus && !e->Descripteur) {
       e->Descripteur = std::move(message.Descripteurs[0]);
       e->Groupe = Processus::TGroupe(e->Descripteur.Fd(), Processus::PidDe(e->Descripteur.Fd()));
+      if (Programme()) PrendsPipes(*e, message);
     }
   } else if (const auto f = Arguments(message.Texte, kFin)) {
     const std::size_t espace = f->find(' ');
@@ -339,6 +238,7 @@ void TLiaison::Traite(Processus::TCanal::TMessage& message) {
     }
   } else if (const auto t = Arguments(message.Texte, kErreur)) {
     FErreur = "l'hôte : " + *t;
+    FDitParLHote = *t;
   }
 }
 
@@ -422,6 +322,12 @@ TLiaison::TCoupRecu TLiaison::Perdu(TStatut statut, std::string detail,
   return r;
 }
 
+TLiaison::TCoupRecu TLiaison::Parti(TEnfant& enfant, const std::string& avant) {
+  const Processus::TFin fin = FinDe(enfant);
+  if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
+  return Perdu(TStatut::Plantage, avant + " (" + fin.Texte() + ")", fin);
+}
+
 TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
                                       const std::atomic<bool>* abandon,
                                       Protocole::TReponse& reponse) {
@@ -434,11 +340,7 @@ TLiaison::TCoupRecu TLiaison::Attends(TEnfant& enfant, const TRequete& requete,
     }
     std::vector<bool> fini;
     Processus::AttendsLecture({enfant.Descripteur.Fd()}, fini, 0ms);
-    if (enfant.Fin || (!fini.empty() && fini[0])) {
-      const Processus::TFin fin = FinDe(enfant);
-      if (fin.Memoire) return Perdu(TStatut::Memoire, fin.Texte(), fin);
-      return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
-    }
+    if (enfant.Fin || (!fini.empty() && fini[0])) return Parti(enfant, "l'hôte s'est arrêté");
     if (!Releve()) {
       const Processus::TFin fin = FProcessus.Attends(1s).value_or(Processus::TFin{});
       return Perdu(TStatut::Plantage, "l'hôte s'est arrêté (" + fin.Texte() + ")", fin);
@@ -507,9 +409,23 @@ void TLiaison::AttendsMourant() {
 void TLiaison::LanceRecharge() {
   if (FRechargeDue) Recharge();
   FRechargeDue = true;
+  FRatee = false;
+  // A program's process that has only answered its handshake is as fresh as the next one.
+  if (Programme() && FJoueur && FJoueur->Repondu && FJoueur->Demandes == 0) return;
   // The process of the game that ended goes, with all it started, if it is not gone yet.
   Libere();
   AttendsMourant();
+  if (Programme()) {
+    if (!FReserve && FCanal) FReserve = Nouveau(0);
+    Releve();
+    // Between games, the game that ended gone and its host to play again: the program
+    // starts up now. A host kept for later holds no interpreter meanwhile.
+    if (FReserve && FReserve->Descripteur && !FReserve->Repondu) {
+      if (!FReserve->Lance) LanceProgramme(*FReserve);
+      FReserve->Groupe.Reprends();
+    }
+    return;
+  }
   if (!FProcessus.Lance() || FProcessus.Fin() || !Releve()) return;
   if (!FReserve) FReserve = Nouveau(0);
   if (FReserve && FReserve->Descripteur && !FRechargePostee) PosteCharge();
@@ -519,6 +435,11 @@ bool TLiaison::Recharge() {
   if (!FRechargeDue) LanceRecharge();
   FRechargeDue = false;
   FEchecRecharge = TStatut::Plantage;
+  FRatee = !(Programme() ? RechargeProgramme() : RechargeBibliotheque());
+  return !FRatee;
+}
+
+bool TLiaison::RechargeBibliotheque() {
   if (!FRechargePostee) {
     // The host is gone (it never is but by an accident), or had no process ready yet.
     if ((!FProcessus.Lance() || FProcessus.Fin() || !FCanal) && !Demarre(false)) return false;
@@ -556,11 +477,14 @@ bool TLiaison::Recharge() {
 
 TLiaison::TCoupRecu TLiaison::Joue(const TPlateau& plateau, std::uint8_t couleur,
                                    std::chrono::milliseconds limite,
-                                   const std::atomic<bool>* abandon) {
-  if (FRechargeDue && !Recharge()) {
+                                   const std::atomic<bool>* abandon,
+                                   std::optional<std::chrono::milliseconds> partie) {
+  // Its fresh load for this game, made now or before the game, failed: the game is lost.
+  if ((FRechargeDue && !Recharge()) || FRatee) {
     return Perdu(FEchecRecharge, "ne se recharge pas : " + FErreur);
   }
   if (!EnMarche()) return Perdu(TStatut::Plantage, "aucun hôte en marche");
+  if (Programme()) return JoueProgramme(plateau, couleur, limite, abandon, partie);
   // What the host said meanwhile, while the next game's process is being made.
   if (FReserve && !FReserve->Descripteur) Releve();
   Protocole::TDemande d{};

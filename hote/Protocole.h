@@ -30,12 +30,16 @@
 //
 // Requests, runner to host:
 //   prepare K [I]  + the page: make process K on it, for the library (the I-th of those the
-//                  host was given, when it examines several); K then waits on its page
+//                  host was given, when it examines several); K then waits on its page.
+//                  For a program, without a page: K waits, before it runs the program, until
+//                  its standard input holds a line (Lignes.h)
 //   tue K          the runner is done with K: it is killed, with all it started
 //   quitte
 // Replies, host to runner:
 //   bac [MANQUES] | sans-bac RAISON   first: the sandbox, and the pieces the system refused
-//   pret K         + a descriptor of process K (pidfd): it is made and waits
+//   pret K         + a descriptor of process K (pidfd): it is made and waits; for a program,
+//                  then the writing end of its standard input and the reading end of its
+//                  standard output
 //   fin K FIN      K has ended, and all it started: "code 3", "signal 11" or "memoire"
 //   erreur TEXTE   a request the host does not know, or a process it could not make
 //
@@ -52,9 +56,10 @@
 namespace Protocole {
 
 // The host's command line (hote/main.cpp):
-//   vorpex-hote [--memoire-max OCTETS] [--processus N] [--processeurs 0,1,...] [--sans-bac]
-//               CHEMIN...
-// The socket is descriptor 3; the host's and its processes' output go to 2.
+//   vorpex-hote [--memoire-max OCTETS] [--processus N] [--processeurs 0,1,...]
+//               [--sans-bac] CHEMIN...
+// CHEMIN: libraries, or one program's description (Description.h). The socket is descriptor
+// 3; the host's and its processes' output go to 2, a program's standard error too.
 inline constexpr std::string_view kOptionMemoireMax = "--memoire-max",
                                   kOptionProcessus = "--processus",
                                   kOptionProcesseurs = "--processeurs",

@@ -41,12 +41,57 @@ void TServeur::Prepare(int numero, std::size_t bibliotheque, Processus::TDescrip
     return;
   }
   if (processus->EstCeluiCi()) Devient(bibliotheque, page.Fd(), sortie->Ecriture.Fd());
+  Dis(Protocole::Message(Protocole::kPret, {k}), {processus->Descripteur()});
+  Garde(numero, std::move(*processus), std::move(sortie->Lecture));
+}
+
+void TServeur::Garde(int numero, Processus::TProcessus processus, Processus::TDescripteur sortie) {
   TEnfant enfant;
   enfant.Numero = numero;
-  enfant.Processus = std::move(*processus);
-  enfant.Sortie = std::move(sortie->Lecture);
-  Dis(Protocole::Message(Protocole::kPret, {k}), {enfant.Processus.Descripteur()});
+  enfant.Processus = std::move(processus);
+  enfant.Sortie = std::move(sortie);
   FEnfants.push_back(std::move(enfant));
+}
+
+void TServeur::PrepareProgramme(int numero) {
+  const std::string k = std::to_string(numero);
+  std::string erreur = FReglages.Introuvable;
+  std::optional<Processus::TTube> entree, sortie, erreurs;
+  std::optional<Processus::TProcessus> processus;
+  if (erreur.empty() && (entree = Processus::Tube(erreur)) && (sortie = Processus::Tube(erreur)) &&
+      (erreurs = Processus::Tube(erreur))) {
+    processus = Processus::TProcessus::Divise(FReglages.Espaces, erreur, NumeroLibre());
+  }
+  if (!processus) {
+    Dis(Protocole::Message(Protocole::kErreur, {erreur}));
+    Dis(Protocole::Message(Protocole::kFin, {k, Protocole::TexteFin({false, 127})}));
+    return;
+  }
+  if (processus->EstCeluiCi()) {
+    DevientProgramme(entree->Lecture.Fd(), sortie->Ecriture.Fd(), erreurs->Ecriture.Fd());
+  }
+  // The runner's ends go to the runner alone: the program's output then ends with it.
+  Dis(Protocole::Message(Protocole::kPret, {k}),
+      {processus->Descripteur(), entree->Ecriture.Fd(), sortie->Lecture.Fd()});
+  Garde(numero, std::move(*processus), std::move(erreurs->Lecture));
+}
+
+void TServeur::DevientProgramme(int entree, int sortie, int erreurs) {
+  if (!Processus::Garde({{0, entree}, {1, sortie}, {2, erreurs}})) Processus::Quitte(4);
+  std::string erreur;
+  Bac::TLimites limites = FReglages.Limites;
+  limites.Cloison = true;
+  if (!Bac::Confine(limites, FFiltre, erreur)) {
+    Processus::EcritTout(2, "vorpex-hote : " + erreur + "\n");
+    Processus::Quitte(4);
+  }
+  // None of the player's code runs before its runner says so, by its first line.
+  std::vector<bool> pret;
+  while (Processus::AttendsLecture({0}, pret, std::nullopt) && !pret[0]) {
+  }
+  erreur = Processus::Remplace(FReglages.Executable, FReglages.Commande);
+  Processus::EcritTout(2, "vorpex-hote : " + erreur + "\n");
+  Processus::Quitte(127);
 }
 
 void TServeur::Devient(std::size_t bibliotheque, int page, int sortie) {
@@ -78,6 +123,9 @@ void TServeur::Traite(Processus::TCanal::TMessage& message) {
     FFini = true;
   } else if (const auto a = Arguments(texte, kTue); a && Nombres(*a, 1)) {
     Abats((*Nombres(*a, 1))[0]);
+  } else if (const auto p = Arguments(texte, kPrepare);
+             p && FReglages.Programme && message.Descripteurs.empty() && Nombres(*p, 1)) {
+    PrepareProgramme((*Nombres(*p, 1))[0]);
   } else if (const auto p = Arguments(texte, kPrepare); p && message.Descripteurs.size() == 1) {
     auto nombres = Nombres(*p, 1);
     if (!nombres) nombres = Nombres(*p, 2);

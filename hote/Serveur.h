@@ -18,6 +18,11 @@ class TServeur {
     std::vector<std::string> Bibliotheques;  // the library, or those it examines
     Bac::TLimites Limites;                   // each game's process's
     bool Espaces = false;                    // each in a PID namespace of its own
+    // A program instead of libraries: its words and the file that runs them, looked for in
+    // the sandbox; why there is none, when there is none.
+    bool Programme = false;
+    std::vector<std::string> Commande;
+    std::string Executable, Introuvable;
   };
 
   TServeur(TReglages reglages, Processus::TCanal canal);
@@ -37,6 +42,9 @@ class TServeur {
   int NumeroLibre() const;
   void Prepare(int numero, std::size_t bibliotheque, Processus::TDescripteur page);
   [[noreturn]] void Devient(std::size_t bibliotheque, int page, int sortie);
+  void PrepareProgramme(int numero);
+  [[noreturn]] void DevientProgramme(int entree, int sortie, int erreurs);
+  void Garde(int numero, Processus::TProcessus processus, Processus::TDescripteur sortie);
   void Abats(int numero);
   void Releve(TEnfant& enfant);
   void Relaie(TEnfant& enfant);

@@ -17,6 +17,7 @@ namespace Limites {
 constexpr int kParties = 2'000'000'000;
 constexpr int kCoups = 100'000;  // plies in a game, so that a game's line stays a few MB
 constexpr int kTempsMs = 3'600'000;
+constexpr int kTempsPartieMs = 86'400'000;  // a game's clock, and its increment
 constexpr int kPlisOuverture = 1'000;
 constexpr int kTranches = 1'000'000;
 constexpr int kJoueurs = 1'000;      // in a tournament
@@ -80,6 +81,9 @@ struct TReglagesDuMatch {
   int PlisOuverture = 4;
   int CoupsMax = 1000;
   int TempsMaxMs = 10000;
+  // A clock for each side's whole game, and what each move made adds to it; 0: none, each
+  // move has TempsMaxMs.
+  int TempsPartieMs = 0, IncrementMs = 0;
   int MemoireMaxMo = 0;  // the memory of each player process, in MiB; 0: no limit
   std::optional<Stats::TSprt> Sprt;
   // The pairs a run plays. Not part of what makes the match: the shards of one match are

@@ -184,6 +184,18 @@ void LitFin(const Champs::TObjet& l, Partie::TResultat& r) {
 
 }  // namespace
 
+namespace {
+
+// A clock for the game, when the match has one: written only then, so that a file without one
+// reads as it always did.
+void Pendule(const TIdentite& id, ordered_json& reglages) {
+  if (id.TempsPartieMs <= 0) return;
+  reglages["temps_partie_ms"] = id.TempsPartieMs;
+  reglages["increment_ms"] = id.IncrementMs;
+}
+
+}  // namespace
+
 ordered_json Entete(const TIdentite& id) {
   ordered_json ouvertures;
   if (id.FichierOuvertures.empty()) {
@@ -216,6 +228,7 @@ ordered_json Entete(const TIdentite& id) {
                          {"ouvertures", ouvertures},
                          {"coups_max", id.CoupsMax},
                          {"temps_max_ms", id.TempsMaxMs}};
+    Pendule(id, entete["tournoi"]);
     if (id.MemoireMaxMo > 0) entete["tournoi"]["memoire_max_mo"] = id.MemoireMaxMo;
   } else {
     ordered_json joueurs;
@@ -226,6 +239,7 @@ ordered_json Entete(const TIdentite& id) {
     ordered_json match = {
         {"joueurs", joueurs},       {"ouvertures", ouvertures},      {"parties", id.Parties},
         {"coups_max", id.CoupsMax}, {"temps_max_ms", id.TempsMaxMs}, {"sprt", nullptr}};
+    Pendule(id, match);
     if (id.MemoireMaxMo > 0) match["memoire_max_mo"] = id.MemoireMaxMo;
     if (id.Sprt) {
       match["sprt"] = {
@@ -341,6 +355,13 @@ std::optional<TIdentite> LitEntete(const json& entete, std::string& erreur) {
     // The desktop game's own files have no limit: the largest int says so.
     id.CoupsMax = static_cast<int>(match.Entier("coups_max", 1, INT_MAX));
     id.TempsMaxMs = static_cast<int>(match.Entier("temps_max_ms", 1, INT_MAX));
+    if (match.Contient("temps_partie_ms")) {
+      id.TempsPartieMs =
+          static_cast<int>(match.Entier("temps_partie_ms", 1, Limites::kTempsPartieMs));
+      id.IncrementMs = static_cast<int>(match.Entier("increment_ms", 0, Limites::kTempsPartieMs));
+    } else if (match.Contient("increment_ms")) {
+      Champs::Refuse(match.Nom("increment_ms"), "n'a pas de sens sans « temps_partie_ms »");
+    }
     if (match.Contient("memoire_max_mo")) {
       id.MemoireMaxMo = static_cast<int>(match.Entier("memoire_max_mo", 1, Limites::kMemoireMo));
     }

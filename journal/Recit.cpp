@@ -19,6 +19,15 @@ std::string FinReglementaire(const TIdentite& id, const TPartieJouee& p,
   return "Aucun côté ne peut plus jouer : " + compte;
 }
 
+// The time a side had, as the end of a sentence.
+std::string Temps(const TIdentite& id) {
+  const std::string coup = "le temps de réflexion de " + std::to_string(id.TempsMaxMs) + " ms";
+  if (id.TempsPartieMs <= 0) return coup;
+  return coup + " par coup ou celui de sa partie, " + std::to_string(id.TempsPartieMs) + " ms" +
+         (id.IncrementMs > 0 ? " plus " + std::to_string(id.IncrementMs) + " ms par coup joué"
+                             : std::string());
+}
+
 }  // namespace
 
 std::string Joueur(const TIdentite& id, const TPartieJouee& p, int cote) {
@@ -44,8 +53,7 @@ std::string Fin(const TIdentite& id, const TPartieJouee& p, const Rejeu::TRejeu&
       texte += fautif + " a planté.";
       break;
     case Partie::TRaison::Temps:
-      texte +=
-          fautif + " a dépassé le temps de réflexion de " + std::to_string(id.TempsMaxMs) + " ms.";
+      texte += fautif + " a dépassé " + Temps(id) + ".";
       break;
     case Partie::TRaison::Reponse:
       texte += fautif + " a donné une réponse invalide.";

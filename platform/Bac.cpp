@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/ErreurSysteme.h"
+#include "platform/Processus.h"
 
 namespace Bac {
 
@@ -74,11 +75,13 @@ struct TSource {
   std::string Lien;  // a symbolic link, made again as it is
 };
 
-TSource Source(const std::string& chemin) {
+// `suivie`: a link is read through, its target bound at its path: a player's own file may be
+// a link to where it was built.
+TSource Source(const std::string& chemin, bool suivie = false) {
   TSource s;
   s.Chemin = chemin;
   char cible[4096];
-  const ssize_t n = ::readlink(chemin.c_str(), cible, sizeof cible - 1);
+  const ssize_t n = suivie ? 0 : ::readlink(chemin.c_str(), cible, sizeof cible - 1);
   if (n > 0) {
     s.Lien.assign(cible, static_cast<std::size_t>(n));
     return s;
@@ -108,12 +111,14 @@ std::vector<TSource> Sources(const TContenu& contenu) {
   for (const char* d : {"/dev/null", "/dev/zero", "/dev/urandom", "/dev/random"}) {
     chemins.emplace_back(d);
   }
-  for (const std::string& f : contenu.Fichiers) chemins.push_back(f);
-  if (!contenu.Dossier.empty()) chemins.push_back(contenu.Dossier);
   std::vector<TSource> sources;
   for (const std::string& c : chemins) {
     TSource s = Source(c);
     if (s.Fd >= 0 || !s.Lien.empty()) sources.push_back(std::move(s));
+  }
+  for (const std::string& f : contenu.Fichiers) {
+    TSource s = Source(f, true);
+    if (s.Fd >= 0) sources.push_back(std::move(s));
   }
   return sources;
 }
@@ -195,6 +200,7 @@ bool Racine(const std::vector<TSource>& sources, const TContenu& contenu, std::s
   for (const TSource& s : sources) {
     if (!Lie(s, erreur)) return false;
   }
+  if (!contenu.Dossier.empty()) Dossiers(contenu.Dossier);
   // Names for the player's identity, so that asking who it is gets an answer.
   Dossiers("/etc");
   EcritDansLaRacine("/etc/passwd", "joueur:x:0:0:joueur:/:/usr/sbin/nologin\n");
@@ -524,6 +530,13 @@ bool Renumerote(int dernier) {
   const std::string texte = std::to_string(dernier);
   return gDernierPid >= 0 &&
          ::pwrite(gDernierPid, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
+}
+
+bool Cloisonne(std::string& erreur) {
+  const long abi =
+      ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+  // Without Landlock there is no domain to add to: the host has said so already.
+  return abi < 1 || Landlock(erreur);
 }
 
 std::string TEtat::Texte() const {

@@ -23,8 +23,12 @@ namespace Bac {
 
 // What a player reads, besides the system's files.
 struct TContenu {
-  std::vector<std::string> Fichiers;  // each bound at its own path (a library)
-  std::string Dossier;                // bound at its own path, and the working folder
+  // Each bound at its own path, read through its links: a library, or a program's description
+  // and the files and folders its command names.
+  std::vector<std::string> Fichiers;
+  // The working folder, made in the root, where it shows only what Fichiers binds in it: a
+  // program finds its own files there, and none of the other players' beside them.
+  std::string Dossier;
 };
 
 // What the kernel gave, piece by piece.
@@ -61,6 +65,9 @@ struct TLimites {
   int Processeur = -1;           // the processor it runs on, and all it starts; -1: any
   std::uint64_t MemoireMax = 0;  // bytes of address space over what it maps now; 0: none
   int Processus = 64;            // processes and threads of the host's player in all
+  // A Landlock domain of its own: a process that runs a program becomes traceable again (the
+  // system resets that at exec), and its siblings must neither see it nor reach it.
+  bool Cloison = false;
 };
 
 // What the host, in its sandbox and still alone, does once for itself and all it will make:
@@ -77,6 +84,9 @@ struct TFiltre {
 };
 TFiltre FiltreJoueur();
 bool Applique(const TFiltre& filtre);
+// A Landlock domain of the calling process's own, nested in the host's, with the same rights
+// (TLimites::Cloison). True where the kernel has no Landlock: there is nothing to add to.
+bool Cloisonne(std::string& erreur);
 
 // A process group of its own, death with its parent, its processor, its limits, no
 // capability, and the player's filter. False, with what failed, when something did.

@@ -113,6 +113,7 @@ bool Confine(const TLimites& limites, const TFiltre& filtre, std::string& erreur
   __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct aucune[2] = {};
   if (::syscall(SYS_capset, &entete, aucune) != 0) return Refuse("capset", erreur);
+  if (limites.Cloison && !Cloisonne(erreur)) return false;
   if (!Applique(filtre)) return Refuse("seccomp", erreur);
   return true;
 }

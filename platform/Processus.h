@@ -160,6 +160,11 @@ void AllocationPourDiviser();
 
 // The path of the running program's file.
 std::string CheminExecutable();
+// Runs the program in place of the calling process, with its arguments (the first is the name
+// it is run under) and this process's environment; returns only when the system refuses, why.
+std::string Remplace(const std::string& programme, const std::vector<std::string>& arguments);
+// Reads and writes on the descriptor never wait from now on; false when refused.
+bool SansAttente(int fd);
 
 // The calling process is killed when the thread that started it ends: a host must not
 // outlive its runner, even when the runner is killed.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "hote/Description.h"
 #include "platform/Ansi.h"
 #include "platform/Bibliotheque.h"
 #include "players/HoteJoueur.h"
@@ -47,7 +48,8 @@ std::vector<THote::TJugement> ExamineTout(const std::vector<std::string>& chemin
 QStringList ListeJoueurs(const QString& dossier, std::ostream& refus) {
   const QDir dir(dossier);
   const QStringList fichiers = dir.entryList(
-      {QStringLiteral("*") + Bibliotheque::Suffixe()},
+      {QStringLiteral("*") + Bibliotheque::Suffixe(),
+       QStringLiteral("*") + QString::fromUtf8(Description::kSuffixe)},
       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   std::vector<std::string> chemins;
   for (const QString& fichier : fichiers) {

@@ -106,6 +106,9 @@ std::string Reflexion(const TSommaire& s, int i, TTypo typo) {
                   ", 99ᵉ centile " + Ms(static_cast<double>(h.Quantile(0.99)), typo) +
                   ", maximum " + Ms(static_cast<double>(h.Max()), typo) + ", pour une limite de " +
                   Typographie::Entier(s.Identite.TempsMaxMs, typo) + " ms par coup";
+  if (s.Identite.TempsPartieMs > 0) {
+    t += " et de " + Typographie::Entier(s.Identite.TempsPartieMs, typo) + " ms par partie";
+  }
   const std::int64_t depasses = b.Defaites[static_cast<std::size_t>(Partie::TRaison::Temps)];
   if (depasses > 0) {
     t += " ; " + Typographie::Accorde(depasses, "coup", typo) +
@@ -188,6 +191,12 @@ std::string Qui(const TSommaire& s, int i) {
   return t;
 }
 
+// Whether the player is a program, known by its description's file (NAME.joueur): its advice
+// speaks of lines, not of calls.
+bool Programme(const TSommaire& s, int i) {
+  return s.Fichiers[static_cast<std::size_t>(i)].ends_with(".joueur");
+}
+
 }  // namespace
 
 std::string Html(const TSommaire& s, int i, const std::vector<TFaute>& fautes) {
@@ -225,8 +234,8 @@ std::string Html(const TSommaire& s, int i, const std::vector<TFaute>& fautes) {
     html +=
         "<section class=\"faute\"><div><p><strong>" + Echappe(Titre(f, s)) + "</strong></p>" +
         (commande.empty() ? "" : "<p>Pour la revoir : <code>" + Echappe(commande) + "</code></p>") +
-        "<p>À faire : " + Echappe(Partie::Conseil(f.Raison, f.Couleur)) + "</p></div>" + Damier(f) +
-        "</section>";
+        "<p>À faire : " + Echappe(Partie::Conseil(f.Raison, f.Couleur, Programme(s, i))) +
+        "</p></div>" + Damier(f) + "</section>";
   }
   return html + "</body></html>\n";
 }
@@ -251,7 +260,7 @@ std::string Texte(const TSommaire& s, int i, const std::vector<TFaute>& fautes) 
     t += "\n" + Titre(f, s) + "\n";
     if (const std::string c = Commande(s, f.Numero); !c.empty())
       t += "  Pour la revoir : " + c + "\n";
-    t += "  À faire : " + Partie::Conseil(f.Raison, f.Couleur) + "\n";
+    t += "  À faire : " + Partie::Conseil(f.Raison, f.Couleur, Programme(s, i)) + "\n";
     for (const std::string& ligne : Regles::DamierEnTexte(f.Plateau)) t += "    " + ligne + "\n";
   }
   return t;

@@ -278,6 +278,13 @@ std::string Identite(const TSommaire& s) {
                       "sauf ce que le système refuse (" +
                           Echappe(id.IsolementPartiel) + ")"
                     : "chaque joueur dans un processus neuf à chaque partie, isolé par le noyau");
+  if (id.TempsPartieMs > 0) {
+    html += Ligne("Pendule",
+                  Entier(id.TempsPartieMs, kPage) + "\u00A0ms par partie pour chaque joueur" +
+                      (id.IncrementMs > 0
+                           ? ", plus " + Entier(id.IncrementMs, kPage) + "\u00A0ms par coup joué"
+                           : std::string()));
+  }
   if (id.MemoireMaxMo > 0) {
     html += Ligne("Mémoire", Entier(id.MemoireMaxMo, kPage) + "\u00A0Mo par joueur");
   }

@@ -2,8 +2,35 @@
 
 namespace Partie {
 
-std::string Conseil(TRaison raison, int couleur) {
+namespace {
+
+std::string ConseilProgramme(TRaison raison, const std::string& c) {
+  switch (raison) {
+    case TRaison::Illegal:
+    case TRaison::Plantage:
+      return "lancez votre programme depuis le dossier de sa description et donnez-lui « vorpex "
+             "1 » puis la demande de ce coup, pour la couleur " +
+             c + " (après les mêmes demandes si votre joueur garde un état de l'une à l'autre).";
+    case TRaison::Temps:
+      return "réfléchissez moins longtemps : chaque demande dit les millisecondes permises pour "
+             "ce coup ; lisez l'horloge pendant la recherche (time.monotonic(), System.nanoTime(), "
+             "performance.now()) et répondez bien avant la limite.";
+    case TRaison::Reponse:
+      return "répondez à chaque demande par une seule ligne, le coup en notation du jeu "
+             "(A1->B2), et videz la sortie (flush) ; écrivez vos messages sur la sortie d'erreur.";
+    case TRaison::Memoire:
+      return "votre joueur a dépassé la mémoire permise (--memoire-max), qui compte tout "
+             "l'espace d'adressage du programme : allouez moins.";
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string Conseil(TRaison raison, int couleur, bool programme) {
   const std::string c = std::to_string(couleur);
+  if (programme) return ConseilProgramme(raison, c);
   switch (raison) {
     case TRaison::Illegal:
     case TRaison::Plantage:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "hote/Lignes.h"
 #include "regles/Conseils.h"
 #include "regles/Regles.h"
 #include "stats/Histogramme.h"
@@ -18,15 +19,18 @@ std::string Hexa(TCoup coup) {
   return texte;
 }
 
-// Why the game refuses the move, in the order the rules look at it.
-std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur) {
+// Why the game refuses the move, in the order the rules look at it. A program's move is in
+// the notation: it is never off the board.
+std::string PourquoiIllegal(const TPlateau& p, TCoup coup, std::uint8_t couleur, bool programme) {
   const int cd = TCoupColDep(coup), ld = TCoupLigDep(coup);
   const int ca = TCoupColArr(coup), la = TCoupLigArr(coup);
   const std::string c = std::to_string(couleur);
   if (!Regles::SurLePlateau(coup)) {
     return "rend " + Hexa(coup) + ", dont un octet dépasse 6 (hors du damier)";
   }
-  const std::string debut = "rend " + Regles::Notation(coup) + " (" + Hexa(coup) + "), ";
+  const std::string debut = programme
+                                ? "répond " + Regles::Notation(coup) + ", "
+                                : "rend " + Regles::Notation(coup) + " (" + Hexa(coup) + "), ";
   if (Regles::Case(p, cd, ld) != couleur) {
     return debut + "mais la case de départ " + Regles::NomCase(cd, ld) +
            " ne porte pas la couleur " + c;
@@ -54,18 +58,20 @@ std::string Pluriel(std::size_t n, const std::string& mot) {
 }
 
 // The fault that ended a pass, with what the author needs to make the same call.
-TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite) {
+TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::milliseconds limite,
+               bool programme) {
   const std::vector<TPositionFixe>& positions = passage.Positions;
   const std::vector<TQuestion>& questions = passage.Questions;
   const std::size_t appel = passage.Coups.size();
   const TQuestion& q = questions[appel];
   const TPositionFixe& position = positions[q.Position];
   const THote::TCoupRecu& r = *passage.Faute;
-  const std::string sujet = "ComputeMove(damier, " + std::to_string(q.Couleur) + ")";
-  std::string raison = sujet + " ";
+  std::string raison = programme
+                           ? "pour la couleur " + std::to_string(q.Couleur) + ", le programme "
+                           : "ComputeMove(damier, " + std::to_string(q.Couleur) + ") ";
   const bool lent = r.Statut == THote::TStatut::Temps;
   if (r.Statut == THote::TStatut::Ok) {
-    raison += PourquoiIllegal(position.Plateau, r.Coup, q.Couleur) +
+    raison += PourquoiIllegal(position.Plateau, r.Coup, q.Couleur, programme) +
               " : le jeu lui ferait perdre la partie.";
   } else if (lent) {
     // Slow, not stuck: said with its time against the limit, what a match makes of it.
@@ -74,6 +80,8 @@ TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::mil
               Duree(static_cast<double>(passage.FauteNs)) +
               ". Dans l'arène, il perdrait la partie au temps ; dans le jeu, qui n'a pas de "
               "limite, la partie l'attendrait.";
+  } else if (programme) {
+    raison += r.Detail + " : le jeu lui ferait perdre la partie.";
   } else {
     raison += Defaillance(r.Statut, r.Fin, limite, false);
   }
@@ -82,12 +90,18 @@ TConstat Faute(const TPassage& passage, bool apresRechargement, std::chrono::mil
       (apresRechargement ? ", quand elle rejoue ses parties" : "") + " ; le damier :"};
   for (std::string& ligne : Regles::DamierEnTexte(position.Plateau))
     detail.push_back(std::move(ligne));
+  // What to give a program by hand, after its handshake, to ask it the same.
+  if (programme) {
+    std::string demande = Lignes::Coup(position.Plateau, q.Couleur, limite, std::nullopt);
+    demande.pop_back();
+    detail.push_back("la demande : " + demande);
+  }
   // The advice a player's sheet gives for the same fault in a match.
   const Partie::TRaison faute = r.Statut == THote::TStatut::Ok        ? Partie::TRaison::Illegal
                                 : lent                                ? Partie::TRaison::Temps
                                 : r.Statut == THote::TStatut::Reponse ? Partie::TRaison::Reponse
                                                                       : Partie::TRaison::Plantage;
-  const std::string afaire = Partie::Conseil(faute, q.Couleur);
+  const std::string afaire = Partie::Conseil(faute, q.Couleur, programme);
   return {"jeu", TEtat::Echoue, raison, afaire, std::move(detail)};
 }
 
@@ -122,7 +136,9 @@ TConstat Damier(const TPassage& premier, const TPassage* second) {
           {}};
 }
 
-TConstat Rechargement(const TPassage& premier, const TPassage& second, bool gardee) {
+TConstat Rechargement(const TPassage& premier, const TPassage& second, bool gardee,
+                      bool programme) {
+  const std::string frais = programme ? "démarrage frais" : "chargement frais";
   const std::vector<TPositionFixe>& positions = premier.Positions;
   const std::vector<TQuestion>& questions = premier.Questions;
   TConstat c{"rechargement", TEtat::Information, "", "", {}};
@@ -145,10 +161,10 @@ TConstat Rechargement(const TPassage& premier, const TPassage& second, bool gard
   differents += std::max(premier.Coups.size(), second.Coups.size()) - communs;
   std::string constat;
   if (differents == 0) {
-    constat =
-        "quand ses parties sont rejouées, chacune depuis un chargement frais, le joueur "
-        "rejoue les mêmes " +
-        std::to_string(premier.Coups.size()) + " coups : il repart de zéro.";
+    constat = "quand ses parties sont rejouées, chacune depuis un " + frais +
+              ", le joueur "
+              "rejoue les mêmes " +
+              std::to_string(premier.Coups.size()) + " coups : il repart de zéro.";
   } else {
     const TQuestion& q = questions[premierDifferent];
     constat = "quand ses parties sont rejouées, " + std::to_string(differents) + " coups sur " +
@@ -245,12 +261,12 @@ TPassage Passe(THote& hote, const TPlanDeJeu& plan, std::chrono::milliseconds li
 }
 
 TJeu ConstatsJeu(const TPlanDeJeu& plan, const TPassage& premier, const TPassage* second,
-                 bool gardee, std::chrono::milliseconds limite) {
+                 bool gardee, std::chrono::milliseconds limite, bool programme) {
   TJeu jeu;
   if (premier.Faute) {
-    jeu.Constats.push_back(Faute(premier, false, limite));
+    jeu.Constats.push_back(Faute(premier, false, limite, programme));
   } else if (second && second->Faute) {
-    jeu.Constats.push_back(Faute(*second, true, limite));
+    jeu.Constats.push_back(Faute(*second, true, limite, programme));
   } else {
     jeu.Constats.push_back(
         {"jeu",
@@ -260,7 +276,8 @@ TJeu ConstatsJeu(const TPlanDeJeu& plan, const TPassage& premier, const TPassage
              " jouées comme un match les joue (graine " + std::to_string(plan.Graine) +
              ", ouvertures de " + std::to_string(plan.PlisOuverture) +
              " coups au hasard, chacune avec les deux couleurs, contre un joueur glouton) puis "
-             "sur des positions aux limites des règles, chacune depuis un chargement frais" +
+             "sur des positions aux limites des règles, chacune depuis un " +
+             (programme ? "démarrage frais" : "chargement frais") +
              (second ? ", puis rejouées de même." : "."),
          "",
          {}});
@@ -268,10 +285,11 @@ TJeu ConstatsJeu(const TPlanDeJeu& plan, const TPassage& premier, const TPassage
   }
   if (!premier.Coups.empty()) {
     jeu.Constats.push_back(Reflexion(premier, second));
-    jeu.Constats.push_back(Damier(premier, second));
+    // A program is given the board as text: there is no copy of it to write into.
+    if (!programme) jeu.Constats.push_back(Damier(premier, second));
   }
   if (second && !premier.Faute && !second->Faute) {
-    jeu.Constats.push_back(Rechargement(premier, *second, gardee));
+    jeu.Constats.push_back(Rechargement(premier, *second, gardee, programme));
   }
   return jeu;
 }

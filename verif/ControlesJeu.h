@@ -42,8 +42,9 @@ struct TJeu {
 };
 
 // The findings of a first pass and of a second one of the same games (null when the first
-// failed). `gardee`: the system keeps the library loaded after its release.
+// failed). `gardee`: the system keeps the library loaded after its release. `programme`: the
+// player is a program, asked by lines rather than by calls.
 TJeu ConstatsJeu(const TPlanDeJeu& plan, const TPassage& premier, const TPassage* second,
-                 bool gardee, std::chrono::milliseconds limite);
+                 bool gardee, std::chrono::milliseconds limite, bool programme = false);
 
 }  // namespace Verif

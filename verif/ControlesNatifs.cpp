@@ -112,7 +112,8 @@ void NomUtf8(const std::string& octets, std::vector<TConstat>& constats) {
        {}});
 }
 
-// What the game makes of the name once it is listed: the menu, the choice, the labels.
+}  // namespace
+
 void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
   if (nom.empty()) {
     constats.push_back({"nom",
@@ -146,6 +147,8 @@ void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats) {
                         {}});
   }
 }
+
+namespace {
 
 void Nom(const Examen::TExamen& examen, const Examen::TNomEcrit* nomSurFond,
          std::vector<TConstat>& constats) {

@@ -30,4 +30,8 @@ std::string Defaillance(THote::TStatut statut, const std::optional<Processus::TF
 // The name as a person reads it: decoded from Windows-1252, control characters as \xNN.
 std::string NomLisible(const std::string& octets);
 
+// What the game makes of a name once it is listed (the menu, the choice, the labels): the
+// checks it fails, if any.
+void NomDansLeJeu(const std::string& nom, std::vector<TConstat>& constats);
+
 }  // namespace Verif

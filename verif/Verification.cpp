@@ -9,6 +9,7 @@
 #include "verif/ControlesJeu.h"
 #include "verif/ControlesNatifs.h"
 #include "verif/ControlesPe.h"
+#include "verif/ControlesProgramme.h"
 #include "verif/PeFile.h"
 
 namespace Verif {
@@ -49,12 +50,17 @@ bool EtapeFichier(const TContexte& contexte, TRapport& rapport) {
   if (!std::filesystem::exists(etat)) {
     raison = "le fichier n'existe pas.";
   } else if (std::filesystem::is_directory(etat)) {
-    raison = "c'est un dossier, pas une bibliothèque.";
+    raison = "c'est un dossier, pas une bibliothèque ni une description de programme.";
   } else if (!std::ifstream(contexte.Chemin, std::ios::binary)) {
     raison = "le fichier ne se lit pas.";
   }
   if (raison.empty()) return true;
-  rapport.Ajoute({"fichier", TEtat::Echoue, raison, "donnez le chemin de votre bibliothèque.", {}});
+  rapport.Ajoute({"fichier",
+                  TEtat::Echoue,
+                  raison,
+                  "donnez le chemin de votre bibliothèque, ou de la description de votre "
+                  "programme (.joueur).",
+                  {}});
   return false;
 }
 
@@ -85,9 +91,41 @@ bool EtapeNative(const TContexte& contexte, TRapport& rapport) {
   return SansEchec(rapport);
 }
 
+bool EtapeProgramme(const TContexte& contexte, TRapport& rapport) {
+  std::string erreur;
+  const std::optional<Description::TDescription> d = Description::Lit(contexte.Chemin, erreur);
+  if (!d) {
+    rapport.Ajoute({"description",
+                    TEtat::Echoue,
+                    "la description ne se lit pas : " + erreur + ".",
+                    "corrigez-la : une ligne « commande = … » (le programme et ses arguments, sans "
+                    "shell), au plus une ligne « nom = … » ; voyez sdk/README.md.",
+                    {}});
+    return false;
+  }
+  rapport.Ajoute(ConstatDescription(*d));
+  const THote hote(contexte.Chemin, Reglages(contexte));
+  if (hote.Jugement().Panne) {
+    rapport.Ajoute(ConstatPanne(*hote.Jugement().Panne, hote.Jugement().Raison, contexte.TempsMax));
+    return false;
+  }
+  for (TConstat& c : ConstatsDemarrage(hote.Jugement())) rapport.Ajoute(std::move(c));
+  return SansEchec(rapport);
+}
+
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   THote hote(contexte.Chemin, Reglages(contexte));
-  const auto rechargement = [&rapport](const std::string& erreur) {
+  const auto rechargement = [&rapport, &hote](const std::string& erreur) {
+    if (hote.Programme()) {
+      rapport.Ajoute({"rechargement",
+                      TEtat::Echoue,
+                      "le programme ne démarre pas dans un nouveau processus (" + erreur +
+                          ") : chaque partie le démarre à neuf.",
+                      "vérifiez qu'il démarre chaque fois de la même façon, sans rien attendre "
+                      "d'une partie précédente.",
+                      {}});
+      return false;
+    }
     rapport.Ajoute({"rechargement",
                     TEtat::Echoue,
                     "la bibliothèque ne se recharge pas (" + erreur +
@@ -118,7 +156,7 @@ bool EtapeJeu(const TContexte& contexte, TRapport& rapport) {
   if (second && !second->Echec.empty()) return rechargement(second->Echec);
   rapport.JeuVerifie = true;
   TJeu jeu = ConstatsJeu(plan, *premier, second ? &*second : nullptr, hote.Jugement().Gardee,
-                         contexte.TempsMax);
+                         contexte.TempsMax, hote.Programme());
   for (TConstat& c : jeu.Constats) rapport.Ajoute(std::move(c));
   rapport.Signature = jeu.Signature;
   rapport.Graine = plan.Graine;
@@ -136,6 +174,9 @@ bool EtapeLue(const TContexte&, TRapport& rapport) {
 }
 
 TPlan Plan(const std::string& chemin) {
+  if (Description::EstDescription(chemin)) {
+    return {"programme", {EtapeFichier, EtapeProgramme, EtapeJeu}};
+  }
   if (!CommenceParMz(chemin)) {
     return {"bibliothèque native", {EtapeFichier, EtapeNative, EtapeJeu}};
   }
@@ -157,14 +198,14 @@ TRapport Verifie(const TContexte& contexte, const TPlan& plan) {
     rapport.Ajoute({"isolement",
                     TEtat::Information,
                     "le système refuse les espaces de noms du noyau (" + refus +
-                        ") : la bibliothèque a tourné sans isolement, dans des processus neufs.",
+                        ") : le joueur a tourné sans isolement, dans des processus neufs.",
                     "",
                     {}});
   } else if (const std::string manques = THote::ManquesDuBac(); !manques.empty()) {
     rapport.Ajoute({"isolement",
                     TEtat::Information,
                     "le système refuse une part de l'isolement (" + manques +
-                        ") : la bibliothèque a tourné avec le reste, dans des processus neufs.",
+                        ") : le joueur a tourné avec le reste, dans des processus neufs.",
                     "",
                     {}});
   }

@@ -27,6 +27,8 @@ bool EtapeFichier(const TContexte& contexte, TRapport& rapport);
 bool EtapePe(const TContexte& contexte, TRapport& rapport);
 // Loaded, asked its size and its name, and released, as discovery does, in a host process.
 bool EtapeNative(const TContexte& contexte, TRapport& rapport);
+// A program: its description read, then started in its host and asked its name.
+bool EtapeProgramme(const TContexte& contexte, TRapport& rapport);
 // Played on the fixed positions in a host process, from a fresh load and again after a
 // reload; the signature of its moves.
 bool EtapeJeu(const TContexte& contexte, TRapport& rapport);

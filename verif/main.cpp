@@ -1,4 +1,5 @@
-// vorpex-verif: checks one player library against the contract the game applies to it.
+// vorpex-verif: checks one player, a library or a program, against the contract the game
+// applies to it.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
@@ -14,7 +15,7 @@ constexpr int CodeConforme = 0, CodeNonConforme = 1, CodeLigneDeCommande = 2;
 // The parser's message in French, with what is missing said for this program.
 std::string Message(const CLI::ParseError& erreur, const CLI::App& app) {
   if (dynamic_cast<const CLI::RequiredError*>(&erreur)) {
-    return "il manque CHEMIN, la bibliothèque à vérifier.";
+    return "il manque CHEMIN, le joueur à vérifier : sa bibliothèque ou sa description (.joueur).";
   }
   return LigneDeCommande::Explique(erreur, app) + ".";
 }
@@ -23,8 +24,8 @@ std::string Message(const CLI::ParseError& erreur, const CLI::App& app) {
 
 int main(int argc, char** argv) {
   CLI::App app(
-      "Vérifie une bibliothèque de joueur virtuel de Vorpex comme le jeu la traitera, puis la "
-      "fait jouer sur des positions fixes dans un processus à part : une ligne par contrôle "
+      "Vérifie un joueur virtuel de Vorpex, bibliothèque ou programme, comme le jeu le traitera, "
+      "puis le fait jouer dans des processus à part : une ligne par contrôle "
       "(réussi, échoué ou information, la raison et ce qu'il faut faire), la signature de "
       "ses coups, puis un verdict. Code de sortie : 0 conforme, 1 non conforme, 2 ligne de "
       "commande incorrecte.",
@@ -34,12 +35,15 @@ int main(int argc, char** argv) {
   bool json = false;
   unsigned tempsMax = 10000;
   std::uint64_t graine = 1;
-  app.add_option("CHEMIN", chemin, "La bibliothèque à vérifier : .so, .dll (Windows 32 bits)…")
+  app.add_option("CHEMIN", chemin,
+                 "Le joueur à vérifier : sa bibliothèque (.so, .dll Windows 32 bits…), ou la "
+                 "description de son programme (.joueur)")
       ->required()
       ->type_name("");
   app.add_flag("--json", json, "Écrit le rapport en JSON.");
   app.add_option("--temps-max", tempsMax,
-                 "Temps accordé à chaque appel de la bibliothèque, en millisecondes (10000).")
+                 "Temps accordé à chaque appel de la bibliothèque, ou à chaque réponse du "
+                 "programme, en millisecondes (10000).")
       ->type_name("MS")
       ->check(LigneDeCommande::Entier(1, 3600000));
   app.add_option("--graine", graine,
@@ -67,7 +71,7 @@ int main(int argc, char** argv) {
   }
   if (const std::string refus = THote::RefusDuBac(); !refus.empty()) {
     std::cerr << "vorpex-verif : le système refuse les espaces de noms du noyau (" << refus
-              << ") : la bibliothèque a tourné sans isolement.\n";
+              << ") : le joueur a tourné sans isolement.\n";
   }
   return rapport.Conforme() ? CodeConforme : CodeNonConforme;
 }

@@ -275,7 +275,7 @@ TEST_F(Arene, ABadCommandLineOrFileIsRefusedInFrenchAndTouchesNothing) {
     int code;
     const char* message;
   } cas[] = {
-      {{kFerrox}, 2, "il faut deux bibliothèques de joueurs"},
+      {{kFerrox}, 2, "il faut deux joueurs, A et B"},
       {{kFerrox, kNaif, "--parties", "0"}, 2, "--parties : « 0 » n'est pas un entier de 1 à"},
       {{kFerrox, kNaif, "--parties", "2", "--parties", "4"}, 2, "--parties est donnée deux fois"},
       {{kFerrox, kNaif, "--parties"}, 2, "--parties attend une valeur"},

@@ -34,3 +34,15 @@ quitte_par_ctrl_x() {
   wait "$1" || statut=$?
   [ $statut -eq 0 ] || { echo "the program ended with status $statut"; return 1; }
 }
+
+# Starts the program of the folder $1 from the folder of players $2, its standard error in
+# $3/erreurs.txt: sets pid, and win once its main window shows; the program is killed if the
+# calling script ends before it.
+demarre_dans() {
+  cd "$2"
+  "$1/Vorpex" 2>"$3/erreurs.txt" &
+  pid=$!
+  trap 'kill $pid 2>/dev/null || true' EXIT
+  win=$(attends_fenetre '^Vorpex !$')
+  [ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
+}

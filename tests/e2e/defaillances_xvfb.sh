@@ -14,13 +14,7 @@ mkdir -p "$out"
 source "$(dirname "$0")/commun.sh"
 sous_xvfb "$0" "$@"
 
-cd "$joueurs"
-"$bin/Vorpex" 2>"$out/erreurs.txt" &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-
-win=$(attends_fenetre '^Vorpex !$')
-[ -n "$win" ] || { echo "the main window did not appear"; exit 1; }
+demarre_dans "$bin" "$joueurs" "$out"
 grep -qx "Vorpex : sort.so ignoré : l'hôte s'est arrêté pendant « chargement » (code 3)" \
   "$out/erreurs.txt" || { echo "no reason for sort.so:"; cat "$out/erreurs.txt"; exit 1; }
 xdotool windowfocus --sync "$win"

@@ -102,6 +102,25 @@ TEST_F(Tournoi, TenGamesFillTheGridFollowingTheTestedPlayer) {
   QLocale::setDefault(QLocale::c());
 }
 
+// A program plays each game in a process of its own, where a library keeps its process: from
+// the same position, its moves the same from a fresh start, every game is the same game
+// (both sides share the program, as they would share a library).
+TEST_F(Tournoi, AProgramPlaysTenGamesEachInAFreshProcess) {
+  TEcrTournoi* tournoi = Ouvre("programmes", "Glouton (Python)", "Glouton (Python)");
+  FermeModales modales;
+  tournoi->btnGo->click();
+  TRowGrid* grille = tournoi->Resultats;
+  EXPECT_GT(grille->CellText(0, 1).toInt() + grille->CellText(1, 1).toInt(), 0);
+  for (int partie = 2; partie <= 10; ++partie) {
+    // The J1 rows follow the tested player, on side 2 in the second half.
+    const int j1 = partie <= 5 ? 0 : 1;
+    EXPECT_EQ(grille->CellText(j1, partie), grille->CellText(0, 1)) << partie;
+    EXPECT_EQ(grille->CellText(1 - j1, partie), grille->CellText(1, 1)) << partie;
+  }
+  EXPECT_TRUE(modales.Textes.isEmpty()) << modales.Textes.join(", ").toStdString();
+  EXPECT_EQ(Joueurs[2].Nom, "Glouton (Python)");
+}
+
 TEST_F(Tournoi, TheJ1RowsFollowTheTestedPlayerAcrossTheSwap) {
   TEcrTournoi* tournoi = Ouvre("ferrox", "Ferrox (V1.1)", "Naif");
   tournoi->btnGo->click();

@@ -76,6 +76,57 @@ TEST(Exemple, BuildsFromACopyWithTheCommandsOfItsReadmeAndPassesTheChecker) {
   EXPECT_NE(verif.Texte.find("verdict : conforme"), std::string::npos) << verif.Texte;
 }
 
+// The Python and JavaScript examples are the C one in other languages: copied out of the tree,
+// each passes the checker with the library's very signature.
+TEST(Exemple, ItsProgramsInOtherLanguagesPassTheCheckerWithTheLibrarysSignature) {
+  const auto signature = [](const Sortie& s) {
+    const std::size_t debut = s.Texte.find("signature: 0x");
+    return debut == std::string::npos ? std::string() : s.Texte.substr(debut, 21);
+  };
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path copie = fs::path(dossier.path().toStdString()) / "glouton";
+  fs::copy(fs::path(SDK_DIR) / "exemple", copie);
+  const Sortie c = Lance(VORPEX_VERIF, {GLOUTON_MODULE}, copie);
+  ASSERT_EQ(c.Code, 0) << c.Texte;
+  ASSERT_FALSE(signature(c).empty()) << c.Texte;
+  for (const char* description : {"Glouton-py.joueur", "Glouton-js.joueur"}) {
+    const Sortie s =
+        Lance(VORPEX_VERIF, {QString::fromStdString((copie / description).string())}, copie);
+    EXPECT_EQ(s.Code, 0) << s.Texte;
+    EXPECT_EQ(signature(s), signature(c)) << s.Texte;
+  }
+}
+
+// The guide's player of a few lines of Python, as an author pastes it, is one.
+TEST(Exemple, TheGuidesShortPythonPlayerPassesTheChecker) {
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const fs::path ici = dossier.path().toStdString();
+  std::ifstream guide(fs::path(SDK_DIR) / "README.md");
+  std::ofstream script(ici / "premier.py");
+  bool dansBloc = false;
+  int lignes = 0;
+  for (std::string ligne; std::getline(guide, ligne);) {
+    if (ligne == "```python") {
+      dansBloc = true;
+    } else if (dansBloc && ligne == "```") {
+      break;
+    } else if (dansBloc) {
+      script << ligne << "\n";
+      ++lignes;
+    }
+  }
+  script.close();
+  EXPECT_GT(lignes, 0);
+  EXPECT_LE(lignes, 12);
+  std::ofstream(ici / "Premier.joueur") << "commande = python3 premier.py\n";
+  const Sortie s =
+      Lance(VORPEX_VERIF, {QString::fromStdString((ici / "Premier.joueur").string())}, ici);
+  EXPECT_EQ(s.Code, 0) << s.Texte;
+  EXPECT_NE(s.Texte.find("verdict : conforme"), std::string::npos) << s.Texte;
+}
+
 // Who wins does not matter here: the match runs, both players play to the end of each game,
 // and every game is recorded.
 TEST(Exemple, PlaysAShortArenaMatchAgainstTheReferencePlayer) {

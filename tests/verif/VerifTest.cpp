@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -134,6 +136,45 @@ TEST(Verif, FailsOnTheCheckOfEachFaultOfANativeLibrary) {
       {Fixture("divers", "x.so"), {"fichier"}, "c'est un dossier"},
       {Fixture("divers", "absent.so"), {"fichier"}, "le fichier n'existe pas"},
   });
+}
+
+// A program's faults, each on its check: its description, its start, its handshake, its name,
+// its play.
+TEST(Verif, FailsOnTheCheckOfEachFaultOfAProgram) {
+  const QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const std::filesystem::path ici = dossier.path().toStdString();
+  std::filesystem::copy_file(std::filesystem::path(VORPEX_PROGRAMMES_DIR) / "hostile.py",
+                             ici / "hostile.py");
+  const auto decrit = [&ici](const char* nom, const std::string& texte) {
+    std::ofstream(ici / nom) << texte;
+    return (ici / nom).string();
+  };
+  const auto hostile = [&decrit](const char* nom, const char* mode) {
+    return decrit(nom, std::string("commande = python3 hostile.py ") + mode + "\n");
+  };
+  Controle(
+      {
+          {decrit("faute.joueur", "comande = python3 hostile.py\n"),
+           {"description"},
+           "ligne 1 : clé inconnue « comande »"},
+          {decrit("absent.joueur", "commande = python4 hostile.py\n"),
+           {"démarrage"},
+           "le programme « python4 » est introuvable"},
+          {hostile("precoce.joueur", "precoce"), {"démarrage"}, "répond « A1->B2 » à « vorpex 1 »"},
+          {hostile("sourd.joueur", "sourd"),
+           {"démarrage"},
+           "ne répond pas à « vorpex 1 » en 2000 ms"},
+          {decrit("humain.joueur", "commande = python3 hostile.py illegal\nnom = Humain\n"),
+           {"nom"},
+           "« Humain » est le nom du joueur à la souris"},
+          {hostile("illegal.joueur", "illegal"), {"jeu"}, "le programme répond A1->A1, mais"},
+          {hostile("charabia.joueur", "charabia"),
+           {"jeu"},
+           "le programme répond « bonjour » au lieu d'un coup"},
+          {hostile("sort.joueur", "sort"), {"jeu"}, "le programme s'est arrêté (code 0)"},
+      },
+      {"--temps-max", "2000"});
 }
 
 // The library runs in a child process: its crash or its hang is the fault of the very call.
