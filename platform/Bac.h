@@ -84,6 +84,10 @@ struct TFiltre {
 };
 TFiltre FiltreJoueur();
 bool Applique(const TFiltre& filtre);
+// Landlock on the calling process: read and run whatever its root holds, write /dev/null
+// alone, no network, no signal nor abstract socket outside its domain. False, with why,
+// where the kernel has none.
+bool Landlock(std::string& erreur);
 // A Landlock domain of the calling process's own, nested in the host's, with the same rights
 // (TLimites::Cloison). True where the kernel has no Landlock: there is nothing to add to.
 bool Cloisonne(std::string& erreur);

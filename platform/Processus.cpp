@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <linux/sched.h>
 #include <malloc.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +17,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/ErreurSysteme.h"
@@ -116,38 +112,6 @@ struct TPreparation {
 
 }  // namespace
 
-TDescripteur::~TDescripteur() {
-  Ferme();
-}
-
-TDescripteur::TDescripteur(TDescripteur&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
-
-TDescripteur& TDescripteur::operator=(TDescripteur&& other) noexcept {
-  if (this != &other) {
-    Ferme();
-    FFd = std::exchange(other.FFd, -1);
-  }
-  return *this;
-}
-
-void TDescripteur::Ferme() {
-  if (FFd >= 0) ::close(FFd);
-  FFd = -1;
-}
-
-std::optional<TTube> Tube(std::string& erreur) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    erreur = ErreurSysteme("pipe", errno);
-    return std::nullopt;
-  }
-  return TTube{TDescripteur(fds[0]), TDescripteur(fds[1])};
-}
-
-TDescripteur Neant() {
-  return TDescripteur(::open("/dev/null", O_RDWR | O_CLOEXEC));
-}
-
 bool Garde(const std::vector<std::pair<int, int>>& places) {
   const int neant = ::open("/dev/null", O_RDWR);
   const auto [tout, plusHaut] = Placement(places, neant);
@@ -165,91 +129,6 @@ bool Garde(const std::vector<std::pair<int, int>>& places) {
     if (!place) ::close(fd);
   }
   return ::syscall(SYS_close_range, plusHaut + 1, ~0u, 0) == 0;
-}
-
-bool EcritTout(int fd, std::string_view octets) {
-  // SIGPIPE is held back for this thread while it writes, and taken off if the write raised
-  // it, so that a reader that died costs an error and not the writer's life.
-  sigset_t tuyau, avant;
-  sigemptyset(&tuyau);
-  sigaddset(&tuyau, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &tuyau, &avant);
-  bool ok = true;
-  while (ok && !octets.empty()) {
-    const ssize_t n = ::write(fd, octets.data(), octets.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EPIPE) {
-      const timespec zero{0, 0};
-      while (::sigtimedwait(&tuyau, nullptr, &zero) < 0 && errno == EINTR) {
-      }
-    }
-    ok = n > 0;
-    if (ok) octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-  return ok;
-}
-
-bool LitDisponible(int fd, std::string& tampon) {
-  for (;;) {
-    pollfd attente{fd, POLLIN, 0};
-    const int pret = ::poll(&attente, 1, 0);
-    if (pret < 0 && errno == EINTR) continue;
-    if (pret < 0) return false;
-    if (pret == 0) return true;
-    char morceau[4096];
-    const ssize_t n = ::read(fd, morceau, sizeof morceau);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    tampon.append(morceau, static_cast<std::size_t>(n));
-  }
-}
-
-bool LitMorceau(int fd, std::string& tampon) {
-  pollfd attente{fd, POLLIN, 0};
-  if (::poll(&attente, 1, 0) <= 0) return true;
-  char morceau[16 * 1024];
-  const ssize_t n = ::read(fd, morceau, sizeof morceau);
-  if (n <= 0) return n < 0 && errno == EINTR;
-  tampon.append(morceau, static_cast<std::size_t>(n));
-  return true;
-}
-
-bool AttendsLecture(const std::vector<int>& fds, std::vector<bool>& pret,
-                    std::optional<std::chrono::milliseconds> limite) {
-  std::vector<pollfd> attente;
-  for (int fd : fds) attente.push_back({fd, POLLIN, 0});
-  const int delai = limite ? static_cast<int>(limite->count()) : -1;
-  const int n = ::poll(attente.data(), attente.size(), delai);
-  pret.assign(fds.size(), false);
-  for (std::size_t i = 0; n > 0 && i < fds.size(); ++i) pret[i] = attente[i].revents != 0;
-  return n >= 0 || errno == EINTR;
-}
-
-std::optional<std::string> LitLigne(int fd, std::string& tampon, std::chrono::milliseconds limite) {
-  const auto echeance = std::chrono::steady_clock::now() + limite;
-  for (;;) {
-    const auto fin = tampon.find('\n');
-    if (fin != std::string::npos) {
-      std::string ligne = tampon.substr(0, fin);
-      tampon.erase(0, fin + 1);
-      return ligne;
-    }
-    // Rounded up: nothing comes back for lack of time before the time is really out.
-    const auto reste =
-        std::chrono::ceil<std::chrono::milliseconds>(echeance - std::chrono::steady_clock::now());
-    if (reste.count() <= 0) return std::nullopt;
-    pollfd attente{fd, POLLIN, 0};
-    const int pret =
-        ::poll(&attente, 1, static_cast<int>(std::min<long long>(reste.count(), 1000)));
-    if (pret < 0 && errno != EINTR) return std::nullopt;
-    if (pret <= 0) continue;
-    char morceau[4096];
-    const ssize_t n = ::read(fd, morceau, sizeof morceau);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::nullopt;
-    tampon.append(morceau, static_cast<std::size_t>(n));
-  }
 }
 
 std::string TFin::Texte() const {
@@ -504,83 +383,6 @@ std::vector<std::string> Environnement() {
   std::vector<std::string> variables;
   for (char** e = environ; *e; ++e) variables.emplace_back(*e);
   return variables;
-}
-
-std::optional<std::pair<TCanal, TCanal>> TCanal::Paire(std::string& erreur) {
-  int fds[2];
-  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
-    erreur = ErreurSysteme("socketpair", errno);
-    return std::nullopt;
-  }
-  return std::pair{TCanal(fds[0]), TCanal(fds[1])};
-}
-
-namespace {
-
-constexpr std::size_t kMessageMax = 64 * 1024;
-constexpr std::size_t kDescripteursMax = 8;
-
-}  // namespace
-
-bool TCanal::Envoie(std::string_view texte, const std::vector<int>& descripteurs) {
-  iovec morceau{const_cast<char*>(texte.data()), texte.size()};
-  msghdr m{};
-  m.msg_iov = &morceau;
-  m.msg_iovlen = 1;
-  alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(int) * kDescripteursMax)] = {};
-  if (!descripteurs.empty()) {
-    const std::size_t n = std::min(descripteurs.size(), kDescripteursMax);
-    m.msg_control = controle;
-    m.msg_controllen = CMSG_SPACE(sizeof(int) * n);
-    cmsghdr* c = CMSG_FIRSTHDR(&m);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int) * n);
-    std::memcpy(CMSG_DATA(c), descripteurs.data(), sizeof(int) * n);
-  }
-  ssize_t n;
-  do n = ::sendmsg(FFd.Fd(), &m, MSG_NOSIGNAL);
-  while (n < 0 && errno == EINTR);
-  return n == static_cast<ssize_t>(texte.size());
-}
-
-std::optional<TCanal::TMessage> TCanal::Recois(std::optional<std::chrono::milliseconds> limite,
-                                               bool& fini) {
-  fini = false;
-  if (limite) {
-    std::vector<bool> pret;
-    if (!AttendsLecture({FFd.Fd()}, pret, *limite) || pret.empty() || !pret[0]) {
-      return std::nullopt;
-    }
-  }
-  // One buffer per thread, filled by the system: nothing to clear at each message.
-  thread_local std::vector<char> tampon(kMessageMax);
-  iovec morceau{tampon.data(), tampon.size()};
-  msghdr m{};
-  m.msg_iov = &morceau;
-  m.msg_iovlen = 1;
-  alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(int) * kDescripteursMax)];
-  m.msg_control = controle;
-  m.msg_controllen = sizeof controle;
-  ssize_t n;
-  do n = ::recvmsg(FFd.Fd(), &m, MSG_CMSG_CLOEXEC);
-  while (n < 0 && errno == EINTR);
-  if (n <= 0) {
-    fini = true;
-    return std::nullopt;
-  }
-  TMessage message;
-  message.Texte.assign(tampon.data(), static_cast<std::size_t>(n));
-  for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
-    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-    const std::size_t nombre = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-    for (std::size_t i = 0; i < nombre; ++i) {
-      int fd;
-      std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-      message.Descripteurs.emplace_back(fd);
-    }
-  }
-  return message;
 }
 
 }  // namespace Processus
