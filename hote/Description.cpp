@@ -1,13 +1,12 @@
 #include "hote/Description.h"
 
-#include <QString>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/Ansi.h"
 #include "platform/Utf8.h"
+#include "platform/Windows1252.h"
 
 namespace Description {
 
@@ -288,13 +287,16 @@ std::optional<std::string> NomAnsi(std::string_view utf8, std::string& erreur) {
       return std::nullopt;
     }
   }
-  const QString texte = QString::fromUcs4(points->data(), static_cast<qsizetype>(points->size()));
-  std::string ansi = Ansi::DepuisQString(texte);
-  if (Ansi::VersQString(ansi) != texte) {
-    erreur =
-        "le nom contient un caractère que Windows-1252, le jeu de caractères des noms du "
-        "jeu, n'a pas";
-    return std::nullopt;
+  std::string ansi;
+  for (char32_t p : *points) {
+    const std::optional<char> octet = Windows1252::DepuisUnicode(p);
+    if (!octet) {
+      erreur =
+          "le nom contient un caractère que Windows-1252, le jeu de caractères des noms du "
+          "jeu, n'a pas";
+      return std::nullopt;
+    }
+    ansi.push_back(*octet);
   }
   return ansi;
 }
