@@ -78,7 +78,8 @@ struct TLimites {
 // with what failed, when something did.
 bool PrepareHote(std::string& erreur);
 bool FiltreHote(std::string& erreur);
-// The filter that each game's process adds for itself, made once by the host.
+// The filter that each game's process adds for itself, made once by the host: the list of
+// the calls a player is given, every other one failing as absent (ENOSYS).
 struct TFiltre {
   std::vector<std::uint64_t> Instructions;  // the kernel's program; empty: none could be made
 };

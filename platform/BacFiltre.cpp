@@ -1,6 +1,7 @@
-// The filters of system calls of Bac.h: one that the host loads once for itself and all it
-// makes, one more that each game's process adds for itself. They refuse what the namespaces
-// and the empty root leave open and a player has no use for; all else is left to the kernel.
+// The host's filter of system calls (Bac.h), which it loads once for itself and all it makes:
+// it refuses what the namespaces and the empty root leave open and would let games share
+// something or reach another process. Each game's process adds the player's own
+// (BacFiltreJoueur.cpp), a list of the calls a player is given.
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -103,18 +104,6 @@ const char* const kRefusesATous[] = {
     "name_to_handle_at",
 };
 
-// Refused to players alone; the host needs them to make a game's process. Leaving its
-// process group (its whole self is stopped while its opponent thinks, and killed at its
-// game's end), its processor, new namespaces, becoming traceable again.
-const char* const kRefusesAuJoueur[] = {
-    "setpgid", "sched_setaffinity", "unshare",   "setns",  "mount",   "umount2",       "pivot_root",
-    "chroot",  "move_mount",        "open_tree", "fsopen", "fsmount", "sched_setattr",
-};
-
-constexpr unsigned long kNouveauxEspaces = CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID |
-                                           CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS |
-                                           CLONE_NEWCGROUP;
-
 // Refuses a call by its name; one that this system does not know is left out, and one newer
 // than the library of filters is found by its number where it is known.
 int Refuse(scmp_filter_ctx f, const char* nom) {
@@ -186,40 +175,6 @@ std::string ChargeAuxTous() {
 bool FiltreHote(std::string& erreur) {
   erreur = ChargeAuxTous();
   return erreur.empty();
-}
-
-TFiltre FiltreJoueur() {
-  TFiltre filtre;
-  scmp_filter_ctx f = ::seccomp_init(SCMP_ACT_ALLOW);
-  if (!f) return filtre;
-  int e = 0;
-  for (const char* nom : kRefusesAuJoueur) e = e ? e : Refuse(f, nom);
-  for (unsigned long espace = 1; espace != 0 && !e; espace <<= 1) {
-    if (!(espace & kNouveauxEspaces)) continue;
-    e = RefuseSi(f, SCMP_SYS(clone), 0, SCMP_CMP_MASKED_EQ, espace, espace);
-  }
-  // clone3 passes its flags in memory, where a filter cannot look: the C library then uses
-  // clone.
-  if (!e) e = ::seccomp_rule_add(f, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
-  if (!e) {
-    e = RefuseSi(f, SCMP_SYS(prctl), 0, SCMP_CMP_EQ, PR_SET_DUMPABLE);
-  }
-  // The program, made once, so that each process only hands it to the kernel.
-  int tube[2];
-  if (!e && ::pipe(tube) == 0) {
-    e = ::seccomp_export_bpf(f, tube[1]);
-    ::close(tube[1]);
-    std::vector<std::uint64_t> instructions(4096);
-    static_assert(sizeof(sock_filter) == sizeof(std::uint64_t));
-    const ssize_t n = ::read(tube[0], instructions.data(), instructions.size() * 8);
-    ::close(tube[0]);
-    if (!e && n > 0) {
-      instructions.resize(static_cast<std::size_t>(n) / 8);
-      filtre.Instructions = std::move(instructions);
-    }
-  }
-  ::seccomp_release(f);
-  return filtre;
 }
 
 bool Applique(const TFiltre& filtre) {

@@ -8,12 +8,15 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +79,22 @@ int Constats(const std::string& lui, unsigned racineDehors) {
   CPU_ZERO(&tous);
   for (int c = 0; c < 4; ++c) CPU_SET(c, &tous);
   if (::sched_setaffinity(0, sizeof tous, &tous) >= 0) fautes |= 8;
+  // Only the calls it is given: what a program needs to compute works, anything else is as
+  // absent from the kernel, and so are a given call's other commands.
+  const auto absent = [](long r) { return r < 0 && errno == ENOSYS; };
+  char octet = 0;
+  pthread_t fil;
+  const bool donnes = ::pthread_create(
+                          &fil, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0 &&
+                      ::pthread_join(fil, nullptr) == 0 && ::epoll_create1(EPOLL_CLOEXEC) >= 0 &&
+                      ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC) >= 0;
+  if (!donnes || !absent(::syscall(SYS_sync)) ||
+      !absent(::syscall(SYS_personality, 0xffffffffUL)) ||
+      !absent(::syscall(SYS_mlock, &octet, 1)) ||
+      !absent(::syscall(SYS_madvise, &octet, 4096, MADV_MERGEABLE)) ||
+      !absent(::syscall(SYS_ioctl, 2, TIOCSTI, &octet))) {
+    fautes |= 8;
+  }
   // Limits that count everything: shared memory, and processes.
   void* partage =
       ::mmap(nullptr, 256 << 20, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
