@@ -316,8 +316,15 @@ class TAide {
  public:
   explicit TAide(bool utile) {
     if (!utile || ::pipe2(FAller, O_CLOEXEC) != 0 || ::pipe2(FRetour, O_CLOEXEC) != 0) return;
+    const pid_t parent = ::getpid();
     FPid = ::fork();
     if (FPid != 0) return;
+    // It ends with its parent, whenever that goes: its parent's end of the pipe is the only
+    // one left, and the parent-death signal covers a parent gone before the read.
+    ::close(FAller[1]);
+    ::close(FRetour[0]);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
     char c = 0;
     std::string erreur;
     const bool ok =
