@@ -28,7 +28,7 @@ Partie::TReponse Joue(THote& hote, const THote& autre, TPendule& pendule, const 
     Partie::TReponse faute;
     faute.Faute = Partie::TRaison::Temps;
     faute.FauteAdverse = true;
-    faute.Detail = "a tourné pendant le tour de son adversaire (" +
+    faute.Detail = std::string(Partie::kAToursDeLAdversaire) + " (" +
                    std::to_string((*apres - *avant) / 1'000'000) + " ms de processeur)";
     return faute;
   }

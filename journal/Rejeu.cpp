@@ -71,7 +71,7 @@ std::string Verifie(const TPartieJouee& partie, int coupsMax, const TParcours& d
     return faute ? "le fichier ne dit pas quel côté a commis la faute " + raison
                  : "le fichier nomme un fautif pour une partie finie pour la raison " + raison;
   }
-  if (faute && r.Fautif != fin.Trait) {
+  if (faute && r.Fautif != fin.Trait && !Partie::FauteHorsDeSonTour(r.Raison, r.Detail)) {
     return "le fichier donne la faute au " + Cote(r.Fautif) + ", mais c'était au " +
            Cote(fin.Trait) + " de jouer";
   }

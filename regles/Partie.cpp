@@ -58,6 +58,10 @@ std::optional<TCoup> LitRefuse(const std::string& detail) {
   return static_cast<TCoup>(mot);
 }
 
+bool FauteHorsDeSonTour(TRaison raison, const std::string& detail) {
+  return raison == TRaison::Temps && detail.starts_with(kAToursDeLAdversaire);
+}
+
 TResultat Joue(const Ouvertures::TPosition& depart, const TJoueur& cote1, const TJoueur& cote2,
                int coupsMax) {
   TResultat r;

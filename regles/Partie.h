@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "regles/Ouvertures.h"
@@ -50,6 +51,13 @@ std::uint8_t Gagnant(std::uint8_t fautif, const Regles::TComptes& pions);
 std::string TexteRefuse(TCoup coup);
 // The move that such a detail names; nothing when it names none.
 std::optional<TCoup> LitRefuse(const std::string& detail);
+
+// How the detail of a loss on time begins for the side that was not to move: its processes,
+// stopped, still took the processor while its opponent thought.
+inline constexpr std::string_view kAToursDeLAdversaire =
+    "a tourné pendant le tour de son adversaire";
+// Whether a fault is that one, the only one of the side that was not to move.
+bool FauteHorsDeSonTour(TRaison raison, const std::string& detail);
 
 // What a side answers for a board and the colour to move: a move and the time it took, or
 // its failure, which loses it the game, or nothing when whoever asked has given the game up.

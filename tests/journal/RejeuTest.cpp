@@ -120,6 +120,16 @@ TEST(Rejeu, RefusesAFileThatDisagreesWithItsMoves) {
     EXPECT_NE(Erreur(c.partie).find(c.attendu), std::string::npos)
         << c.nom << ": " << Erreur(c.partie);
   }
+  // The side not to move loses on time when its processes ran in its opponent's turn: that
+  // one fault alone is the other side's.
+  TPartieJouee horsTour = fautive([](auto& r) {
+    r.Raison = TRaison::Temps, r.Fautif = 3 - r.Fautif, r.Gagnant = 3 - r.Gagnant;
+    r.Detail = std::string(Partie::kAToursDeLAdversaire) + " (3 ms de processeur)";
+  });
+  EXPECT_EQ(Erreur(horsTour), "");
+  horsTour.Resultat.Detail = "réfléchi 600 ms, au-delà de 500 ms";
+  EXPECT_NE(Erreur(horsTour).find("mais c'était au côté 1 de jouer"), std::string::npos)
+      << Erreur(horsTour);
 }
 
 TEST(Rejeu, SaysWhatMakesAMoveIllegal) {
