@@ -1,5 +1,6 @@
 // A process group seen from outside: its stop, its end, its processor time.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -134,6 +135,10 @@ bool TGroupe::Arrete() {
   }
   FDescendants.clear();
   Descendants(FPid, taches, FEnfants.Fd(), FDescendants);
+  // A thread takes its stop where it runs: on this processor, now, rather than in the turn
+  // that follows, whose measure of this group would count the end of its call, and whatever
+  // the kernel's interrupts charged to it meanwhile.
+  ::sched_yield();
   return true;
 }
 
