@@ -10,8 +10,9 @@ namespace {
 using Horloge = std::chrono::steady_clock;
 
 // The processor time a side may use while its opponent is to move: the end of its reply's
-// call and of its stop, nothing of its own.
-constexpr std::uint64_t kTempsPrisMax = 2'000'000;
+// call and of its stop, and what the kernel's interrupts charge to it meanwhile (up to about
+// a millisecond on a machine loaded with other work), nothing of its own.
+constexpr std::uint64_t kTempsPrisMax = 5'000'000;
 
 }  // namespace
 
@@ -21,6 +22,8 @@ Partie::TReponse Joue(THote& hote, const THote& autre, TPendule& pendule, const 
   const auto debut = Horloge::now();
   const auto avant = autre.TempsProcesseur();
   THote::TCoupRecu recu = hote.Joue(p, couleur, limite, abandon, pendule.Reste());
+  // A game given up is no one's: nothing of it is measured.
+  if (recu.Statut == THote::TStatut::Abandon) return recu.PourLaPartie();
   // Stopped, the other side does not run, but what it left the kernel to do may: a long call
   // goes on. Its time is then its opponent's, and its game is lost for it.
   const auto apres = autre.TempsProcesseur();
