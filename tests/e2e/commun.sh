@@ -9,11 +9,11 @@ sous_xvfb() {
   unset QT_QPA_PLATFORM
 }
 
-# The id of the first visible window of that title, once it shows (10 s at most); nothing
-# when it does not.
+# The id of the first visible window of that title, once it shows within the tenths of a
+# second given after it (10 s by default); nothing when it does not.
 attends_fenetre() {
   local win=""
-  for _ in $(seq 100); do
+  for _ in $(seq "${2:-100}"); do
     win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
     [ -n "$win" ] && break
     sleep 0.1

@@ -39,7 +39,8 @@ choisit() {
 choisit 1 2
 choisit 2 1
 xdotool key F2
-[ -n "$(attends_fenetre '^Bravo !$')" ] || { echo "the game did not end"; exit 1; }
+# A whole game, each move shown square by square: up to a minute.
+[ -n "$(attends_fenetre '^Bravo !$' 600)" ] || { echo "the game did not end"; exit 1; }
 sleep 0.3
 import -window root "$out/fin.png"
 xdotool key Return
