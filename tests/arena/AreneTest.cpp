@@ -164,7 +164,15 @@ TEST_F(Arene, ARunKilledOrStoppedResumesIntoTheUninterruptedFile) {
     ASSERT_LT(Lignes(fichier).size(), attendu.size()) << "the run ended before it was stopped";
     const TExecution reprise = Execute(avec({"--sortie", fichier, "--reprendre"}));
     ASSERT_EQ(reprise.Code, 0) << reprise.Erreurs;
-    EXPECT_EQ(SansMesures(Lignes(fichier)), attendu) << arret;
+    // Line by line, so that a difference shows whole.
+    const auto repris = SansMesures(Lignes(fichier));
+    EXPECT_EQ(repris.size(), attendu.size()) << arret;
+    for (std::size_t n = 0; n < std::min(repris.size(), attendu.size()); ++n) {
+      if (repris[n] != attendu[n]) {
+        ADD_FAILURE() << arret << ", ligne " << n << " :\n" << repris[n] << "\n" << attendu[n];
+        break;
+      }
+    }
     EXPECT_NE(reprise.Sortie.find("Parties : 600 sur 600"), std::string::npos);
   }
 }
