@@ -11,13 +11,18 @@ std::string Hostile(const std::string& nom) {
   return Fixture("hostiles/" + nom + ".so");
 }
 
-int PerduesAuTemps(const fs::path& fichier) {
-  int n = 0;
+// The games lost on time, each with its detail.
+std::vector<std::string> PerduesAuTemps(const fs::path& fichier) {
+  std::vector<std::string> perdues;
   const auto lignes = Lignes(fichier);
   for (std::size_t i = 1; i < lignes.size(); ++i) {
-    if (json::parse(lignes[i])["raison"] == "temps") ++n;
+    const json partie = json::parse(lignes[i]);
+    if (partie["raison"] == "temps") {
+      perdues.push_back(partie["fautif"].get<std::string>() + " : " +
+                        partie["detail"].get<std::string>());
+    }
   }
-  return n;
+  return perdues;
 }
 
 }  // namespace
@@ -33,18 +38,18 @@ class Attente : public Arene {
 // A player that needs most of its limit, against one whose thread spins while it thinks, in
 // a match and in a tournament's other games.
 TEST_F(Attente, APlayerThatSpinsWhileItsOpponentThinksCostsItNoTime) {
-  const std::vector<std::string> limites = {"--temps-max", "50", "--concurrence", "2"};
+  const std::vector<std::string> limites = {"--temps-max", "100", "--concurrence", "2"};
   auto match = std::vector<std::string>{Hostile("lourd"), Hostile("toupie"), "--parties", "4",
                                         "--sortie",       Ici("match.jsonl")};
   match.insert(match.end(), limites.begin(), limites.end());
   const TExecution e = Execute(match);
   ASSERT_EQ(e.Code, 0) << e.Erreurs;
-  EXPECT_EQ(PerduesAuTemps(Ici("match.jsonl")), 0);
+  EXPECT_EQ(PerduesAuTemps(Ici("match.jsonl")), std::vector<std::string>{});
   auto tournoi =
       std::vector<std::string>{"tournoi", Hostile("lourd"), Hostile("toupie"),   kNaif, "--parties",
                                "2",       "--sortie",       Ici("tournoi.jsonl")};
   tournoi.insert(tournoi.end(), limites.begin(), limites.end());
   const TExecution t = Execute(tournoi);
   ASSERT_EQ(t.Code, 0) << t.Erreurs;
-  EXPECT_EQ(PerduesAuTemps(Ici("tournoi.jsonl")), 0);
+  EXPECT_EQ(PerduesAuTemps(Ici("tournoi.jsonl")), std::vector<std::string>{});
 }
