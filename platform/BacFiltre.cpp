@@ -3,22 +3,15 @@
 // something or reach another process. Each game's process adds the player's own
 // (BacFiltreJoueur.cpp), a list of the calls a player is given.
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sched.h>
 #include <seccomp.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/Bac.h"
 #include "platform/ErreurSysteme.h"
-#include "platform/Processus.h"
 
 namespace Bac {
 
@@ -175,14 +168,6 @@ std::string ChargeAuxTous() {
 bool FiltreHote(std::string& erreur) {
   erreur = ChargeAuxTous();
   return erreur.empty();
-}
-
-bool Applique(const TFiltre& filtre) {
-  if (filtre.Instructions.empty()) return false;
-  sock_fprog programme{
-      static_cast<unsigned short>(filtre.Instructions.size()),
-      reinterpret_cast<sock_filter*>(const_cast<std::uint64_t*>(filtre.Instructions.data()))};
-  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) == 0;
 }
 
 }  // namespace Bac

@@ -5,6 +5,7 @@
 // still narrows some of these (BacFiltre.cpp).
 #include <fcntl.h>
 #include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <seccomp.h>
 #include <sys/ioctl.h>
@@ -246,6 +247,14 @@ TFiltre FiltreJoueur() {
   }
   ::seccomp_release(f);
   return filtre;
+}
+
+bool Applique(const TFiltre& filtre) {
+  if (filtre.Instructions.empty()) return false;
+  sock_fprog programme{
+      static_cast<unsigned short>(filtre.Instructions.size()),
+      reinterpret_cast<sock_filter*>(const_cast<std::uint64_t*>(filtre.Instructions.data()))};
+  return ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programme) == 0;
 }
 
 }  // namespace Bac
